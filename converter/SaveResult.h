@@ -1,0 +1,36 @@
+#pragma once
+// What a save did: the one vocabulary the command-line tool and the window
+// both report from.
+
+#include <string>
+
+namespace subconv {
+
+enum class SaveStatus {
+  Written,    // the output file was written
+  Unchanged,  // same format and no offset: nothing to do
+  Failed,
+};
+
+enum class FailureReason {
+  None,
+  Unreadable,        // the input file cannot be read
+  Undecodable,       // its bytes are not valid in the input encoding
+  NoSubtitles,       // no reader found a cue to write
+  CannotWrite,       // the output file cannot be written
+  NotRepresentable,  // the text does not fit the output encoding
+};
+
+struct SaveResult {
+  SaveStatus status = SaveStatus::Failed;
+  FailureReason reason = FailureReason::None;
+  std::string outputPath;  // set when written, and for write failures
+  std::string detail;      // system error text of a write failure
+
+  bool ok() const { return status != SaveStatus::Failed; }
+};
+
+// Short English text for a reason, such as "no subtitles found".
+const char* describeFailure(FailureReason reason);
+
+}  // namespace subconv

@@ -1,0 +1,40 @@
+#pragma once
+// One timed piece of subtitle text as a reader found it. The text stays in
+// the markup of its kind; the renderings convert on demand.
+
+#include "converter/SubtitleTypes.h"
+
+#include <unicode/unistr.h>
+
+namespace subconv {
+
+class Subtitle {
+ public:
+  explicit Subtitle(SubtitleType type);
+  Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text, double sync);
+
+  // Times with the job's offset applied, never below 0.
+  double start() const;
+  double end() const;
+
+  // The text as SAMI markup: SubRip line breaks become "<br>\n".
+  icu::UnicodeString sami() const;
+  // The text as plain lines: tags stripped, references decoded, white space
+  // folded and trimmed.
+  icu::UnicodeString plain() const;
+  // The stored text itself.
+  const icu::UnicodeString& description() const { return text_; }
+
+  // Open to the format readers: the SAMI reader extends the last cue.
+  double storedStart = 0;
+  double storedEnd = 0;
+  double sync = 0;
+  SubtitleType type = SubtitleTypeNone;
+
+  const icu::UnicodeString& text() const { return text_; }
+
+ private:
+  icu::UnicodeString text_;
+};
+
+}  // namespace subconv

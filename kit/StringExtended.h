@@ -1,0 +1,24 @@
+#pragma once
+// Text helpers shared by the converter and the rest of the kit. Texts are
+// ICU UnicodeStrings: every length, position and range counts UTF-16 units.
+
+#include <unicode/unistr.h>
+
+namespace vq {
+
+// The whitespace-and-newline set every trimming in the system uses: the
+// Unicode space separators (Zs), U+2028, U+2029, U+0009..U+000D and U+0085.
+bool isWhitespaceOrNewline(UChar32 c);
+
+// The text without leading and trailing whitespace and newlines.
+icu::UnicodeString stringByTrimming(const icu::UnicodeString& text);
+
+// True exactly when the text has at least one character and all of them are
+// whitespace or newlines; the empty text answers false.
+bool isEmpty(const icu::UnicodeString& text);
+
+// UTF-8 bytes of a text (unpaired surrogates become U+FFFD, as ICU does).
+std::string toUTF8(const icu::UnicodeString& text);
+icu::UnicodeString fromUTF8(std::string_view bytes);
+
+}  // namespace vq

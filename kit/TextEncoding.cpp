@@ -1,0 +1,237 @@
+#include "kit/TextEncoding.h"
+
+#include <unicode/ucnv.h>
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <memory>
+#include <mutex>
+
+namespace vq {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Numbers follow the platform numbering the settings and older files use:
+// small numbers for the classic encodings, 0x8000xxxx for the extended ones.
+constexpr EncodingInfo kCandidates[] = {
+    {kEncodingASCII, "Western (ASCII)", "US-ASCII"},
+    {3, "Japanese (EUC)", "EUC-JP"},
+    {kEncodingUTF8, "Unicode (UTF-8)", "UTF-8"},
+    {kEncodingISOLatin1, "Western (ISO Latin 1)", "ISO-8859-1"},
+    {8, "Japanese (Shift JIS)", "Shift_JIS"},
+    {9, "Central European (ISO Latin 2)", "ISO-8859-2"},
+    {kEncodingUTF16, "Unicode (UTF-16)", "UTF-16"},
+    {11, "Cyrillic (Windows)", "windows-1251"},
+    {12, "Western (Windows Latin 1)", "windows-1252"},
+    {13, "Greek (Windows)", "windows-1253"},
+    {14, "Turkish (Windows Latin 5)", "windows-1254"},
+    {15, "Central European (Windows Latin 2)", "windows-1250"},
+    {21, "Japanese (ISO 2022-JP)", "ISO-2022-JP"},
+    {30, "Western (Mac OS Roman)", "macintosh"},
+    {0x80000205, "Cyrillic (ISO 8859-5)", "ISO-8859-5"},
+    {0x80000206, "Arabic (ISO 8859-6)", "ISO-8859-6"},
+    {0x80000207, "Greek (ISO 8859-7)", "ISO-8859-7"},
+    {0x80000208, "Hebrew (ISO 8859-8)", "ISO-8859-8"},
+    {0x80000209, "Turkish (ISO Latin 5)", "ISO-8859-9"},
+    {0x8000020B, "Thai (ISO 8859-11)", "ISO-8859-11"},
+    {0x8000020D, "Baltic (ISO Latin 7)", "ISO-8859-13"},
+    {0x8000020F, "Western (ISO Latin 9)", "ISO-8859-15"},
+    {0x8000041D, "Thai (Windows, DOS)", "windows-874-2000"},
+    {0x80000420, "Japanese (Windows, DOS)", "windows-932"},
+    {0x80000421, "Simplified Chinese (Windows, DOS)", "windows-936-2000"},
+    {kEncodingDOSKorean, "Korean (Windows, DOS)", "windows-949-2000"},
+    {0x80000423, "Traditional Chinese (Windows, DOS)", "windows-950-2000"},
+    {0x80000505, "Hebrew (Windows)", "windows-1255"},
+    {0x80000506, "Arabic (Windows)", "windows-1256"},
+    {0x80000507, "Baltic (Windows)", "windows-1257"},
+    {0x80000508, "Vietnamese (Windows)", "windows-1258"},
+    {0x80000632, "Simplified Chinese (GB 18030)", "GB18030"},
+    {0x80000840, "Korean (ISO 2022-KR)", "ISO-2022-KR"},
+    {0x80000930, "Simplified Chinese (GB 2312)", "EUC-CN"},
+    {kEncodingEUCKR, "Korean (EUC)", "EUC-KR"},
+    {0x80000A02, "Cyrillic (KOI8-R)", "KOI8-R"},
+    {0x80000A03, "Traditional Chinese (Big 5)", "Big5"},
+    {0x80000A06, "Traditional Chinese (Big 5 HKSCS)", "Big5-HKSCS"},
+    {0x80000A08, "Ukrainian (KOI8-U)", "KOI8-U"},
+    {kEncodingUTF32, "Unicode (UTF-32)", "UTF-32"},
+    {kEncodingUTF16BE, "Unicode (UTF-16BE)", "UTF-16BE"},
+    {kEncodingUTF16LE, "Unicode (UTF-16LE)", "UTF-16LE"},
+    {kEncodingUTF32BE, "Unicode (UTF-32BE)", "UTF-32BE"},
+    {kEncodingUTF32LE, "Unicode (UTF-32LE)", "UTF-32LE"},
+};
+
+// The machine-order converters behind the two "with byte-order mark" numbers.
+const char* writingConverterName(StringEncoding encoding) {
+  constexpr bool little = std::endian::native == std::endian::little;
+  if (encoding == kEncodingUTF16) return little ? "UTF-16LE" : "UTF-16BE";
+  if (encoding == kEncodingUTF32) return little ? "UTF-32LE" : "UTF-32BE";
+  return nullptr;
+}
+
+bool isUnicodeWithMark(StringEncoding encoding) {
+  return encoding == kEncodingUTF16 || encoding == kEncodingUTF32 || encoding == kEncodingUTF16BE ||
+         encoding == kEncodingUTF16LE || encoding == kEncodingUTF32BE || encoding == kEncodingUTF32LE;
+}
+
+ConverterPtr openStrict(const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr converter(ucnv_open(name, &status));
+  if (U_FAILURE(status)) return nullptr;
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) return nullptr;
+  return converter;
+}
+
+std::string canonicalName(const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr converter(ucnv_open(name, &status));
+  if (U_FAILURE(status)) return {};
+  const char* canonical = ucnv_getName(converter.get(), &status);
+  return U_SUCCESS(status) && canonical ? canonical : "";
+}
+
+std::string lowerASCII(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+const std::vector<EncodingInfo>& availableEncodings() {
+  static const std::vector<EncodingInfo> catalogue = [] {
+    std::vector<EncodingInfo> entries;
+    for (const EncodingInfo& candidate : kCandidates) {
+      if (openStrict(candidate.converterName)) entries.push_back(candidate);
+    }
+    return entries;
+  }();
+  return catalogue;
+}
+
+const EncodingInfo* encodingInfo(StringEncoding encoding) {
+  for (const EncodingInfo& entry : availableEncodings()) {
+    if (entry.number == encoding) return &entry;
+  }
+  return nullptr;
+}
+
+std::string displayName(StringEncoding encoding) {
+  const EncodingInfo* info = encodingInfo(encoding);
+  return info ? info->displayName : "";
+}
+
+std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding) {
+  const EncodingInfo* info = encodingInfo(encoding);
+  if (!info) return std::nullopt;
+  ConverterPtr converter = openStrict(info->converterName);
+  if (!converter) return std::nullopt;
+  icu::UnicodeString text;
+  if (!bytes.empty()) {
+    // No encoding here yields more than two UTF-16 units per byte.
+    int32_t capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() * 2 + 2, INT32_MAX));
+    UChar* buffer = text.getBuffer(capacity);
+    if (!buffer) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = ucnv_toUChars(converter.get(), buffer, capacity, bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &status);
+    text.releaseBuffer(U_SUCCESS(status) ? length : 0);
+    if (U_FAILURE(status)) return std::nullopt;
+  }
+  if (text.length() > 0 && text.charAt(0) == 0xFEFF) text.remove(0, 1);
+  return text;
+}
+
+std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding) {
+  const EncodingInfo* info = encodingInfo(encoding);
+  if (!info) return std::nullopt;
+  const char* name = writingConverterName(encoding);
+  ConverterPtr converter = openStrict(name ? name : info->converterName);
+  if (!converter) return std::nullopt;
+  icu::UnicodeString source;
+  if (isUnicodeWithMark(encoding) && !(text.length() > 0 && text.charAt(0) == 0xFEFF)) {
+    source.append(static_cast<UChar>(0xFEFF));
+  }
+  source.append(text);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed = ucnv_fromUChars(converter.get(), nullptr, 0, source.getBuffer(), source.length(), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+  std::string out(static_cast<size_t>(needed), '\0');
+  status = U_ZERO_ERROR;
+  ucnv_reset(converter.get());
+  ucnv_fromUChars(converter.get(), out.data(), needed, source.getBuffer(), source.length(), &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
+  return out;
+}
+
+StringEncoding defaultCStringEncoding() {
+  std::string codeset = canonicalName(nl_langinfo(CODESET));
+  if (!codeset.empty()) {
+    for (const EncodingInfo& entry : availableEncodings()) {
+      if (entry.number == kEncodingUTF16 || entry.number == kEncodingUTF32) continue;
+      if (canonicalName(entry.converterName) == codeset) return entry.number;
+    }
+  }
+  return kEncodingASCII;
+}
+
+std::optional<StringEncoding> parseEncodingName(std::string_view name) {
+  std::string lower = lowerASCII(name);
+  if (lower.empty()) return std::nullopt;
+
+  // A number, decimal or 0x-hex.
+  {
+    std::string_view digits = lower;
+    int base = 10;
+    if (digits.starts_with("0x")) {
+      digits.remove_prefix(2);
+      base = 16;
+    }
+    StringEncoding number = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number, base);
+    if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size()) {
+      if (encodingInfo(number)) return number;
+      return std::nullopt;
+    }
+  }
+
+  // ICU's "cp949" is IBM's table; users mean Microsoft's, so the common
+  // aliases are settled here before ICU's alias lookup.
+  struct Alias {
+    const char* name;
+    StringEncoding number;
+  };
+  static constexpr Alias kAliases[] = {
+      {"utf-8", kEncodingUTF8},       {"utf8", kEncodingUTF8},         {"utf-16", kEncodingUTF16},
+      {"utf16", kEncodingUTF16},      {"utf-16le", kEncodingUTF16LE},  {"utf-16be", kEncodingUTF16BE},
+      {"utf-32", kEncodingUTF32},     {"utf-32le", kEncodingUTF32LE},  {"utf-32be", kEncodingUTF32BE},
+      {"cp949", kEncodingDOSKorean},  {"windows-949", kEncodingDOSKorean}, {"uhc", kEncodingDOSKorean},
+      {"euc-kr", kEncodingEUCKR},     {"euckr", kEncodingEUCKR},       {"latin1", kEncodingISOLatin1},
+      {"ascii", kEncodingASCII},
+  };
+  for (const Alias& alias : kAliases) {
+    if (lower == alias.name && encodingInfo(alias.number)) return alias.number;
+  }
+  for (const EncodingInfo& entry : availableEncodings()) {
+    if (lowerASCII(entry.displayName) == lower || lowerASCII(entry.converterName) == lower) return entry.number;
+  }
+  std::string canonical = canonicalName(std::string(name).c_str());
+  if (!canonical.empty()) {
+    for (const EncodingInfo& entry : availableEncodings()) {
+      if (entry.number == kEncodingUTF16 || entry.number == kEncodingUTF32) continue;
+      if (canonicalName(entry.converterName) == canonical) return entry.number;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace vq

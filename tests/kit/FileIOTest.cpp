@@ -1,0 +1,94 @@
+#include "kit/FileIO.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileIOTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("subconv-fileio-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+  fs::path dir_;
+};
+
+TEST_F(FileIOTest, ReadsWholeFilesAndRefusesMissingOnesAndFolders) {
+  std::ofstream(path("a.bin"), std::ios::binary) << std::string("x\0y", 3);
+  EXPECT_EQ(vq::readFileBytes(path("a.bin")), std::string("x\0y", 3));
+  EXPECT_FALSE(vq::readFileBytes(path("missing")));
+  EXPECT_FALSE(vq::readFileBytes(dir_.string()));
+}
+
+TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
+  std::ofstream(path("t.srt")) << "old";
+  ::chmod(path("t.srt").c_str(), 0640);
+  auto outcome = vq::writeFileAtomically(path("t.srt"), "new");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(vq::readFileBytes(path("t.srt")), "new");
+  struct stat info {};
+  ::stat(path("t.srt").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), 1u);  // no temporary file left behind
+}
+
+TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  std::ofstream(path("t.srt")) << "old";
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  auto outcome = vq::writeFileAtomically(path("t.srt"), "new");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.error.empty());
+  EXPECT_EQ(vq::readFileBytes(path("t.srt")), "old");
+}
+
+TEST_F(FileIOTest, FailsOnAFolderTargetOrMissingFolder) {
+  fs::create_directory(dir_ / "sub.srt");
+  EXPECT_FALSE(vq::writeFileAtomically(path("sub.srt"), "x").ok);
+  EXPECT_FALSE(vq::writeFileAtomically(path("nofolder/x.srt"), "x").ok);
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub.srt"));
+}
+
+TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {
+  // A file-size limit makes the write fail part-way, even for root.
+  std::ofstream(path("keep.srt")) << "old";
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto outcome = vq::writeFileAtomically(path("keep.srt"), std::string(1 << 20, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(vq::readFileBytes(path("keep.srt")), "old");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileIOTest, WritingThroughASymlinkKeepsTheLink) {
+  std::ofstream(path("real.srt")) << "old";
+  fs::create_symlink(path("real.srt"), path("link.srt"));
+  ASSERT_TRUE(vq::writeFileAtomically(path("link.srt"), "new").ok);
+  EXPECT_TRUE(fs::is_symlink(path("link.srt")));
+  EXPECT_EQ(vq::readFileBytes(path("real.srt")), "new");
+}
+
+}  // namespace

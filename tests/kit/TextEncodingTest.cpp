@@ -1,0 +1,129 @@
+#include "kit/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <set>
+
+using icu::UnicodeString;
+
+namespace {
+
+const std::string kGaUTF8 = "\xEA\xB0\x80";  // U+AC00 HANGUL SYLLABLE GA
+const std::string kGaCP949 = "\xB0\xA1";
+
+TEST(EncodingCatalogue, HoldsTheRequiredEncodingsOnce) {
+  std::set<vq::StringEncoding> numbers;
+  std::set<std::string> names;
+  for (const auto& entry : vq::availableEncodings()) {
+    EXPECT_TRUE(numbers.insert(entry.number).second) << entry.displayName;
+    EXPECT_TRUE(names.insert(entry.displayName).second) << entry.displayName;
+  }
+  for (vq::StringEncoding required :
+       {vq::kEncodingUTF8, vq::kEncodingUTF16, vq::kEncodingUTF16BE, vq::kEncodingUTF16LE, vq::kEncodingUTF32BE,
+        vq::kEncodingUTF32LE, vq::kEncodingDOSKorean, vq::kEncodingEUCKR, vq::kEncodingISOLatin1,
+        vq::StringEncoding{12}, vq::StringEncoding{8}, vq::StringEncoding{0x80000632}, vq::StringEncoding{0x80000A03}})
+    EXPECT_TRUE(numbers.count(required)) << std::hex << required;
+  EXPECT_EQ(vq::displayName(vq::kEncodingUTF8), "Unicode (UTF-8)");
+  EXPECT_EQ(vq::displayName(12345), "");
+}
+
+TEST(EncodingDecode, IsStrictAndDropsAByteOrderMark) {
+  struct Case {
+    std::string bytes;
+    vq::StringEncoding encoding;
+    bool ok;
+    std::string utf8;
+  } cases[] = {
+      {kGaUTF8, vq::kEncodingUTF8, true, kGaUTF8},
+      {kGaCP949, vq::kEncodingDOSKorean, true, kGaUTF8},
+      {kGaCP949, vq::kEncodingEUCKR, true, kGaUTF8},
+      {"\xB0", vq::kEncodingDOSKorean, false, ""},        // truncated double byte
+      {"\xC3\x28", vq::kEncodingUTF8, false, ""},         // malformed
+      {"\xED\xA0\x80", vq::kEncodingUTF8, false, ""},     // encoded surrogate
+      {"\xEF\xBB\xBF" "a", vq::kEncodingUTF8, true, "a"},
+      {std::string("\xFF\xFE\x00\xAC", 4), vq::kEncodingUTF16LE, true, kGaUTF8},
+      {std::string("\xAC\x00", 2), vq::kEncodingUTF16BE, true, kGaUTF8},
+      {std::string("\x00\xAC\x00\x00", 4), vq::kEncodingUTF32LE, true, kGaUTF8},
+      {std::string("\x00\x00\xAC\x00", 4), vq::kEncodingUTF32BE, true, kGaUTF8},
+      {std::string("\xFF\xFE\x41\x00", 4), vq::kEncodingUTF16, true, "A"},
+      {"", vq::kEncodingUTF8, true, ""},
+      {"a", 999, false, ""},
+  };
+  for (const Case& c : cases) {
+    auto text = vq::decodeBytes(c.bytes, c.encoding);
+    ASSERT_EQ(text.has_value(), c.ok) << std::hex << c.encoding;
+    if (text) {
+      std::string out;
+      text->toUTF8String(out);
+      EXPECT_EQ(out, c.utf8);
+    }
+  }
+}
+
+TEST(EncodingDecode, KoreanUTF8IsLongerOrInvalidAsCodePage949) {
+  // The automatic choice rests on this: UTF-8 Korean either fails as 949 or
+  // gives more UTF-16 units there.
+  auto asKorean = vq::decodeBytes(kGaUTF8, vq::kEncodingDOSKorean);
+  auto asUTF8 = vq::decodeBytes(kGaUTF8, vq::kEncodingUTF8);
+  ASSERT_TRUE(asUTF8);
+  EXPECT_TRUE(!asKorean || asKorean->length() > asUTF8->length());
+}
+
+TEST(EncodingEncode, IsLosslessOrFails) {
+  UnicodeString ga = UnicodeString::fromUTF8(kGaUTF8);
+  EXPECT_EQ(vq::encodeText(ga, vq::kEncodingDOSKorean), kGaCP949);
+  EXPECT_EQ(vq::encodeText(ga, vq::kEncodingUTF8), kGaUTF8);
+  EXPECT_FALSE(vq::encodeText(ga, vq::kEncodingISOLatin1));
+  EXPECT_FALSE(vq::encodeText(ga, vq::kEncodingASCII));
+  UnicodeString lone;
+  lone.append(static_cast<UChar>(0xD800));
+  EXPECT_FALSE(vq::encodeText(lone, vq::kEncodingUTF8));
+}
+
+TEST(EncodingEncode, UnicodeEncodingsCarryAByteOrderMark) {
+  UnicodeString a("A");
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF16LE), std::string("\xFF\xFE\x41\x00", 4));
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF16BE), std::string("\xFE\xFF\x00\x41", 4));
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF32LE), std::string("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8));
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF32BE), std::string("\x00\x00\xFE\xFF\x00\x00\x00\x41", 8));
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF16), std::string("\xFF\xFE\x41\x00", 4));  // x86: little-endian
+  EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF8), "A");
+}
+
+TEST(EncodingNames, ParseNumbersNamesAndAliases) {
+  struct Case {
+    const char* name;
+    std::optional<vq::StringEncoding> number;
+  } cases[] = {
+      {"4", vq::kEncodingUTF8},
+      {"0x80000422", vq::kEncodingDOSKorean},
+      {"0X80000422", vq::kEncodingDOSKorean},
+      {"utf-8", vq::kEncodingUTF8},
+      {"UTF-8", vq::kEncodingUTF8},
+      {"utf-16", vq::kEncodingUTF16},
+      {"utf-16le", vq::kEncodingUTF16LE},
+      {"utf-16be", vq::kEncodingUTF16BE},
+      {"utf-32le", vq::kEncodingUTF32LE},
+      {"utf-32be", vq::kEncodingUTF32BE},
+      {"cp949", vq::kEncodingDOSKorean},
+      {"CP949", vq::kEncodingDOSKorean},
+      {"euc-kr", vq::kEncodingEUCKR},
+      {"korean (windows, dos)", vq::kEncodingDOSKorean},
+      {"windows-1252", vq::StringEncoding{12}},
+      {"shift_jis", vq::StringEncoding{8}},
+      {"12345", std::nullopt},
+      {"klingon", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vq::parseEncodingName(c.name), c.number) << c.name;
+}
+
+TEST(EncodingDefault, FollowsTheLocaleCodeset) {
+  ASSERT_TRUE(std::setlocale(LC_ALL, "C.UTF-8"));
+  EXPECT_EQ(vq::defaultCStringEncoding(), vq::kEncodingUTF8);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(vq::defaultCStringEncoding(), vq::kEncodingASCII);
+}
+
+}  // namespace
