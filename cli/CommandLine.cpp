@@ -1,0 +1,235 @@
+#include "cli/CommandLine.h"
+
+#include "cli/BatchConversion.h"
+#include "cli/OptionValues.h"
+#include "cli/StatusOutput.h"
+#include "kit/Log.h"
+#include "kit/TextEncoding.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#ifndef SUBCONV_VERSION
+#define SUBCONV_VERSION "unknown"
+#endif
+
+namespace subconv::cli {
+namespace {
+
+// From this many files on, a terminal gets a progress bar.
+constexpr std::size_t kLongBatch = 10;
+
+constexpr const char* kDescription =
+    "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
+    "Each FILE is converted into a file beside it with the same name and the\n"
+    "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
+    "into its own format only re-times it, and only when --offset is not 0; a .smi\n"
+    "or .srt input is then replaced in place. Files are converted on several\n"
+    "threads; an output is always written whole or not at all.\n";
+
+constexpr const char* kFooter =
+    "Encodings (ENC):\n"
+    "  A number (decimal or 0x-hex), a name shown by --list-encodings, or one of\n"
+    "  utf-8, utf-16, utf-16le, utf-16be, utf-32le, utf-32be, cp949, euc-kr; any\n"
+    "  letter case. Automatic input detection trusts a byte-order mark, otherwise\n"
+    "  it chooses between Korean cp949 (Windows code page 949) and UTF-8.\n"
+    "\n"
+    "Examples:\n"
+    "  subconv movie.smi                    SAMI to UTF-8 SubRip: movie.srt\n"
+    "  subconv --to smi *.srt               SubRip to SAMI, kept in UTF-8\n"
+    "  subconv --to smi --output-encoding cp949 movie.srt\n"
+    "                                       SAMI for players that want cp949\n"
+    "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
+    "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
+    "                                       swap each file's format, keep its encoding\n"
+    "\n"
+    "Exit status: 0 when every file was written or left unchanged, 1 when any\n"
+    "file failed (one line each on standard error), 2 on a usage error.\n";
+
+// A CLI11 check built from one of the value readers.
+template <typename Parser>
+CLI::Validator acceptedBy(Parser parser, std::string refusal) {
+  return CLI::Validator(
+      [parser, refusal](std::string& value) -> std::string {
+        return parser(value) ? std::string() : "'" + value + "' " + refusal;
+      },
+      "");
+}
+
+// Routes the engine's log lines for the duration of a run.
+class ScopedLogSink {
+ public:
+  explicit ScopedLogSink(std::function<void(const std::string&)> sink)
+      : previous_(vq::setLogSink(std::move(sink))) {}
+  ~ScopedLogSink() { vq::setLogSink(std::move(previous_)); }
+  ScopedLogSink(const ScopedLogSink&) = delete;
+  ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+ private:
+  std::function<void(const std::string&)> previous_;
+};
+
+const char* formatName(SubtitleType type) {
+  switch (type) {
+    case SubtitleTypeSAMI:
+      return "SAMI";
+    case SubtitleTypeSubRip:
+      return "SubRip";
+    default:
+      return "in the output format";
+  }
+}
+
+std::string failureLine(const FileOutcome& outcome) {
+  std::string line = "subconv: " + outcome.path + ": ";
+  if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
+  const SaveResult& result = outcome.result;
+  const char* reason = describeFailure(result.reason);
+  line += reason && *reason ? reason : "conversion failed";
+  std::string context = result.outputPath;
+  if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
+  if (!context.empty()) line += " (" + context + ")";
+  return line;
+}
+
+std::string unchangedLine(const FileOutcome& outcome) {
+  return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
+         " and the offset is 0";
+}
+
+void listEncodings(std::ostream& out) {
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    char number[32];
+    std::snprintf(number, sizeof number, "0x%llx", static_cast<unsigned long long>(entry.number));
+    out << number << '\t' << entry.displayName << '\n';
+  }
+}
+
+unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::optional<unsigned> parseJobCount(const std::string& text) {
+  unsigned count = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (ec != std::errc() || end != text.data() + text.size() || count < 1 || count > 4096) return std::nullopt;
+  return count;
+}
+
+}  // namespace
+
+int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  CLI::App app(kDescription, "subconv");
+  app.footer(kFooter);
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "subconv: " + std::string(error.what()) + "\nRun 'subconv --help' for more information.\n";
+  });
+
+  std::string outputType = "srt";
+  std::string inputEncoding = "auto";
+  std::string outputEncoding = "utf-8";
+  std::string lineEnding = "unix";
+  std::string offset = "0";
+  bool verbose = false;
+  bool wantList = false;
+  unsigned jobs = defaultJobs();
+  std::vector<std::string> files;
+
+  app.add_option("--to", outputType,
+                 "srt (default), smi, or other: the format the input is not in")
+      ->type_name("FORMAT")
+      ->check(acceptedBy(parseOutputType, "is not an output format (srt, smi or other)"));
+  app.add_option("--input-encoding", inputEncoding, "Encoding of the inputs; default auto: detect it")
+      ->type_name("ENC")
+      ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
+  app.add_option("--output-encoding", outputEncoding,
+                 "Encoding to write; default utf-8; same: the input's")
+      ->type_name("ENC")
+      ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
+  app.add_option("--line-ending", lineEnding, "Line ends to write: unix (default) or windows")
+      ->type_name("STYLE")
+      ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
+  app.add_option("--offset", offset,
+                 "Shift every cue by this many seconds (-2.5 is earlier); default 0")
+      ->type_name("SECONDS")
+      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"));
+  app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
+  app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
+      ->type_name("N")
+      ->check(acceptedBy([](const std::string& value) { return parseJobCount(value).has_value(); },
+                         "is not a number of files from 1 to 4096"));
+  app.add_flag("--list-encodings", wantList, "List the encodings (number, tab, name) and exit");
+  app.add_option("FILE", files, "Subtitle files to convert (.smi, .sami, .srt)")->type_name("");
+
+  std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
+  try {
+    app.parse(std::move(args));
+  } catch (const CLI::CallForHelp& call) {
+    app.exit(call, out, err);
+    return kExitSuccess;
+  } catch (const CLI::CallForVersion& call) {
+    app.exit(call, out, err);
+    return kExitSuccess;
+  } catch (const CLI::ParseError& error) {
+    app.exit(error, out, err);
+    return kExitUsage;
+  }
+
+  if (wantList && !files.empty()) {
+    err << "subconv: --list-encodings takes no files\nRun 'subconv --help' for more information.\n";
+    return kExitUsage;
+  }
+  if (wantList) {
+    listEncodings(out);
+    return kExitSuccess;
+  }
+  if (files.empty()) {
+    err << "subconv: no input files\nRun 'subconv --help' for more information.\n";
+    return kExitUsage;
+  }
+
+  ConversionSettings settings;
+  settings.outputType = *parseOutputType(outputType);
+  settings.inputEncoding = *parseInputEncoding(inputEncoding);
+  settings.outputEncoding = *parseOutputEncoding(outputEncoding);
+  settings.lineDelimiter = *parseLineEnding(lineEnding);
+  settings.offset = *parseOffsetSeconds(offset);
+
+  StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
+  ScopedLogSink logSink([&status, verbose](const std::string& line) {
+    if (verbose) status.message("subconv: " + line);
+  });
+
+  std::size_t written = 0;
+  std::size_t unchanged = 0;
+  std::size_t failed = 0;
+  BatchCallbacks callbacks;
+  callbacks.onOutcome = [&](const FileOutcome& outcome) {
+    if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
+      ++failed;
+      status.message(failureLine(outcome));
+    } else if (outcome.result.status == SaveStatus::Unchanged) {
+      ++unchanged;
+      status.message(unchangedLine(outcome));
+    } else {
+      ++written;
+      if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
+    }
+  };
+  callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
+  convertFiles(files, settings, jobs, callbacks);
+  status.finish();
+
+  if (verbose) {
+    status.message("subconv: " + std::to_string(files.size()) + " files: " + std::to_string(written) +
+                   " written, " + std::to_string(unchanged) + " unchanged, " + std::to_string(failed) + " failed");
+  }
+  return failed ? kExitFileFailed : kExitSuccess;
+}
+
+}  // namespace subconv::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Readers for the tool's option values. Each returns nothing for text it
+// does not accept, so the caller can report a usage error.
+
+#include "converter/SubtitleTypes.h"
+
+#include <optional>
+#include <string_view>
+
+namespace subconv::cli {
+
+// Decimal seconds, optionally signed and fractional ("-1.5", "+2", ".25").
+// Refuses empty text, units ("1.5s"), exponents, infinities and NaN.
+std::optional<double> parseOffsetSeconds(std::string_view text);
+
+// "auto" (or 0) for detection, otherwise any name parseEncodingName knows.
+// Detection is 0.
+std::optional<StringEncoding> parseInputEncoding(std::string_view text);
+
+// "same" (or 0) for the input's encoding, otherwise any name
+// parseEncodingName knows. The input's encoding is 0.
+std::optional<StringEncoding> parseOutputEncoding(std::string_view text);
+
+// "srt", "smi" or "other", any case.
+std::optional<SubtitleType> parseOutputType(std::string_view text);
+
+// "unix" or "windows", any case.
+std::optional<LineDelimiterType> parseLineEnding(std::string_view text);
+
+}  // namespace subconv::cli

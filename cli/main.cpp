@@ -1,0 +1,17 @@
+#include "cli/CommandLine.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  // The default C-string encoding, the last resort of detection, follows
+  // the locale.
+  std::setlocale(LC_ALL, "");
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const int status = subconv::cli::runSubconv(std::move(args), std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  std::cout.flush();
+  return status;
+}

@@ -1,0 +1,297 @@
+#include "cli/CommandLine.h"
+
+#include "SubtitleFixtures.h"
+#include "TemporaryFolder.h"
+#include "TerminalScreen.h"
+#include "converter/SaveResult.h"
+#include "kit/TextEncoding.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using subconv::cli::runSubconv;
+
+namespace {
+
+struct CliRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args, bool errIsTerminal = false) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CliRun result;
+  result.exit = runSubconv(args, out, err, errIsTerminal);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every argument "{film}" stands for the path of a real SAMI file.
+std::vector<std::string> withFilm(std::vector<std::string> args, const std::string& film) {
+  for (std::string& arg : args) {
+    if (arg == "{film}") arg = film;
+  }
+  return args;
+}
+
+TEST(CommandLine, InformationRequestsPrintToStandardOutput) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> outHas;
+  } cases[] = {
+      {{"--help"}, {"Usage: subconv", "--to", "--input-encoding", "--output-encoding", "--line-ending", "--offset",
+                    "--verbose", "--jobs", "--list-encodings", "Examples:", "cp949", "euc-kr", "Exit status"}},
+      {{"-h"}, {"Usage: subconv"}},
+      {{"--version"}, {"subconv " SUBCONV_VERSION "\n"}},
+      {{"--list-encodings"}, {"0x4\tUnicode (UTF-8)\n", "0x80000422\tKorean (Windows, DOS)\n"}},
+  };
+  for (const auto& c : cases) {
+    CliRun result = run(c.args);
+    EXPECT_EQ(result.exit, 0) << c.args[0];
+    EXPECT_EQ(result.err, "") << c.args[0];
+    for (const std::string& text : c.outHas) EXPECT_THAT(result.out, HasSubstr(text)) << c.args[0];
+  }
+}
+
+TEST(CommandLine, ListsEveryCatalogueEntryAsHexNumberTabName) {
+  CliRun result = run({"--list-encodings"});
+  std::vector<std::string> lines = linesOf(result.out);
+  const auto& catalogue = vq::availableEncodings();
+  ASSERT_EQ(lines.size(), catalogue.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::ostringstream expected;
+    expected << "0x" << std::hex << catalogue[i].number << '\t' << catalogue[i].displayName;
+    EXPECT_EQ(lines[i], expected.str());
+  }
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwoAndConvertNothing) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const struct {
+    std::vector<std::string> args;
+    std::string errHas;
+  } cases[] = {
+      {{}, "no input files"},
+      {{"--verbose"}, "no input files"},
+      {{"--offset", "abc", "{film}"}, "'abc' is not a number of seconds"},
+      {{"--offset", "1.5s", "{film}"}, "'1.5s'"},
+      {{"--offset", "", "{film}"}, "'' is not a number of seconds"},
+      {{"--offset=1,5", "{film}"}, "'1,5'"},
+      {{"--offset", "inf", "{film}"}, "'inf'"},
+      {{"{film}", "--offset"}, "--offset"},
+      {{"--to", "mp4", "{film}"}, "'mp4' is not an output format"},
+      {{"--to", "sami", "{film}"}, "'sami'"},
+      {{"--input-encoding", "klingon", "{film}"}, "--list-encodings"},
+      {{"--input-encoding", "same", "{film}"}, "'same' is not a known encoding"},
+      {{"--output-encoding", "auto", "{film}"}, "'auto' is not a known encoding"},
+      {{"--output-encoding", "0x12345", "{film}"}, "'0x12345'"},
+      {{"--line-ending", "mac", "{film}"}, "'mac' is not a line ending"},
+      {{"--jobs", "0", "{film}"}, "--jobs"},
+      {{"-j", "many", "{film}"}, "'many'"},
+      {{"--bogus", "{film}"}, "--bogus"},
+      {{"--list-encodings", "{film}"}, "--list-encodings takes no files"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = withFilm(c.args, film);
+    const std::string shown = args.empty() ? "(none)" : args[0];
+    CliRun result = run(args);
+    EXPECT_EQ(result.exit, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_THAT(result.err, HasSubstr(c.errHas)) << shown;
+    EXPECT_THAT(result.err, HasSubstr("subconv --help")) << shown;
+    EXPECT_EQ(folder.entryCount(), 1u) << shown;
+  }
+}
+
+TEST(CommandLine, AcceptsEveryDocumentedSpellingOfTheOptions) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--to", "srt"},
+      {"--to", "SRT"},
+      {"--offset", "-0.5"},
+      {"--offset", "+.25"},
+      {"--offset=-2"},
+      {"--input-encoding", "auto"},
+      {"--input-encoding", "cp949"},
+      {"--input-encoding", "0x80000422"},
+      {"--input-encoding", "Korean (Windows, DOS)"},
+      {"--output-encoding", "same"},
+      {"--output-encoding", "UTF-16LE"},
+      {"--output-encoding", "euc-kr"},
+      {"--line-ending", "Windows"},
+      {"--line-ending", "unix"},
+      {"--jobs", "3"},
+      {"-v"},
+  };
+  for (const auto& options : cases) {
+    TemporaryFolder folder;
+    std::vector<std::string> args = options;
+    args.push_back(folder.write("film.smi", fixtures::koreanSAMI()));
+    CliRun result = run(args);
+    const std::string shown = options.empty() ? "(defaults)" : options[0] + " " + options.back();
+    EXPECT_EQ(result.exit, 0) << shown << "\n" << result.err;
+    EXPECT_TRUE(folder.exists("film.srt")) << shown;
+  }
+}
+
+TEST(CommandLine, ConvertsWithTheChosenSettings) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  CliRun result = run({"--output-encoding", "cp949", "--line-ending", "windows", "--offset", "0.5", film});
+  ASSERT_EQ(result.exit, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(folder.read("film.srt"), "1\r\n00:00:01,500 --> 00:00:03,000\r\n" + fixtures::kGaCP949 + "\r\nA");
+}
+
+TEST(CommandLine, ReportsEachFailedFileOnOneLineAndStillConvertsTheOthers) {
+  TemporaryFolder folder;
+  const std::string good1 = folder.write("a.smi", fixtures::koreanSAMI());
+  const std::string missing = folder.file("missing.smi");
+  const std::string empty = folder.write("empty.smi", "");
+  const std::string good2 = folder.write("b.smi", fixtures::koreanSAMI());
+  CliRun result = run({good1, missing, empty, good2});
+  EXPECT_EQ(result.exit, 1);
+  std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 2u) << result.err;
+  EXPECT_THAT(lines[0], HasSubstr(missing));
+  EXPECT_THAT(lines[0], HasSubstr(subconv::describeFailure(subconv::FailureReason::Unreadable)));
+  EXPECT_THAT(lines[1], HasSubstr(empty));
+  EXPECT_THAT(lines[1], HasSubstr(subconv::describeFailure(subconv::FailureReason::NoSubtitles)));
+  EXPECT_EQ(folder.read("a.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("b.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("empty.srt"));
+}
+
+TEST(CommandLine, AWriteFailureNamesTheOutputAndLosesNothing) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  // A non-empty folder where the output should go: no rename can replace it.
+  std::filesystem::create_directories(folder.file("film.srt/inside"));
+  CliRun result = run({film});
+  EXPECT_EQ(result.exit, 1);
+  std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_THAT(lines[0], HasSubstr(film + ": " + subconv::describeFailure(subconv::FailureReason::CannotWrite)));
+  EXPECT_THAT(lines[0], HasSubstr(folder.file("film.srt")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("film.srt/inside")));
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+
+  // --verbose also passes on the engine's own log line.
+  CliRun verbose = run({"--verbose", film});
+  EXPECT_EQ(verbose.exit, 1);
+  EXPECT_GT(linesOf(verbose.err).size(), 2u) << verbose.err;
+}
+
+TEST(CommandLine, TextTheOutputEncodingCannotHoldIsAFailure) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  CliRun result = run({"--output-encoding", "latin1", film});
+  EXPECT_EQ(result.exit, 1);
+  EXPECT_THAT(result.err, HasSubstr(subconv::describeFailure(subconv::FailureReason::NotRepresentable)));
+  EXPECT_FALSE(folder.exists("film.srt"));
+}
+
+TEST(CommandLine, NotesFilesLeftUnchangedAndExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string subRip = folder.write("cues.srt", fixtures::twoCueSubRip());
+  CliRun result = run({subRip});
+  EXPECT_EQ(result.exit, 0);
+  std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_THAT(lines[0], HasSubstr("note"));
+  EXPECT_THAT(lines[0], HasSubstr(subRip));
+  EXPECT_THAT(lines[0], HasSubstr("SubRip"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
+  EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+TEST(CommandLine, VerboseNamesEveryWrittenFile) {
+  TemporaryFolder folder;
+  const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
+  const std::string b = folder.write("b.smi", fixtures::koreanSAMI());
+  const std::string c = folder.write("c.srt", fixtures::twoCueSubRip());
+  CliRun quiet = run({a, b});
+  EXPECT_EQ(quiet.err, "");
+  CliRun result = run({"--verbose", a, b, c});
+  EXPECT_EQ(result.exit, 0);
+  std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 4u) << result.err;
+  EXPECT_EQ(lines[0], "subconv: " + a + " -> " + folder.file("a.srt"));
+  EXPECT_EQ(lines[1], "subconv: " + b + " -> " + folder.file("b.srt"));
+  EXPECT_THAT(lines[2], HasSubstr("note"));
+  EXPECT_EQ(lines[3], "subconv: 3 files: 2 written, 1 unchanged, 0 failed");
+}
+
+TEST(CommandLine, ReportsInTheOrderGivenWhateverThreadFinishesFirst) {
+  TemporaryFolder folder;
+  std::vector<std::string> args = {"--jobs", "8"};
+  std::vector<std::string> expectedFailures;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".smi";
+    if (i % 3 == 0) {
+      args.push_back(folder.write(name, "no subtitles here"));
+      expectedFailures.push_back(folder.file(name));
+    } else {
+      args.push_back(folder.write(name, fixtures::koreanSAMI()));
+    }
+  }
+  CliRun result = run(args);
+  EXPECT_EQ(result.exit, 1);
+  std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), expectedFailures.size()) << result.err;
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_THAT(lines[i], HasSubstr(expectedFailures[i] + ": "));
+  for (int i = 1; i < 40; ++i) {
+    if (i % 3 == 0) continue;
+    EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip()) << i;
+  }
+}
+
+TEST(CommandLine, ConvertsAFileNamedTwiceOnceAfterTheOther) {
+  TemporaryFolder folder;
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  CliRun result = run({"--jobs", "4", "--offset", "1", cues, cues, folder.file("./cues.srt")});
+  ASSERT_EQ(result.exit, 0) << result.err;
+  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo");
+}
+
+TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {
+  TemporaryFolder folder;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(folder.write("f" + std::to_string(i) + ".smi", fixtures::koreanSAMI()));
+  std::vector<std::string> withFailure = files;
+  withFailure.push_back(folder.file("missing.smi"));
+
+  CliRun terminal = run(withFailure, true);
+  EXPECT_EQ(terminal.exit, 1);
+  EXPECT_THAT(terminal.err, HasSubstr("Converting ["));
+  EXPECT_THAT(terminal.err, HasSubstr("13/13"));
+  TerminalScreen screen = TerminalScreen::render(terminal.err);
+  ASSERT_EQ(screen.lines.size(), 1u) << terminal.err;
+  EXPECT_THAT(screen.lines[0], HasSubstr(folder.file("missing.smi")));
+  EXPECT_EQ(screen.current, "");  // the bar is gone at the end
+
+  CliRun pipe = run(withFailure, false);
+  EXPECT_THAT(pipe.err, Not(HasSubstr("\r")));
+  EXPECT_EQ(linesOf(pipe.err).size(), 1u);
+
+  CliRun shortBatch = run({files[0], files[1]}, true);
+  EXPECT_EQ(shortBatch.err, "");
+}
+
+}  // namespace
