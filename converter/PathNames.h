@@ -1,0 +1,16 @@
+#pragma once
+// Path-name rules the job uses for choosing readers and naming outputs.
+
+#include <string>
+
+namespace subconv {
+
+// What follows the last dot of the last path component (trailing slashes
+// ignored), without the dot; empty when that component has no dot or its
+// only dot is its first character.
+std::string pathExtension(const std::string& path);
+
+// The path without its last extension (and without trailing slashes).
+std::string deletingPathExtension(const std::string& path);
+
+}  // namespace subconv

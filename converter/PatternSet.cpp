@@ -1,0 +1,70 @@
+#include "converter/PatternSet.h"
+
+#include "kit/RegexExtended.h"
+
+#include <array>
+#include <memory>
+
+namespace subconv {
+namespace {
+
+icu::RegexPattern* compile(const char16_t* pattern, uint32_t flags) {
+  return vq::compileFixedPattern(icu::UnicodeString(pattern), flags);
+}
+
+PatternSet build() {
+  const uint32_t dotAll = UREGEX_DOTALL;
+  const uint32_t caseless = UREGEX_CASE_INSENSITIVE;
+  return PatternSet{
+      // A cue starts where a line holding only its number is followed by a
+      // time line (a line that starts with a digit and holds "-->", so that a
+      // malformed time line still ends the cue before it). Blank lines and
+      // numbers inside cue text do not cut it.
+      compile(u"(?:^|\\n)[\\t\\p{Zs}\\r]*\\d+[\\t\\p{Zs}\\r]*\\n(?=[\\t\\p{Zs}]*\\d[^\\n]*-->)", 0),
+      compile(u"(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+-->\\s+(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+(.+)", dotAll),
+      compile(u"\\s*<sync\\s+", caseless),
+      compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
+      compile(u"<br[^>]*/?>", caseless),
+      compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
+      compile(u"\\n\\s+", 0),
+      compile(u"\\s+\\n", 0),
+      compile(u"[\u3000  ]+", 0),
+      compile(u"<!--.*?-->", dotAll),
+  };
+}
+
+
+}  // namespace
+
+const PatternSet& patterns() {
+  static const PatternSet set = build();
+  return set;
+}
+
+icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text) {
+  struct Cached {
+    const icu::RegexPattern* pattern = nullptr;
+    std::unique_ptr<icu::RegexMatcher> matcher;
+  };
+  thread_local std::array<Cached, kMatcherSlotCount> cache;
+  Cached& cached = cache.at(static_cast<size_t>(slot));
+  UErrorCode status = U_ZERO_ERROR;
+  if (cached.pattern != &pattern || !cached.matcher) {
+    cached.matcher.reset(pattern.matcher(status));
+    cached.pattern = &pattern;
+  }
+  cached.matcher->reset(text);
+  return *cached.matcher;
+}
+
+icu::UnicodeString replaceAllMatches(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text,
+                                     const icu::UnicodeString& replacement) {
+  icu::RegexMatcher& matcher = threadMatcher(pattern, slot, text);
+  UErrorCode status = U_ZERO_ERROR;
+  if (!matcher.find(status)) return text;  // the common case: nothing to replace, no copy
+  matcher.reset();
+  icu::UnicodeString result = matcher.replaceAll(replacement, status);
+  return U_SUCCESS(status) ? result : text;
+}
+
+}  // namespace subconv

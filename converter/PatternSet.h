@@ -1,0 +1,45 @@
+#pragma once
+// The converter's shared compiled patterns. Built once before main and only
+// read afterwards, so any number of jobs may use them at once.
+
+#include <unicode/regex.h>
+
+namespace subconv {
+
+struct PatternSet {
+  icu::RegexPattern* subRipSeparatorPattern;     // a cue number alone on its line, then a time line
+  icu::RegexPattern* subRipCuePattern;           // start, end and text of one SubRip block
+  icu::RegexPattern* samiSyncSplitPattern;       // white space and "<sync" with its white space
+  icu::RegexPattern* samiSyncPattern;            // the start time and content of one sync block
+  icu::RegexPattern* lineBreakTagPattern;        // <br>, <BR/>, ...
+  icu::RegexPattern* markupTagPattern;           // start and end tags
+  icu::RegexPattern* spaceAfterNewlinePattern;   // "\n" and the white space after it
+  icu::RegexPattern* spaceBeforeNewlinePattern;  // white space before a "\n"
+  icu::RegexPattern* wideSpacePattern;           // runs of ideographic or plain spaces
+  icu::RegexPattern* commentPattern;             // <!-- ... -->
+};
+
+// The shared set; the first call builds it.
+const PatternSet& patterns();
+
+// Slots of the per-thread matcher cache, one per pattern in use.
+enum MatcherSlot {
+  kSubRipSeparatorSlot,
+  kSubRipCueSlot,
+  kSamiSyncSlot,
+  kSamiSyncTagSlot,
+  kSpaceAfterNewlineSlot,
+  kWideSpaceSlot,
+  kMatcherSlotCount,
+};
+
+// A matcher of `pattern` reset to `text`, owned by the calling thread and
+// reused across calls (creating matchers dominates short cue texts).
+// `text` must outlive the matcher's use; `slot` tells the cached matchers apart.
+icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text);
+
+// Every match of `pattern` in `text` replaced by the fixed `replacement`.
+icu::UnicodeString replaceAllMatches(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text,
+                                     const icu::UnicodeString& replacement);
+
+}  // namespace subconv

@@ -1,0 +1,71 @@
+// The SubRip reader and writer of the conversion job.
+
+#include "converter/LinearScans.h"
+#include "converter/PatternSet.h"
+#include "converter/SubRipTime.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/RegexExtended.h"
+#include "kit/StringExtended.h"
+
+namespace subconv {
+namespace {
+
+icu::UnicodeString cleanCueText(const icu::UnicodeString& text) {
+  const PatternSet& set = patterns();
+  icu::UnicodeString clean = replaceAllMatches(*set.wideSpacePattern, kWideSpaceSlot, text, u" ");
+  clean = replaceAllMatches(*set.spaceAfterNewlinePattern, kSpaceAfterNewlineSlot, clean, u"\n");
+  clean = replaceSpaceBeforeNewline(clean);
+  return vq::stringByTrimming(clean);
+}
+
+}  // namespace
+
+bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
+  const PatternSet& set = patterns();
+  auto pieces = vq::componentsSeparatedByString(*set.subRipSeparatorPattern, text, 0, vq::wholeRange(text));
+  if (!pieces || pieces->size() < 2) return false;
+
+  inputType_ = SubtitleTypeSubRip;
+  std::vector<Subtitle> cues;
+  for (const icu::UnicodeString& piece : *pieces) {
+    icu::RegexMatcher& matcher = threadMatcher(*set.subRipCuePattern, kSubRipCueSlot, piece);
+    UErrorCode status = U_ZERO_ERROR;
+    if (!matcher.find(status) || U_FAILURE(status)) continue;  // no time pair: the block is dropped
+    auto start = subRipSecondsFromString(matcher.group(1, status));
+    auto end = subRipSecondsFromString(matcher.group(2, status));
+    icu::UnicodeString cueText = cleanCueText(matcher.group(3, status));
+    if (U_FAILURE(status)) continue;
+    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), std::move(cueText), sync_);
+  }
+  subtitles_ = std::move(cues);
+  return true;
+}
+
+SaveResult SubtitleConverter::saveSubRip() {
+  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
+  if (inputType_ == SubtitleTypeSubRip && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
+  if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
+
+  icu::UnicodeString document;
+  int counter = 0;
+  if (subtitles_) {
+    for (const Subtitle& cue : *subtitles_) {
+      icu::UnicodeString text = cue.plain();
+      if (text.isEmpty()) continue;  // an empty cue takes no number
+      ++counter;
+      document.append(icu::UnicodeString::fromUTF8(std::to_string(counter)))
+          .append(u'\n')
+          .append(subRipStringFromSeconds(cue.start()))
+          .append(u" --> ")
+          .append(subRipStringFromSeconds(cue.end()))
+          .append(u'\n')
+          .append(text)
+          .append(u"\n\n");
+    }
+  }
+  // Never replace a file with an empty document.
+  if (counter == 0) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  return writeDocument(vq::stringByTrimming(document), ".srt");
+}
+
+}  // namespace subconv

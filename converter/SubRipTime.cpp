@@ -1,0 +1,67 @@
+#include "converter/SubRipTime.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace subconv {
+namespace {
+
+// Reads `count` decimal digits (any script, as the pattern's \d) at `at`.
+std::optional<long long> digitsAt(const icu::UnicodeString& text, int32_t& at, int count) {
+  long long value = 0;
+  for (int n = 0; n < count; ++n) {
+    if (at >= text.length()) return std::nullopt;
+    UChar32 c = text.char32At(at);
+    int32_t digit = u_charDigitValue(c);
+    if (digit < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
+    value = value * 10 + digit;
+    at += U16_LENGTH(c);
+  }
+  return value;
+}
+
+bool expect(const icu::UnicodeString& text, int32_t& at, UChar c) {
+  if (at >= text.length() || text.charAt(at) != c) return false;
+  ++at;
+  return true;
+}
+
+}  // namespace
+
+std::optional<double> subRipSecondsFromString(const icu::UnicodeString& stamp) {
+  int32_t at = 0;
+  auto hours = digitsAt(stamp, at, 2);
+  if (!hours || !expect(stamp, at, ':')) return std::nullopt;
+  auto minutes = digitsAt(stamp, at, 2);
+  if (!minutes || !expect(stamp, at, ':')) return std::nullopt;
+  auto seconds = digitsAt(stamp, at, 2);
+  if (!seconds || !expect(stamp, at, ',')) return std::nullopt;
+  long long fraction = 0;
+  int fractionDigits = 0;
+  while (at < stamp.length()) {
+    auto digit = digitsAt(stamp, at, 1);
+    if (!digit || fractionDigits == 3) return std::nullopt;
+    fraction = fraction * 10 + *digit;
+    ++fractionDigits;
+  }
+  if (fractionDigits == 0) return std::nullopt;
+  static constexpr double kScale[] = {1, 10, 100, 1000};
+  double whole = static_cast<double>(*hours * 3600 + *minutes * 60 + *seconds);
+  return whole + static_cast<double>(fraction) / kScale[fractionDigits];
+}
+
+icu::UnicodeString subRipStringFromSeconds(double seconds) {
+  // Past about 31,000 years the count would overflow; no subtitle gets there.
+  constexpr double kLargest = 1e15;
+  double milliseconds = std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
+  long long ms = std::llround(milliseconds);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld,%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                ms % 1000);
+  return icu::UnicodeString(buffer, -1, icu::UnicodeString::kInvariant);
+}
+
+}  // namespace subconv

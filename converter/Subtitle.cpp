@@ -1,0 +1,44 @@
+#include "converter/Subtitle.h"
+
+#include "converter/HTMLEntities.h"
+#include "converter/LinearScans.h"
+#include "converter/PatternSet.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+
+Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
+
+Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text, double offset)
+    : Subtitle(kind) {
+  storedStart = start;
+  storedEnd = end;
+  text_ = std::move(text);
+  sync = offset;
+}
+
+double Subtitle::start() const { return std::max(storedStart + sync, 0.0); }
+double Subtitle::end() const { return std::max(storedEnd + sync, 0.0); }
+
+icu::UnicodeString Subtitle::sami() const {
+  if (type == SubtitleTypeSAMI) return text_;
+  icu::UnicodeString markup = text_;
+  return markup.findAndReplace(u"\n", u"<br>\n");
+}
+
+icu::UnicodeString Subtitle::plain() const {
+  if (type != SubtitleTypeSAMI) return text_;
+  const PatternSet& set = patterns();
+  icu::UnicodeString text = replaceLineBreakTags(text_);
+  text = removeMarkupTags(text);
+  // Tags go before references are decoded, so "&lt;i&gt;" survives as "<i>".
+  text = decodeCharacterReferences(text);
+  text = replaceAllMatches(*set.wideSpacePattern, kWideSpaceSlot, text, u" ");
+  text = replaceAllMatches(*set.spaceAfterNewlinePattern, kSpaceAfterNewlineSlot, text, u"\n");
+  text = replaceSpaceBeforeNewline(text);
+  return vq::stringByTrimming(text);
+}
+
+}  // namespace subconv

@@ -1,0 +1,242 @@
+#include "JobFixture.h"
+#include "converter/PathNames.h"
+#include "kit/Log.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+namespace {
+
+using subconv::FailureReason;
+using subconv::SaveStatus;
+
+const std::string kSrt = "1\n00:00:01,000 --> 00:00:02,000\nA\n";
+const std::string kSmi = "<SAMI><BODY><SYNC Start=1000><P>A<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
+
+// "1\n00:00:01,000 --> 00:00:02,000\n" followed by U+AC00 in each encoding.
+std::string srtBytes(const std::string& prefix, const std::string& ga, int unit, bool bigEndian) {
+  std::string ascii = "1\n00:00:01,000 --> 00:00:02,000\n";
+  std::string out = prefix;
+  for (char c : ascii) {
+    std::string code(static_cast<size_t>(unit), '\0');
+    code[bigEndian ? static_cast<size_t>(unit - 1) : 0] = c;
+    out += code;
+  }
+  return out + ga;
+}
+
+class ConversionJob : public JobTest {};
+
+TEST_F(ConversionJob, ByteOrderMarksChooseTheEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    subconv::StringEncoding recorded;
+    bool readable;
+  } cases[] = {
+      {"UTF-32LE", srtBytes(std::string("\xFF\xFE\x00\x00", 4), std::string("\x00\xAC\x00\x00", 4), 4, false),
+       vq::kEncodingUTF32LE, true},
+      {"UTF-32BE", srtBytes(std::string("\x00\x00\xFE\xFF", 4), std::string("\x00\x00\xAC\x00", 4), 4, true),
+       vq::kEncodingUTF32BE, true},
+      {"UTF-16LE", srtBytes("\xFF\xFE", std::string("\x00\xAC", 2), 2, false), vq::kEncodingUTF16LE, true},
+      {"UTF-16BE", srtBytes("\xFE\xFF", std::string("\xAC\x00", 2), 2, true), vq::kEncodingUTF16BE, true},
+      {"UTF-8", "\xEF\xBB\xBF" + kSrt, vq::kEncodingUTF8, true},
+      {"FF FE alone", "\xFF\xFE", vq::kEncodingUTF16LE, false},
+      {"UTF-8 mark then invalid bytes", "\xEF\xBB\xBF" + kSrt + "\xC3\x28", vq::kEncodingUTF8, false},
+  };
+  for (const Case& c : cases) {
+    auto converter = job("in.srt", c.bytes);
+    EXPECT_EQ(converter.inputEncoding(), c.recorded) << c.name;
+    EXPECT_EQ(converter.outputEncoding(), vq::kEncodingUTF8) << c.name;
+    EXPECT_EQ(converter.subtitles().has_value(), c.readable) << c.name;
+  }
+}
+
+TEST_F(ConversionJob, WithoutAMarkTheShorterValidReadingWins) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    subconv::StringEncoding recorded;
+  } cases[] = {
+      {"ASCII", kSrt, vq::kEncodingUTF8},
+      {"empty", "", vq::kEncodingUTF8},
+      {"code page 949", kSrt + "\xB0\xA1", vq::kEncodingDOSKorean},
+      {"UTF-8 Korean", kSrt + "\xEA\xB0\x80", vq::kEncodingUTF8},
+      {"EF BB 41 is no mark", "\xEF\xBB\x41", vq::kEncodingDOSKorean},
+      {"00 00 00 3C is no mark", std::string("\x00\x00\x00\x3C", 4), vq::kEncodingUTF8},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputEncoding = 0;
+    auto converter = job("in.srt", c.bytes, options);
+    EXPECT_EQ(converter.inputEncoding(), c.recorded) << c.name;
+    EXPECT_EQ(converter.outputEncoding(), c.recorded) << c.name;
+  }
+}
+
+TEST_F(ConversionJob, AChosenEncodingWinsOverTheMark) {
+  JobOptions options;
+  options.inputEncoding = vq::kEncodingUTF8;
+  auto result = convert("in.srt", srtBytes("\xFF\xFE", std::string("\x00\xAC", 2), 2, false), options);
+  EXPECT_EQ(result.reason, FailureReason::Undecodable);
+  options.inputEncoding = vq::kEncodingEUCKR;
+  options.sync = 1;
+  ASSERT_EQ(convert("k.srt", kSrt + "\xB0\xA1", options).status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("k.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n\xEA\xB0\x80");
+}
+
+TEST_F(ConversionJob, ExtensionChoosesTheReaderAndTheOtherReaderIsTried) {
+  struct Case {
+    const char* name;
+    std::string content;
+    subconv::SubtitleType inputType;
+    bool hasCues;
+  } cases[] = {
+      {"a.SMI", kSmi, subconv::SubtitleTypeSAMI, true},
+      {"a.Sami", kSmi, subconv::SubtitleTypeSAMI, true},
+      {"a.SRT", kSrt, subconv::SubtitleTypeSubRip, true},
+      {"srt-in.smi", kSrt, subconv::SubtitleTypeSubRip, true},
+      {"smi-in.srt", kSmi, subconv::SubtitleTypeSAMI, true},
+      {"a.sub", kSrt, subconv::SubtitleTypeNone, false},
+      {"noextension", kSmi, subconv::SubtitleTypeNone, false},
+      {".srt", kSrt, subconv::SubtitleTypeNone, false},
+      {"junk.srt", "neither format", subconv::SubtitleTypeSubRip, false},
+  };
+  for (const Case& c : cases) {
+    auto converter = job(c.name, c.content);
+    EXPECT_EQ(converter.inputType(), c.inputType) << c.name;
+    EXPECT_EQ(converter.subtitles().has_value(), c.hasCues) << c.name;
+  }
+}
+
+TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
+  struct Case {
+    const char* input;
+    const std::string* content;
+    subconv::SubtitleType outputType;
+    SaveStatus status;
+    const char* output;
+  } cases[] = {
+      {"a.smi", &kSmi, 2, SaveStatus::Written, "a.srt"},
+      {"b.srt", &kSrt, 1, SaveStatus::Written, "b.smi"},
+      {"c.srt", &kSrt, 0, SaveStatus::Written, "c.smi"},
+      {"d.smi", &kSmi, 0, SaveStatus::Written, "d.srt"},
+      {"e.smi", &kSmi, 7, SaveStatus::Written, "e.srt"},
+      {"srt-in.smi", &kSrt, 0, SaveStatus::Written, "srt-in.smi"},
+      {"f.smi", &kSmi, 1, SaveStatus::Unchanged, ""},
+      {"g.sub", &kSrt, 0, SaveStatus::Failed, ""},
+      {"h.sub", &kSrt, 2, SaveStatus::Failed, ""},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputType = c.outputType;
+    auto result = convert(c.input, *c.content, options);
+    EXPECT_EQ(result.status, c.status) << c.input;
+    if (*c.output) {
+      EXPECT_EQ(result.outputPath, folder.file(c.output)) << c.input;
+      EXPECT_TRUE(folder.exists(c.output)) << c.input;
+    }
+  }
+  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<sami>\n");  // read as SubRip, written as SAMI
+  EXPECT_FALSE(folder.exists("g.srt"));
+  EXPECT_FALSE(folder.exists("h.srt"));
+}
+
+TEST_F(ConversionJob, SaveSaysWhyNothingWasWritten) {
+  std::vector<std::string> logged;
+  auto previous = vq::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  {
+    subconv::SubtitleConverter missing(folder.file("missing.srt"), 1, 0, 4, 1, 0);
+    EXPECT_EQ(missing.save().reason, FailureReason::Unreadable);
+  }
+  EXPECT_EQ(convert("bad.srt", "\xB0", [] { JobOptions o; o.inputEncoding = vq::kEncodingUTF8; return o; }()).reason,
+            FailureReason::Undecodable);
+  EXPECT_EQ(convert("empty.smi", "").reason, FailureReason::NoSubtitles);
+  JobOptions latin;
+  latin.outputEncoding = vq::kEncodingISOLatin1;
+  auto result = convert("k.smi", "<SYNC Start=1>\xEA\xB0\x80<SYNC Start=2>", latin);
+  vq::setLogSink(previous);
+  EXPECT_EQ(result.reason, FailureReason::NotRepresentable);
+  EXPECT_FALSE(folder.exists("k.srt"));
+  EXPECT_EQ(logged.size(), 1u);  // a write that cannot happen is logged like a failed one
+  EXPECT_STREQ(subconv::describeFailure(FailureReason::NoSubtitles), "no subtitles found");
+}
+
+TEST_F(ConversionJob, FailedWriteIsLoggedAndReported) {
+  std::vector<std::string> lines;
+  auto previous = vq::setLogSink([&](const std::string& line) { lines.push_back(line); });
+  std::filesystem::create_directory(folder.path() / "blocked.srt");  // the output path is a folder
+  auto result = convert("blocked.smi", kSmi);
+  vq::setLogSink(previous);
+  EXPECT_EQ(result.status, SaveStatus::Failed);
+  EXPECT_EQ(result.reason, FailureReason::CannotWrite);
+  EXPECT_EQ(result.outputPath, folder.file("blocked.srt"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(folder.file("blocked.srt")), std::string::npos);
+  EXPECT_NE(lines[0].find(" {"), std::string::npos);
+}
+
+// Mended: outputs were written in place, so a failed re-timing write could
+// leave the user's only copy cut short.
+TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
+  std::string big;
+  for (int i = 1; i <= 4000; ++i)
+    big += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nA line of subtitle text\n\n";
+  const std::string path = folder.write("keep.srt", big);
+  ::chmod(path.c_str(), 0604);
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  auto previousSink = vq::setLogSink([](const std::string&) {});
+  JobOptions options;
+  options.sync = 1;
+  subconv::SubtitleConverter converter(path, options.outputType, 0, 4, 1, options.sync);
+  struct rlimit small = saved;
+  small.rlim_cur = 8192;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto result = converter.save();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  vq::setLogSink(previousSink);
+  EXPECT_EQ(result.reason, FailureReason::CannotWrite);
+  EXPECT_EQ(folder.read("keep.srt"), big);
+  EXPECT_EQ(folder.count(), 1u);
+
+  ASSERT_EQ(converter.save().status, SaveStatus::Written);
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_NE(folder.read("keep.srt"), big);
+}
+
+TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
+  auto converter = job("a.srt", kSrt);
+  EXPECT_EQ(converter.save().status, SaveStatus::Unchanged);
+  converter.setSync(1);  // cues keep the offset they were read with
+  converter.setOutputEncoding(vq::kEncodingUTF16BE);
+  ASSERT_EQ(converter.save().status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("a.srt").substr(0, 4), std::string("\xFE\xFF\x00\x31", 4));
+  EXPECT_NE(folder.read("a.srt").find(std::string("\x00\x31\x00:", 3)), std::string::npos);
+}
+
+TEST(PathNames, ExtensionRules) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* stem;
+  } cases[] = {
+      {"movie.smi", "smi", "movie"},       {"/a/b.c/movie.Sami", "Sami", "/a/b.c/movie"},
+      {"/a/b.c/movie", "", "/a/b.c/movie"}, {".srt", "", ".srt"},
+      {"dir.srt/", "srt", "dir"},           {"a.b.srt", "srt", "a.b"},
+      {"..srt", "srt", "."},                {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(subconv::pathExtension(c.path), c.extension) << c.path;
+    EXPECT_EQ(subconv::deletingPathExtension(c.path), c.stem) << c.path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Runs real conversion jobs on files in a temporary folder.
+
+#include "PrintUnicode.h"
+#include "TempFolder.h"
+#include "converter/SubtitleConverter.h"
+
+#include <string>
+
+struct JobOptions {
+  subconv::SubtitleType outputType = subconv::SubtitleTypeSubRip;
+  subconv::StringEncoding inputEncoding = 0;
+  subconv::StringEncoding outputEncoding = vq::kEncodingUTF8;
+  subconv::LineDelimiterType lineDelimiter = subconv::LineDelimiterTypeUnix;
+  double sync = 0;
+};
+
+class JobTest : public ::testing::Test {
+ protected:
+  // Writes `bytes` as `name`, converts it and returns the job's save result.
+  subconv::SaveResult convert(const std::string& name, const std::string& bytes, JobOptions options = {}) {
+    subconv::SubtitleConverter job(folder.write(name, bytes), options.outputType, options.inputEncoding,
+                                   options.outputEncoding, options.lineDelimiter, options.sync);
+    return job.save();
+  }
+
+  subconv::SubtitleConverter job(const std::string& name, const std::string& bytes, JobOptions options = {}) {
+    return subconv::SubtitleConverter(folder.write(name, bytes), options.outputType, options.inputEncoding,
+                                      options.outputEncoding, options.lineDelimiter, options.sync);
+  }
+
+  TempFolder folder;
+};
+
+inline std::string utf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}

@@ -1,0 +1,127 @@
+// The linear scans must give exactly what the compiled patterns give. They
+// are compared on many generated texts over an alphabet that hits every edge
+// of the patterns: tag brackets, case variants, every kind of white space, a
+// surrogate pair, a combining mark and ICU's case-folding of U+017F.
+
+#include "PrintUnicode.h"
+#include "converter/LinearScans.h"
+#include "converter/PatternSet.h"
+#include "kit/RegexExtended.h"
+#include "kit/StringExtended.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using icu::UnicodeString;
+
+namespace {
+
+const std::vector<UnicodeString>& alphabet() {
+  static const std::vector<UnicodeString> symbols = [] {
+    std::vector<UnicodeString> out;
+    for (const char* s : {"<", ">", "/", "b", "B", "r", "R", "!", "-", "--", " ", "  ", "\n", "\t", "\r", "\v", "\f",
+                          "a", "s", "y", "n", "c", "S", "Y", "N", "C", "=", "'", "\"", "1", "0", "_", "x",
+                          "\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\xA8", "\xC2\x85", "\xC5\xBF", "\xCC\x81",
+                          "\xF0\x9F\x98\x80", "\xEA\xB0\x80", "<br", "<sync ", "start=", "<!--", "-->", "</"})
+      out.push_back(UnicodeString::fromUTF8(s));
+    return out;
+  }();
+  return symbols;
+}
+
+std::vector<UnicodeString> generatedTexts(unsigned seed, int count, int maxSymbols) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<size_t> pick(0, alphabet().size() - 1);
+  std::uniform_int_distribution<int> length(0, maxSymbols);
+  std::vector<UnicodeString> texts;
+  for (int i = 0; i < count; ++i) {
+    UnicodeString text;
+    for (int n = length(random); n > 0; --n) text.append(alphabet()[pick(random)]);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+UnicodeString engineReplaceAll(const icu::RegexPattern& pattern, const UnicodeString& text,
+                               const UnicodeString& replacement) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+  UnicodeString result = matcher->replaceAll(replacement, status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return result;
+}
+
+std::string show(const UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+TEST(LinearScans, ReplacementsMatchTheEngine) {
+  const subconv::PatternSet& set = subconv::patterns();
+  struct Scan {
+    const char* name;
+    const icu::RegexPattern* pattern;
+    UnicodeString replacement;
+    UnicodeString (*linear)(const UnicodeString&);
+  } scans[] = {
+      {"comment", set.commentPattern, "", subconv::removeComments},
+      {"lineBreakTag", set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
+      {"markupTag", set.markupTagPattern, "", subconv::removeMarkupTags},
+      {"spaceBeforeNewline", set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
+  };
+  for (const Scan& scan : scans) {
+    for (const UnicodeString& text : generatedTexts(42, 20000, 24)) {
+      ASSERT_EQ(scan.linear(text), engineReplaceAll(*scan.pattern, text, scan.replacement))
+          << scan.name << " on \"" << show(text) << "\"";
+    }
+  }
+}
+
+TEST(LinearScans, SyncSplitMatchesTheEngine) {
+  const subconv::PatternSet& set = subconv::patterns();
+  for (const UnicodeString& text : generatedTexts(7, 20000, 24)) {
+    auto engine = vq::componentsSeparatedByString(*set.samiSyncSplitPattern, text, 0, vq::wholeRange(text));
+    auto linear = subconv::splitAtSyncTags(text);
+    ASSERT_EQ(linear.has_value(), engine.has_value()) << show(text);
+    if (engine) {
+      ASSERT_EQ(*linear, *engine) << show(text);
+    }
+  }
+}
+
+TEST(LinearScans, FirstSyncPointMatchesTheEngine) {
+  const subconv::PatternSet& set = subconv::patterns();
+  for (const UnicodeString& text : generatedTexts(11, 20000, 20)) {
+    UnicodeString piece = UnicodeString("start=") + text;  // make candidates common
+    for (const UnicodeString& candidate : {text, piece}) {
+      UErrorCode status = U_ZERO_ERROR;
+      std::unique_ptr<icu::RegexMatcher> matcher(set.samiSyncPattern->matcher(candidate, status));
+      bool found = matcher->find(status);
+      auto point = subconv::firstSyncPoint(candidate);
+      ASSERT_EQ(point.has_value(), found) << show(candidate);
+      if (found) {
+        EXPECT_EQ(point->digits, matcher->group(1, status)) << show(candidate);
+        EXPECT_EQ(point->content, vq::stringByTrimming(matcher->group(2, status))) << show(candidate);
+      }
+    }
+  }
+}
+
+TEST(LinearScans, CharacterClassesMatchTheEngine) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::RegexMatcher space(u"\\s", 0, status);
+  icu::RegexMatcher word(u"\\w", 0, status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  for (UChar32 c = 0; c < 0x30000; ++c) {
+    if (U_IS_SURROGATE(c)) continue;
+    UnicodeString one(c);
+    space.reset(one);
+    word.reset(one);
+    ASSERT_EQ(subconv::isPatternSpace(c), space.matches(status)) << std::hex << c;
+    ASSERT_EQ(subconv::isPatternWord(c), word.matches(status)) << std::hex << c;
+  }
+}
+
+}  // namespace

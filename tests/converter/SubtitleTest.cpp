@@ -1,0 +1,101 @@
+#include "converter/HTMLEntities.h"
+#include "converter/Subtitle.h"
+
+#include <gtest/gtest.h>
+
+using icu::UnicodeString;
+using subconv::Subtitle;
+
+namespace {
+
+std::string utf8(const UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+Subtitle samiCue(const char* markup) {
+  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup), 0);
+}
+
+TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
+  struct Case {
+    double offset, start, end;
+  } cases[] = {{-2.0, 0.0, 1.0}, {-5.0, 0.0, 0.0}, {2.5, 4.0, 5.5}, {0.0, 1.5, 3.0}};
+  for (const Case& c : cases) {
+    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"), c.offset);
+    EXPECT_DOUBLE_EQ(cue.start(), c.start) << c.offset;
+    EXPECT_DOUBLE_EQ(cue.end(), c.end) << c.offset;
+    EXPECT_DOUBLE_EQ(cue.storedStart, 1.5);
+  }
+}
+
+TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"), 0);
+  EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>&");
+  EXPECT_EQ(utf8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
+}
+
+TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"), 0);
+  EXPECT_EQ(utf8(subrip.plain()), "<i>x</i> &amp;");
+}
+
+TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
+  struct Case {
+    const char* markup;
+    const char* plain;
+  } cases[] = {
+      {"<P Class=KRCC>Line one<BR>Line two", "Line one\nLine two"},
+      {"<font color='#ffff00'>Hi</font> &amp; bye", "Hi & bye"},
+      {"&lt;i&gt;x&lt;/i&gt;", "<i>x</i>"},
+      {"  first  <br>   <br>  second  ", "first\nsecond"},
+      {"a\xE3\x80\x80\xE3\x80\x80 b", "a b"},
+      {"a&#x3000;&#12288;b", "a b"},
+      {"<br/>x<BR />y<Br>", "x\ny"},
+      {"<p>", ""},
+      {"", ""},
+      {"a <b", "a <b"},       // a tag that never closes stays
+      {"1 < 2", "1 < 2"},     // not a tag: "<" before a space
+      {"<!-- c -->x", "<!-- c -->x"},
+      {"\xEC\x95\x88\xEB\x85\x95<br>Hello", "\xEC\x95\x88\xEB\x85\x95\nHello"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+}
+
+// Mended: XML decoding stopped at the first undefined entity, bare "&" or
+// stray "<", losing the rest of the cue.
+TEST(SubtitlePlain, UndefinedEntitiesAndBareAmpersandsNoLongerTruncate) {
+  struct Case {
+    const char* markup;
+    const char* plain;
+  } cases[] = {
+      {"A&nbsp;B", "A B"},
+      {"&nbsp;", ""},
+      {"&nbsp;&nbsp;x&nbsp;", "x"},
+      {"Tom & Jerry", "Tom & Jerry"},
+      {"caf&eacute; &copy; &hellip;", "caf\xC3\xA9 \xC2\xA9 \xE2\x80\xA6"},
+      {"&#65;&#x41;&#X41;", "AAA"},
+      {"&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;"},
+      {"a\rb", "a\nb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+}
+
+TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
+  Subtitle bare(subconv::SubtitleTypeSAMI);
+  EXPECT_TRUE(bare.sami().isEmpty());
+  EXPECT_TRUE(bare.plain().isEmpty());
+  EXPECT_TRUE(bare.description().isEmpty());
+}
+
+TEST(CharacterReferences, NamedTableHoldsHTMLAndXMLNames) {
+  EXPECT_EQ(subconv::namedCharacterReference("nbsp"), U'\u00A0');
+  EXPECT_EQ(subconv::namedCharacterReference("apos"), U'\'');
+  EXPECT_EQ(subconv::namedCharacterReference("thetasym"), U'\u03D1');
+  EXPECT_EQ(subconv::namedCharacterReference("AElig"), U'\u00C6');
+  EXPECT_FALSE(subconv::namedCharacterReference("aelig2"));
+  EXPECT_FALSE(subconv::namedCharacterReference(""));
+}
+
+}  // namespace
