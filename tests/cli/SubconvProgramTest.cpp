@@ -96,7 +96,7 @@ TEST(SubconvProgram, ConvertsKoreanSAMIToUTF8SubRipAndBack) {
 TEST(SubconvProgram, ExitCodesTellSuccessFailureAndUsageApart) {
   TemporaryFolder folder;
   const std::string good = folder.write("good.smi", fixtures::koreanSAMI());
-  const std::string bad = folder.write("bad.srt", "just words, no cues");
+  const std::string bad = folder.write("bad.smi", "just words, no cues");
   const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
 
   ProgramRun mixed = runProgram(folder, {good, bad, other});
@@ -107,7 +107,8 @@ TEST(SubconvProgram, ExitCodesTellSuccessFailureAndUsageApart) {
   EXPECT_THAT(lines[0], HasSubstr("no subtitles found"));
   EXPECT_EQ(folder.read("good.srt"), fixtures::koreanSubRip());
   EXPECT_EQ(folder.read("other.srt"), fixtures::koreanSubRip());
-  EXPECT_EQ(folder.read("bad.srt"), "just words, no cues");
+  EXPECT_EQ(folder.read("bad.smi"), "just words, no cues");
+  EXPECT_FALSE(folder.exists("bad.srt"));
 
   std::filesystem::remove(folder.file("good.srt"));
   ProgramRun usage = runProgram(folder, {"--offset", "1.5s", good});
