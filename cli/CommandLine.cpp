@@ -226,7 +226,8 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   status.finish();
 
   if (verbose) {
-    status.message("subconv: " + std::to_string(files.size()) + " files: " + std::to_string(written) +
+    status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
+                   std::to_string(written) +
                    " written, " + std::to_string(unchanged) + " unchanged, " + std::to_string(failed) + " failed");
   }
   return failed ? kExitFileFailed : kExitSuccess;

@@ -1,0 +1,128 @@
+// In-process conversion speed: a realistic film, and the adversarial inputs
+// whose 4 MB / 1 MB time ratio shows whether conversion stays linear.
+//
+//   subconv-bench --benchmark_filter=Film
+//   subconv-bench --benchmark_filter=Adversarial --benchmark_repetitions=3
+
+#include "bench/AdversarialInput.h"
+#include "bench/FilmGenerator.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/TextEncoding.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using subconv::SaveResult;
+using subconv::SubtitleConverter;
+
+// Inputs are written once into a folder of their own, removed at exit.
+class BenchFolder {
+ public:
+  BenchFolder() : path_(fs::temp_directory_path() / ("subconv-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(path_);
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+BenchFolder& folder() {
+  static BenchFolder instance;
+  return instance;
+}
+
+// One whole job per iteration: read, decode, parse, render, encode, write.
+void convertRepeatedly(benchmark::State& state, const std::string& path, std::size_t bytes,
+                       subconv::SubtitleType outputType,
+                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix) {
+  for (auto _ : state) {
+    SubtitleConverter job(path, outputType, 0, vq::kEncodingUTF8, lineEnds, 0);
+    SaveResult result = job.save();
+    if (result.status != subconv::SaveStatus::Written) {
+      state.SkipWithError(("conversion failed: " + std::string(subconv::describeFailure(result.reason))).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void filmToSubRip(benchmark::State& state) {
+  static const std::string film = subconv::bench::generateFilm(1);
+  static const std::string path = folder().write("film.smi", film);
+  convertRepeatedly(state, path, film.size(), subconv::SubtitleTypeSubRip);
+}
+
+// The reader and the plain rendering alone, without file, decoding or
+// encoding: where the engine's own time goes.
+void filmParseAndRender(benchmark::State& state) {
+  static const std::string film = subconv::bench::generateFilm(1);
+  icu::UnicodeString text = *vq::decodeBytes(film, vq::kEncodingDOSKorean);
+  text.findAndReplace(u"\r\n", u"\n");
+  SubtitleConverter job("", subconv::SubtitleTypeSubRip, vq::kEncodingDOSKorean, vq::kEncodingUTF8,
+                        subconv::LineDelimiterTypeUnix, 0);
+  for (auto _ : state) {
+    job.loadingWithSAMI(text);
+    std::int32_t units = 0;
+    for (const subconv::Subtitle& cue : *job.subtitles()) units += cue.plain().length();
+    benchmark::DoNotOptimize(units);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * film.size()));
+}
+
+void registerAdversarial() {
+  constexpr std::size_t kMegabyte = 1 << 20;
+  for (const subconv::bench::AdversarialKind& kind : subconv::bench::adversarialKinds()) {
+    for (std::size_t megabytes : {1, 4}) {
+      const std::string name = std::string(kind.name) + "-" + std::to_string(megabytes) + "MB." + kind.extension;
+      const std::string input = subconv::bench::adversarialInput(kind.name, megabytes * kMegabyte);
+      const std::string path = folder().write(name, input);
+      // SubRip inputs go to SAMI and SAMI inputs to SubRip, so the input is
+      // never overwritten and every iteration sees the same file.
+      const subconv::SubtitleType output =
+          std::string(kind.extension) == "srt" ? subconv::SubtitleTypeSAMI : subconv::SubtitleTypeSubRip;
+      const std::size_t bytes = input.size();
+      const subconv::LineDelimiterType lineEnds =
+          kind.windowsLineEnds ? subconv::LineDelimiterTypeWindows : subconv::LineDelimiterTypeUnix;
+      benchmark::RegisterBenchmark(
+          ("Adversarial/" + std::string(kind.name) + "/" + std::to_string(megabytes) + "MB").c_str(),
+          [path, bytes, output, lineEnds](benchmark::State& state) {
+            convertRepeatedly(state, path, bytes, output, lineEnds);
+          })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(filmToSubRip)->Name("Film/SamiToSubRip")->Unit(benchmark::kMillisecond);
+BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  registerAdversarial();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Realistic Korean SAMI films for benchmarks: the shape of a two-hour film
+// as such files come (about 800 cues, each followed by an "&nbsp;" sync that
+// clears the screen, "<br>" line breaks, font tags, Windows line ends), in
+// code page 949. The same seed always gives the same bytes.
+
+#include <cstdint>
+#include <string>
+
+namespace subconv::bench {
+
+struct FilmShape {
+  int cueCount = 800;
+  double lengthSeconds = 7200;
+};
+
+// The film's bytes in code page 949 (Microsoft's Unified Hangul Code).
+std::string generateFilm(std::uint64_t seed, const FilmShape& shape = {});
+
+}  // namespace subconv::bench

@@ -1,0 +1,49 @@
+// subconv-genfilm: writes generated Korean SAMI films (code page 949) into a
+// folder, for the peer comparison and for trying the tool by hand.
+//
+//   subconv-genfilm --count 200 FOLDER   writes FOLDER/film-000.smi ... film-199.smi
+
+#include "bench/FilmGenerator.h"
+#include "kit/FileIO.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+  CLI::App app("Writes generated two-hour Korean SAMI films in code page 949.", "subconv-genfilm");
+  int count = 1;
+  std::uint64_t seed = 1;
+  int cues = 800;
+  std::string folder;
+  app.add_option("-n,--count", count, "Number of films (default 1)")->check(CLI::Range(1, 100000));
+  app.add_option("--seed", seed, "Seed of the first film; film i uses seed + i (default 1)");
+  app.add_option("--cues", cues, "Cues per film (default 800)")->check(CLI::Range(1, 1000000));
+  app.add_option("FOLDER", folder, "Folder to write into; created when missing")->required();
+  CLI11_PARSE(app, argc, argv);
+
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "subconv-genfilm: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+    return 1;
+  }
+  subconv::bench::FilmShape shape;
+  shape.cueCount = cues;
+  std::size_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "film-%03d.smi", i);
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const std::string film = subconv::bench::generateFilm(seed + static_cast<std::uint64_t>(i), shape);
+    if (vq::WriteOutcome outcome = vq::writeFileAtomically(path, film); !outcome.ok) {
+      std::fprintf(stderr, "subconv-genfilm: cannot write %s: %s\n", path.c_str(), outcome.error.c_str());
+      return 1;
+    }
+    total += film.size();
+  }
+  std::printf("%d films, %zu bytes\n", count, total);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs each adversarial kind of subconv-bench at 1 MB and 4 MB and prints the
+# time ratio 4 MB / 1 MB (about 4 when conversion is linear; target at most
+# 4.5). A kind that does not finish within LIMIT seconds (default 300) counts
+# as missed. Exits 1 when any kind misses.
+#
+#   bench/adversarial-ratios.sh [REPETITIONS]   default 3 (at least 2); BUILD=dir picks the build
+set -euo pipefail
+export LC_ALL=C
+root=$(cd "$(dirname "$0")/.." && pwd)
+repetitions=${1:-3}
+[ "$repetitions" -ge 2 ] || repetitions=2  # medians need two
+limit=${LIMIT:-300}
+build=$root/${BUILD:-build}
+"$root/scripts/build" "${BUILD:-build}" >/dev/null
+bench=$build/bench/subconv-bench
+
+kinds=$("$bench" --benchmark_list_tests=true --benchmark_filter='^Adversarial/' | cut -d/ -f2 | uniq)
+missed=0
+printf '%-16s %12s %12s %8s\n' kind "1 MB (ms)" "4 MB (ms)" ratio
+for kind in $kinds; do
+  if ! csv=$(timeout "$limit" "$bench" --benchmark_filter="^Adversarial/$kind/" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null); then
+    printf '%-16s %12s %12s %8s   MISSED (no result within %s s)\n' "$kind" - - - "$limit"
+    missed=1
+    continue
+  fi
+  # Rows look like "Adversarial/kind/1MB/real_time_median",iterations,real_time,...
+  median_of() { awk -F, -v n="\"Adversarial/$kind/$1/real_time_median\"" '$1 == n { print $3 }' <<<"$csv"; }
+  one=$(median_of 1MB)
+  four=$(median_of 4MB)
+  if [ -z "$one" ] || [ -z "$four" ]; then
+    printf '%-16s %12s %12s %8s   MISSED (no median; the conversion failed)\n' "$kind" - - -
+    missed=1
+    continue
+  fi
+  verdict=$(awk -v a="$one" -v b="$four" 'BEGIN { r = b / a; printf "%8.2f   %s", r, (r <= 4.5 ? "ok" : "MISSED") }')
+  [[ $verdict == *ok ]] || missed=1
+  printf '%-16s %12.2f %12.2f %s\n' "$kind" "$one" "$four" "$verdict"
+done
+exit $missed
