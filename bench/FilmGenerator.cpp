@@ -59,7 +59,7 @@ icu::UnicodeString line(Random& random) {
 
 icu::UnicodeString cueText(Random& random) {
   icu::UnicodeString text = line(random);
-  if (random.chance(30)) text.append(u"<br>").append(line(random));
+  if (random.chance(26)) text.append(u"<br>").append(line(random));
   if (random.chance(15)) {
     icu::UnicodeString colored("<font color=\"");
     colored.append(utf16(kColors[static_cast<std::size_t>(random.between(0, kColors.size() - 1))]));
