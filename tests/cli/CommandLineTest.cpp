@@ -124,6 +124,7 @@ TEST(CommandLine, AcceptsEveryDocumentedSpellingOfTheOptions) {
       {},
       {"--to", "srt"},
       {"--to", "SRT"},
+      {"--to", "other"},
       {"--offset", "-0.5"},
       {"--offset", "+.25"},
       {"--offset=-2"},
