@@ -4,6 +4,7 @@
 #include "converter/PatternSet.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
+#include "kit/StringExtended.h"
 
 #include <unicode/regex.h>
 
@@ -93,8 +94,7 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   if (bytes && !text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
-  icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
-  normalized.findAndReplace(u"\r\n", u"\n");
+  icu::UnicodeString normalized = text ? vq::stringByReplacingOccurrences(*text, u"\r\n", u"\n") : icu::UnicodeString();
   loadingWithFile(path, normalized);
 }
 
@@ -130,11 +130,21 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   return result;
 }
 
-SaveResult SubtitleConverter::writeDocument(icu::UnicodeString document, const char* extension) {
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
   SaveResult result;
   result.outputPath = deletingPathExtension(inputPath_) + extension;
-  if (lineDelimiterType_ == LineDelimiterTypeWindows) document.findAndReplace(u"\n", u"\r\n");
-  std::optional<std::string> bytes = vq::encodeText(document, outputEncoding_);
+  std::u16string windows;
+  if (lineDelimiterType_ == LineDelimiterTypeWindows) {
+    windows.reserve(document.size() + document.size() / 16);
+    for (char16_t c : document) {
+      if (c == u'\n') windows.push_back(u'\r');
+      windows.push_back(c);
+    }
+    document = windows;
+  }
+  // A read-only alias: the document is not copied again.
+  const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
+  std::optional<std::string> bytes = vq::encodeText(text, outputEncoding_);
   vq::WriteOutcome outcome;
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;
