@@ -57,32 +57,27 @@ std::optional<Reference> referenceAt(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::u16string decodeCharacterReferences(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
+void decodeCharacterReferences(std::u16string& text) {
+  size_t write = 0;
+  for (size_t read = 0; read < text.size(); ++read) {
+    char16_t c = text[read];
     if (c == '\r') {
-      out.push_back(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      c = u'\n';
+      if (read + 1 < text.size() && text[read + 1] == '\n') ++read;
     } else if (c == '&') {
-      auto reference = referenceAt(text, i);
-      if (!reference) {
-        out.push_back(c);
-        continue;
+      if (auto reference = referenceAt(text, read)) {
+        if (reference->codePoint > 0xFFFF) {
+          text[write++] = U16_LEAD(reference->codePoint);
+          c = U16_TRAIL(reference->codePoint);
+        } else {
+          c = static_cast<char16_t>(reference->codePoint);
+        }
+        read += reference->length - 1;
       }
-      if (reference->codePoint > 0xFFFF) {
-        out.push_back(U16_LEAD(reference->codePoint));
-        out.push_back(U16_TRAIL(reference->codePoint));
-      } else {
-        out.push_back(static_cast<char16_t>(reference->codePoint));
-      }
-      i += reference->length - 1;
-    } else {
-      out.push_back(c);
     }
+    text[write++] = c;
   }
-  return out;
+  text.resize(write);
 }
 
 }  // namespace subconv

@@ -15,6 +15,7 @@ std::optional<char32_t> namedCharacterReference(std::string_view name);
 // leaves everything else, bare "&" and unknown names included, as it stands.
 // "&nbsp;" becomes a plain space so that it folds and trims like one. Line
 // ends are normalised as XML does: a lone "\r" becomes "\n".
-std::u16string decodeCharacterReferences(std::u16string_view text);
+// Works in place: a decoded reference is never longer than its text.
+void decodeCharacterReferences(std::u16string& text);
 
 }  // namespace subconv

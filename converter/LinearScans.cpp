@@ -7,11 +7,6 @@
 
 namespace subconv {
 
-bool isPatternSpace(UChar32 c) {
-  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-  return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
-}
-
 bool isPatternWord(UChar32 c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   if (c == 0x200C || c == 0x200D) return true;
@@ -24,13 +19,15 @@ namespace {
 
 constexpr size_t npos = std::u16string_view::npos;
 
-UChar32 codePointAt(std::u16string_view text, size_t at) {
+inline UChar32 codePointAt(std::u16string_view text, size_t at) {
+  if (!U16_IS_SURROGATE(text[at])) return text[at];
   UChar32 c;
   U16_GET(text.data(), 0, static_cast<int32_t>(at), static_cast<int32_t>(text.size()), c);
   return c;
 }
 
-size_t nextIndex(std::u16string_view text, size_t at) {
+inline size_t nextIndex(std::u16string_view text, size_t at) {
+  if (!U16_IS_LEAD(text[at])) return at + 1;
   int32_t i = static_cast<int32_t>(at);
   U16_FWD_1(text.data(), i, static_cast<int32_t>(text.size()));
   return static_cast<size_t>(i);
@@ -42,25 +39,34 @@ size_t skipSpaces(std::u16string_view text, size_t at) {
   return at;
 }
 
-// Copies text into an output as matches are replaced; untouched texts are
-// copied once at the end.
-class Rewriter {
+// Rewrites a text in place, left to right: kept stretches move down over
+// removed ones. Replacements are never longer than what they replace, so the
+// write position never passes the read position.
+class Compactor {
+  using Traits = std::char_traits<char16_t>;
+
  public:
-  explicit Rewriter(std::u16string_view text) : text_(text) {}
-  void replace(size_t from, size_t to, std::u16string_view replacement) {
-    if (out_.empty()) out_.reserve(text_.size());
-    out_.append(text_.substr(copied_, from - copied_)).append(replacement);
-    copied_ = to;
+  explicit Compactor(std::u16string& text) : text_(text) {}
+  void keepUpTo(size_t end) {
+    if (write_ != read_) Traits::move(text_.data() + write_, text_.data() + read_, end - read_);
+    write_ += end - read_;
+    read_ = end;
   }
-  std::u16string finish() {
-    out_.append(text_.substr(copied_));
-    return std::move(out_);
+  void replace(size_t from, size_t to, std::u16string_view replacement) {
+    keepUpTo(from);
+    Traits::copy(text_.data() + write_, replacement.data(), replacement.size());
+    write_ += replacement.size();
+    read_ = to;
+  }
+  void finish() {
+    keepUpTo(text_.size());
+    text_.resize(write_);
   }
 
  private:
-  std::u16string_view text_;
-  std::u16string out_;
-  size_t copied_ = 0;
+  std::u16string& text_;
+  size_t read_ = 0;
+  size_t write_ = 0;
 };
 
 bool isLetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
@@ -96,8 +102,8 @@ bool isDigitAt(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::u16string removeComments(std::u16string_view text) {
-  Rewriter out(text);
+void removeComments(std::u16string& text) {
+  Compactor out(text);
   for (size_t open = text.find(u"<!--"); open != npos; open = text.find(u"<!--", open)) {
     // The shortest stretch: the first "-->" after the opening. Without one no
     // later opening can close either.
@@ -106,13 +112,13 @@ std::u16string removeComments(std::u16string_view text) {
     out.replace(open, close + 3, u"");
     open = close + 3;
   }
-  return out.finish();
+  out.finish();
 }
 
-std::u16string replaceLineBreakTags(std::u16string_view text) {
+void replaceLineBreakTags(std::u16string& text) {
   // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br". When
   // no ">" follows, no later "<br" can match either.
-  Rewriter out(text);
+  Compactor out(text);
   for (size_t open = text.find(u'<'); open != npos && open + 2 < text.size(); open = text.find(u'<', open + 1)) {
     if (!isLetter(text[open + 1], u'b') || !isLetter(text[open + 2], u'r')) continue;
     size_t close = text.find(u'>', open + 3);
@@ -120,13 +126,13 @@ std::u16string replaceLineBreakTags(std::u16string_view text) {
     out.replace(open, close + 1, u"\n");
     open = close;
   }
-  return out.finish();
+  out.finish();
 }
 
-std::u16string removeMarkupTags(std::u16string_view text) {
+void removeMarkupTags(std::u16string& text) {
   // "\s*[^>]*\s*/?>" is "[^>]*>": a tag is "<" or "</", a word character,
   // then everything up to the first ">".
-  Rewriter out(text);
+  Compactor out(text);
   for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
     size_t name = open + 1;
     if (name < text.size() && text[name] == u'/') ++name;
@@ -136,11 +142,11 @@ std::u16string removeMarkupTags(std::u16string_view text) {
     out.replace(open, close + 1, u"");
     open = close;
   }
-  return out.finish();
+  out.finish();
 }
 
-std::u16string foldWideSpace(std::u16string_view text) {
-  Rewriter out(text);
+void foldWideSpace(std::u16string& text) {
+  Compactor out(text);
   auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
   for (size_t i = 0; i < text.size(); ++i) {
     if (!wide(text[i])) continue;
@@ -149,25 +155,25 @@ std::u16string foldWideSpace(std::u16string_view text) {
     if (end - i > 1 || text[i] != u' ') out.replace(i, end, u" ");
     i = end - 1;
   }
-  return out.finish();
+  out.finish();
 }
 
-std::u16string replaceSpaceAfterNewline(std::u16string_view text) {
-  Rewriter out(text);
+void replaceSpaceAfterNewline(std::u16string& text) {
+  Compactor out(text);
   for (size_t newline = text.find(u'\n'); newline != npos; newline = text.find(u'\n', newline + 1)) {
     size_t end = skipSpaces(text, newline + 1);
     if (end == newline + 1) continue;
     out.replace(newline, end, u"\n");
     newline = end - 1;
   }
-  return out.finish();
+  out.finish();
 }
 
-std::u16string replaceSpaceBeforeNewline(std::u16string_view text) {
+void replaceSpaceBeforeNewline(std::u16string& text) {
   // Within one run of white space the greedy match reaches the run's last
   // "\n" that is not its first character; positions behind it cannot match.
-  Rewriter out(text);
-  if (text.find(u'\n') == npos) return out.finish();
+  if (text.find(u'\n') == npos) return;
+  Compactor out(text);
   size_t i = 0;
   while (i < text.size()) {
     if (!isPatternSpace(codePointAt(text, i))) {
@@ -181,7 +187,7 @@ std::u16string replaceSpaceBeforeNewline(std::u16string_view text) {
     }
     if (lastNewline != npos) out.replace(runStart, lastNewline + 1, u"\n");
   }
-  return out.finish();
+  out.finish();
 }
 
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text) {

@@ -2,8 +2,9 @@
 // Linear-time forms of the pattern operations whose backtracking would be
 // quadratic on hostile input (long white-space runs, "<a" or "<!--" never
 // closed). Each gives exactly the result of the pattern it stands for; the
-// tests compare them with the compiled patterns on generated texts. They work
-// on UTF-16 units directly, which also keeps the per-cue rendering cheap.
+// tests compare them with the compiled patterns on generated texts. Every
+// replacement is shorter than its match, so the rewriting ones work in place
+// on UTF-16 units, which keeps the per-cue rendering free of allocations.
 
 #include <unicode/utypes.h>
 
@@ -14,27 +15,37 @@
 
 namespace subconv {
 
-// ICU's \s (the White_Space property) and \w.
-bool isPatternSpace(UChar32 c);
+// ICU's \s: the White_Space property, spelled out because it runs for every
+// character of every cue (stable since Unicode 6.3; a test checks it against
+// ICU for all code points).
+inline bool isPatternSpace(UChar32 c) {
+  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+  if (c < 0x1680) return c == 0x85 || c == 0xA0;
+  if (c < 0x2000) return c == 0x1680;
+  if (c <= 0x200A) return true;
+  return c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// ICU's \w.
 bool isPatternWord(UChar32 c);
 
 // commentPattern "<!--.*?-->" (dot-all), every match removed.
-std::u16string removeComments(std::u16string_view text);
+void removeComments(std::u16string& text);
 
 // lineBreakTagPattern "<br[^>]*/?>" (case-insensitive), every match made "\n".
-std::u16string replaceLineBreakTags(std::u16string_view text);
+void replaceLineBreakTags(std::u16string& text);
 
 // markupTagPattern "</?\w+\s*[^>]*\s*/?>", every match removed.
-std::u16string removeMarkupTags(std::u16string_view text);
+void removeMarkupTags(std::u16string& text);
 
 // wideSpacePattern "[\u3000  ]+", every run made one " ".
-std::u16string foldWideSpace(std::u16string_view text);
+void foldWideSpace(std::u16string& text);
 
 // spaceAfterNewlinePattern "\n\s+", every match made "\n".
-std::u16string replaceSpaceAfterNewline(std::u16string_view text);
+void replaceSpaceAfterNewline(std::u16string& text);
 
 // spaceBeforeNewlinePattern "\s+\n", every match made "\n".
-std::u16string replaceSpaceBeforeNewline(std::u16string_view text);
+void replaceSpaceBeforeNewline(std::u16string& text);
 
 // The pieces of `text` around every match of samiSyncSplitPattern
 // "\s*<sync\s+" (case-insensitive), as views into `text`; nothing without a

@@ -49,7 +49,8 @@ bool isKorean(StringEncoding encoding) {
 }  // namespace
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
-  const std::u16string document = removeComments(vq::view(text));
+  std::u16string document(vq::view(text));
+  removeComments(document);
   auto pieces = splitAtSyncTags(document);
   if (!pieces || pieces->size() < 2) return false;
 

@@ -11,7 +11,10 @@ namespace subconv {
 namespace {
 
 icu::UnicodeString cleanCueText(const icu::UnicodeString& text) {
-  std::u16string clean = replaceSpaceBeforeNewline(replaceSpaceAfterNewline(foldWideSpace(vq::view(text))));
+  std::u16string clean(vq::view(text));
+  foldWideSpace(clean);
+  replaceSpaceAfterNewline(clean);
+  replaceSpaceBeforeNewline(clean);
   return vq::makeString(vq::trimmedView(clean));
 }
 
@@ -52,8 +55,10 @@ SaveResult SubtitleConverter::saveSubRip() {
       ++counter;
       for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
       document.push_back(u'\n');
-      document.append(vq::view(subRipStringFromSeconds(cue.start()))).append(u" --> ");
-      document.append(vq::view(subRipStringFromSeconds(cue.end()))).push_back(u'\n');
+      appendSubRipTime(document, cue.start());
+      document.append(u" --> ");
+      appendSubRipTime(document, cue.end());
+      document.push_back(u'\n');
       document.append(vq::view(text)).append(u"\n\n");
     }
   }

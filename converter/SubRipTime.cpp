@@ -52,7 +52,7 @@ std::optional<double> subRipSecondsFromString(const icu::UnicodeString& stamp) {
   return whole + static_cast<double>(fraction) / kScale[fractionDigits];
 }
 
-icu::UnicodeString subRipStringFromSeconds(double seconds) {
+void appendSubRipTime(std::u16string& out, double seconds) {
   // Past about 31,000 years the count would overflow; no subtitle gets there.
   constexpr double kLargest = 1e15;
   double milliseconds = std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
@@ -71,7 +71,7 @@ icu::UnicodeString subRipStringFromSeconds(double seconds) {
   put(ms / 60000 % 60, 2);
   *--p = u':';
   put(ms / 3600000, 2);
-  return icu::UnicodeString(p, static_cast<int32_t>(end - p));
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace subconv

@@ -28,10 +28,14 @@ icu::UnicodeString Subtitle::sami() const {
 
 icu::UnicodeString Subtitle::plain() const {
   if (type != SubtitleTypeSAMI) return text_;
-  std::u16string text = removeMarkupTags(replaceLineBreakTags(vq::view(text_)));
+  std::u16string text(vq::view(text_));
+  replaceLineBreakTags(text);
+  removeMarkupTags(text);
   // Tags go before references are decoded, so "&lt;i&gt;" survives as "<i>".
-  text = decodeCharacterReferences(text);
-  text = replaceSpaceBeforeNewline(replaceSpaceAfterNewline(foldWideSpace(text)));
+  decodeCharacterReferences(text);
+  foldWideSpace(text);
+  replaceSpaceAfterNewline(text);
+  replaceSpaceBeforeNewline(text);
   return vq::makeString(vq::trimmedView(text));
 }
 

@@ -41,6 +41,19 @@ std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
   return std::nullopt;
 }
 
+// "\r\n" becomes "\n", in place; a lone "\r" stays.
+void joinWindowsLineEnds(icu::UnicodeString& text) {
+  if (text.indexOf(u'\r') < 0) return;
+  const int32_t length = text.length();
+  char16_t* units = text.getBuffer(length);
+  int32_t write = 0;
+  for (int32_t read = 0; read < length; ++read) {
+    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
+    units[write++] = units[read];
+  }
+  text.releaseBuffer(write);
+}
+
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -94,7 +107,8 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   if (bytes && !text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
-  icu::UnicodeString normalized = text ? vq::stringByReplacingOccurrences(*text, u"\r\n", u"\n") : icu::UnicodeString();
+  icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
+  joinWindowsLineEnds(normalized);
   loadingWithFile(path, normalized);
 }
 

@@ -28,15 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string_view units = vq::view(text);
   const subconv::PatternSet& set = subconv::patterns();
 
-  FUZZ_CHECK(vq::makeString(subconv::removeComments(units)) == engineReplaceAll(*set.commentPattern, text, ""));
-  FUZZ_CHECK(vq::makeString(subconv::replaceLineBreakTags(units)) ==
-             engineReplaceAll(*set.lineBreakTagPattern, text, "\n"));
-  FUZZ_CHECK(vq::makeString(subconv::removeMarkupTags(units)) == engineReplaceAll(*set.markupTagPattern, text, ""));
-  FUZZ_CHECK(vq::makeString(subconv::foldWideSpace(units)) == engineReplaceAll(*set.wideSpacePattern, text, " "));
-  FUZZ_CHECK(vq::makeString(subconv::replaceSpaceAfterNewline(units)) ==
-             engineReplaceAll(*set.spaceAfterNewlinePattern, text, "\n"));
-  FUZZ_CHECK(vq::makeString(subconv::replaceSpaceBeforeNewline(units)) ==
-             engineReplaceAll(*set.spaceBeforeNewlinePattern, text, "\n"));
+  struct Scan {
+    const icu::RegexPattern* pattern;
+    const char* replacement;
+    void (*linear)(std::u16string&);
+  } scans[] = {
+      {set.commentPattern, "", subconv::removeComments},
+      {set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
+      {set.markupTagPattern, "", subconv::removeMarkupTags},
+      {set.wideSpacePattern, " ", subconv::foldWideSpace},
+      {set.spaceAfterNewlinePattern, "\n", subconv::replaceSpaceAfterNewline},
+      {set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
+  };
+  for (const Scan& scan : scans) {
+    std::u16string rewritten(units);
+    scan.linear(rewritten);
+    FUZZ_CHECK(vq::makeString(rewritten) == engineReplaceAll(*scan.pattern, text, scan.replacement));
+  }
 
   auto engineSplit = vq::componentsSeparatedByString(*set.samiSyncSplitPattern, text, 0, vq::wholeRange(text));
   auto linearSplit = subconv::splitAtSyncTags(units);

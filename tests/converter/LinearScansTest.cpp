@@ -64,7 +64,7 @@ TEST(LinearScans, ReplacementsMatchTheEngine) {
     const char* name;
     const icu::RegexPattern* pattern;
     UnicodeString replacement;
-    std::u16string (*linear)(std::u16string_view);
+    void (*linear)(std::u16string&);
   } scans[] = {
       {"comment", set.commentPattern, "", subconv::removeComments},
       {"lineBreakTag", set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
@@ -75,7 +75,9 @@ TEST(LinearScans, ReplacementsMatchTheEngine) {
   };
   for (const Scan& scan : scans) {
     for (const UnicodeString& text : generatedTexts(42, 20000, 24)) {
-      ASSERT_EQ(vq::makeString(scan.linear(vq::view(text))), engineReplaceAll(*scan.pattern, text, scan.replacement))
+      std::u16string units(vq::view(text));
+      scan.linear(units);
+      ASSERT_EQ(vq::makeString(units), engineReplaceAll(*scan.pattern, text, scan.replacement))
           << scan.name << " on \"" << show(text) << "\"";
     }
   }
