@@ -49,10 +49,21 @@ BenchFolder& folder() {
 }
 
 // One whole job per iteration: read, decode, parse, render, encode, write.
+// The output is removed between iterations (outside the timing), as a
+// conversion usually makes a new file; with replaceOutput it is kept, so
+// every write replaces a file, which the engine flushes to disk first.
 void convertRepeatedly(benchmark::State& state, const std::string& path, std::size_t bytes,
                        subconv::SubtitleType outputType,
-                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix) {
+                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
+                       bool replaceOutput = false) {
+  const fs::path output =
+      fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
   for (auto _ : state) {
+    if (!replaceOutput) {
+      state.PauseTiming();
+      fs::remove(output);
+      state.ResumeTiming();
+    }
     SubtitleConverter job(path, outputType, 0, vq::kEncodingUTF8, lineEnds, 0);
     SaveResult result = job.save();
     if (result.status != subconv::SaveStatus::Written) {
@@ -64,10 +75,20 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+const std::string& filmPath() {
+  static const std::string path = folder().write("film.smi", subconv::bench::generateFilm(1));
+  return path;
+}
+
+std::size_t filmBytes() { return static_cast<std::size_t>(fs::file_size(filmPath())); }
+
 void filmToSubRip(benchmark::State& state) {
-  static const std::string film = subconv::bench::generateFilm(1);
-  static const std::string path = folder().write("film.smi", film);
-  convertRepeatedly(state, path, film.size(), subconv::SubtitleTypeSubRip);
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip);
+}
+
+void filmToSubRipReplacing(benchmark::State& state) {
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix,
+                    true);
 }
 
 // The reader and the plain rendering alone, without file, decoding or
@@ -106,8 +127,7 @@ void registerAdversarial() {
           [path, bytes, output, lineEnds](benchmark::State& state) {
             convertRepeatedly(state, path, bytes, output, lineEnds);
           })
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->Unit(benchmark::kMillisecond);
     }
   }
 }
@@ -115,6 +135,7 @@ void registerAdversarial() {
 }  // namespace
 
 BENCHMARK(filmToSubRip)->Name("Film/SamiToSubRip")->Unit(benchmark::kMillisecond);
+BENCHMARK(filmToSubRipReplacing)->Name("Film/SamiToSubRipReplacing")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs each adversarial kind of subconv-bench at 1 MB and 4 MB and prints the
-# time ratio 4 MB / 1 MB (about 4 when conversion is linear; target at most
-# 4.5). A kind that does not finish within LIMIT seconds (default 300) counts
+# ratio of the median CPU times 4 MB / 1 MB (about 4 when conversion is
+# linear; target at most 4.5). CPU time, not wall time, because other work on
+# a shared machine shifts wall times by more than the margin. A kind that does not finish within LIMIT seconds (default 300) counts
 # as missed. Exits 1 when any kind misses.
 #
-#   bench/adversarial-ratios.sh [REPETITIONS]   default 3 (at least 2); BUILD=dir picks the build
+#   bench/adversarial-ratios.sh [REPETITIONS]   default 5 (at least 2); BUILD=dir picks the build
 set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
-repetitions=${1:-3}
+repetitions=${1:-5}
 [ "$repetitions" -ge 2 ] || repetitions=2  # medians need two
 limit=${LIMIT:-300}
 build=$root/${BUILD:-build}
@@ -17,7 +18,7 @@ bench=$build/bench/subconv-bench
 
 kinds=$("$bench" --benchmark_list_tests=true --benchmark_filter='^Adversarial/' | cut -d/ -f2 | uniq)
 missed=0
-printf '%-16s %12s %12s %8s\n' kind "1 MB (ms)" "4 MB (ms)" ratio
+printf '%-16s %12s %12s %8s\n' kind "1 MB (ms)" "4 MB (ms)" ratio  # CPU ms, medians
 for kind in $kinds; do
   if ! csv=$(timeout "$limit" "$bench" --benchmark_filter="^Adversarial/$kind/" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
@@ -26,8 +27,8 @@ for kind in $kinds; do
     missed=1
     continue
   fi
-  # Rows look like "Adversarial/kind/1MB/real_time_median",iterations,real_time,...
-  median_of() { awk -F, -v n="\"Adversarial/$kind/$1/real_time_median\"" '$1 == n { print $3 }' <<<"$csv"; }
+  # Rows look like "Adversarial/kind/1MB_median",iterations,real_time,cpu_time,...
+  median_of() { awk -F, -v n="\"Adversarial/$kind/$1_median\"" '$1 == n { print $4 }' <<<"$csv"; }
   one=$(median_of 1MB)
   four=$(median_of 4MB)
   if [ -z "$one" ] || [ -z "$four" ]; then

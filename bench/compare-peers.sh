@@ -53,15 +53,26 @@ seconds_of() {
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# Every run writes new files, as a first conversion does (subconv flushes a
+# file it replaces to disk before renaming over it; the peers do not).
+clear_outputs() { rm -f "$films"/*.srt "$work"/ffmpeg/*.srt "$work"/subsrt/*.srt "$work/iconv.txt"; }
+
 declare -A times
 for tool in subconv ffmpeg subsrt iconv; do
   samples=()
-  for ((run = 1; run <= runs; run++)); do samples+=("$(seconds_of "run_$tool")"); done
+  for ((run = 1; run <= runs; run++)); do
+    clear_outputs
+    samples+=("$(seconds_of "run_$tool")")
+  done
   times[$tool]=$(median "${samples[@]}")
   echo "$tool: ${samples[*]} s" >&2
 done
 
 # The outputs must be real conversions, not early exits.
+run_subconv >/dev/null
+run_ffmpeg_one() { ffmpeg -nostdin -hide_banner -loglevel fatal -y -sub_charenc CP949 -i "$films/film-000.smi" \
+  "$work/ffmpeg/film-000.srt"; }
+run_ffmpeg_one
 srt_count=$(find "$films" -name '*.srt' | wc -l)
 cues_subconv=$(grep -c -- ' --> ' "$films/film-000.srt" || true)
 cues_ffmpeg=$(grep -c -- ' --> ' "$work/ffmpeg/film-000.srt" || true)
