@@ -1,8 +1,12 @@
 // subconv-genfilm: writes generated Korean SAMI films (code page 949) into a
-// folder, for the peer comparison and for trying the tool by hand.
+// folder, for the peer comparison and for trying the tool by hand; or one of
+// the benchmark's adversarial inputs.
 //
 //   subconv-genfilm --count 200 FOLDER   writes FOLDER/film-000.smi ... film-199.smi
+//   subconv-genfilm --adversarial open-tags --megabytes 4 FOLDER
+//                                        writes FOLDER/open-tags-4MB.smi
 
+#include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
 #include "kit/FileIO.h"
 
@@ -18,9 +22,16 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   int cues = 800;
   std::string folder;
+  std::string adversarial;
+  int megabytes = 1;
   app.add_option("-n,--count", count, "Number of films (default 1)")->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed of the first film; film i uses seed + i (default 1)");
   app.add_option("--cues", cues, "Cues per film (default 800)")->check(CLI::Range(1, 1000000));
+  std::vector<std::string> kindNames;
+  for (const auto& kind : subconv::bench::adversarialKinds()) kindNames.push_back(kind.name);
+  app.add_option("--adversarial", adversarial, "Write one adversarial input of this kind instead")
+      ->check(CLI::IsMember(kindNames));
+  app.add_option("--megabytes", megabytes, "Size of the adversarial input (default 1)")->check(CLI::Range(1, 1024));
   app.add_option("FOLDER", folder, "Folder to write into; created when missing")->required();
   CLI11_PARSE(app, argc, argv);
 
@@ -30,6 +41,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "subconv-genfilm: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
+  if (!adversarial.empty()) {
+    const char* extension = "";
+    for (const auto& kind : subconv::bench::adversarialKinds()) {
+      if (adversarial == kind.name) extension = kind.extension;
+    }
+    const std::string name = adversarial + "-" + std::to_string(megabytes) + "MB." + extension;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const std::string input =
+        subconv::bench::adversarialInput(adversarial, static_cast<std::size_t>(megabytes) << 20);
+    if (vq::WriteOutcome outcome = vq::writeFileAtomically(path, input); !outcome.ok) {
+      std::fprintf(stderr, "subconv-genfilm: cannot write %s: %s\n", path.c_str(), outcome.error.c_str());
+      return 1;
+    }
+    std::printf("%s, %zu bytes\n", path.c_str(), input.size());
+    return 0;
+  }
+
   subconv::bench::FilmShape shape;
   shape.cueCount = cues;
   std::size_t total = 0;
