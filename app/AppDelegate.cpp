@@ -3,7 +3,7 @@
 #include "app/BackgroundApply.h"
 #include "app/DragginView.h"
 #include "app/SyncOffset.h"
-#include "app/UnicodeText.h"
+#include "converter/PathNames.h"
 #include "kit/RegexExtended.h"
 
 #include <QComboBox>
@@ -56,15 +56,6 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
 const QString kConverting = QStringLiteral("Converting");
 
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
-
-// The part of the last path component after its last full stop; empty
-// without one. A trailing slash (a folder) does not end the component.
-QString pathExtension(QString path) {
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-  const QString component = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype dot = component.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? QString() : component.mid(dot + 1);
-}
 
 // The local file names a drag carries; nothing when it carries none, or
 // anything that is not a local file (a web address, say).
@@ -235,7 +226,8 @@ void AppDelegate::application(const QStringList& filenames) {
 bool AppDelegate::checkFiles(const QStringList& paths) const {
   if (!_fileCheckRegularExpression) return false;
   for (const QString& path : paths) {
-    const icu::UnicodeString extension = toUnicodeString(pathExtension(path));
+    // The engine's rule, so that a file admitted here is read by its extension.
+    const icu::UnicodeString extension = icu::UnicodeString::fromUTF8(pathExtension(path.toStdString()));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(_fileCheckRegularExpression->matcher(extension, status));
     if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) return false;
