@@ -110,7 +110,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
-  _fileCheckRegularExpression.reset(vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE));
+  _fileCheckRegularExpression.reset(
+      vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE));
   _syncRegularExpression.reset(vq::compileFixedPattern(icu::UnicodeString(kSyncPattern), 0));
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
@@ -196,9 +197,15 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void AppDelegate::setEnabled(bool enabled) {
   const QList<QWidget*> controls = {
-      _outputTypeLabelTextField, _inputCharsetLabelTextField, _outputCharsetLabelTypeTextField,
-      _lineDelimiterLabelTextField, _syncLabelTextField, _outputTypePopUpButton,
-      _inputCharsetPopUpButton, _outputCharsetPopUpButton, _lineDelimiterPopUpButton,
+      _outputTypeLabelTextField,
+      _inputCharsetLabelTextField,
+      _outputCharsetLabelTypeTextField,
+      _lineDelimiterLabelTextField,
+      _syncLabelTextField,
+      _outputTypePopUpButton,
+      _inputCharsetPopUpButton,
+      _outputCharsetPopUpButton,
+      _lineDelimiterPopUpButton,
       _syncTextField,
   };
   for (QWidget* control : controls) {
@@ -330,9 +337,8 @@ void AppDelegate::finishTask(const QString& path, const SaveResult& result) {
   if (_progressIndicator) _progressIndicator->setValue(_finished);
   if (_finished != _total) return;
 
-  const QString message = _failures.isEmpty()
-                              ? localized(kComplete)
-                              : localized(kCompleteWithFailures).arg(_failures.size()).arg(_total);
+  const QString message =
+      _failures.isEmpty() ? localized(kComplete) : localized(kCompleteWithFailures).arg(_failures.size()).arg(_total);
   setLabelText(_messageLabelTextField, message);
   showFailures();
   setEnabled(true);

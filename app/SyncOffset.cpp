@@ -42,7 +42,8 @@ std::string fixedDigits(double value) {
   const long integerDigits = long{exponent} + 1;
   const long length = static_cast<long>(digits.size());
   if (integerDigits <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-integerDigits), '0') + digits;
-  if (integerDigits >= length) return sign + digits + std::string(static_cast<std::size_t>(integerDigits - length), '0');
+  if (integerDigits >= length)
+    return sign + digits + std::string(static_cast<std::size_t>(integerDigits - length), '0');
   return sign + digits.substr(0, static_cast<std::size_t>(integerDigits)) + "." +
          digits.substr(static_cast<std::size_t>(integerDigits));
 }

@@ -15,17 +15,15 @@ void prepareEnvironment() {
   const QString base = home.path();
   QDir(base).mkpath(QStringLiteral("config"));
   QDir(base).mkpath(QStringLiteral("runtime"));
-  QFile::setPermissions(base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                               QFileDevice::ExeOwner);
+  QFile::setPermissions(base + QStringLiteral("/runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + QStringLiteral("/runtime")));
   qputenv("LANGUAGE", "");
   if (qEnvironmentVariableIsEmpty("LANG")) qputenv("LANG", "C.UTF-8");
 }
 
-FreshSettings::FreshSettings() {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-}
+FreshSettings::FreshSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
 
 std::unique_ptr<QSettings> FreshSettings::open() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"),

@@ -64,10 +64,8 @@ bool waitForCompletion(AppDelegate& delegate, int timeoutMs = 20000);
 
 }  // namespace subconv::app::test
 
-#define SUBCONV_APP_TEST_MAIN(TestClass)                           \
-  int main(int argc, char** argv) {                                \
-    return subconv::app::test::runTestsOf<TestClass>(argc, argv); \
-  }
+#define SUBCONV_APP_TEST_MAIN(TestClass) \
+  int main(int argc, char** argv) { return subconv::app::test::runTestsOf<TestClass>(argc, argv); }
 
 namespace subconv::app::test {
 // Sets up what every test process shares: the offscreen platform unless

@@ -25,7 +25,8 @@ Q_DECLARE_METATYPE(BatchArguments)
 
 namespace {
 
-const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello<br>world\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
+const QByteArray kSami =
+    "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello<br>world\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 
 QByteArray encoded(const char* utf8, vq::StringEncoding encoding) {
@@ -82,14 +83,12 @@ class BatchConversionTest : public QObject {
     QTest::newRow("Unix is the default's line end")
         << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix"} << "-2"
         << BatchArguments{2, vq::kEncodingEUCKR, vq::kEncodingEUCKR, 1, -2} << "-2 sec";
-    QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3" << BatchArguments{0, 0, 0, 1, 3}
-                                      << "3 sec";
+    QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3" << BatchArguments{0, 0, 0, 1, 3} << "3 sec";
     QTest::newRow("no digits") << kDefaults << "abc" << BatchArguments{2, 0, 4, 1, 0} << "0 sec";
     QTest::newRow("fraction alone") << kDefaults << ".5" << BatchArguments{2, 0, 4, 1, 0.5} << "0.5 sec";
-    QTest::newRow("negative fraction alone") << kDefaults << "-.5 sec" << BatchArguments{2, 0, 4, 1, -0.5}
-                                             << "-0.5 sec";
-    QTest::newRow("small offset") << kDefaults << "0.00001" << BatchArguments{2, 0, 4, 1, 0.00001}
-                                  << "0.00001 sec";
+    QTest::newRow("negative fraction alone")
+        << kDefaults << "-.5 sec" << BatchArguments{2, 0, 4, 1, -0.5} << "-0.5 sec";
+    QTest::newRow("small offset") << kDefaults << "0.00001" << BatchArguments{2, 0, 4, 1, 0.00001} << "0.00001 sec";
   }
 
   void argumentsComeFromThePopUpsAndTheSyncField() {
@@ -126,42 +125,50 @@ class BatchConversionTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld";
-    QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec" << "film.srt" << cue;
-    QTest::newRow("Unix equals Default")
-        << "film.smi" << kSami << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Unix"}
-        << "0" << "film.srt" << cue;
-    QTest::newRow("Windows line ends")
-        << "film.smi" << kSami
-        << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Windows"} << "0"
-        << "film.srt" << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
-    QTest::newRow("later by 1.5 s") << "film.smi" << kSami << kDefaults << "1.5 sec" << "film.srt"
-                                    << QByteArray("1\n00:00:02,500 --> 00:00:04,000\nHello\nworld");
-    QTest::newRow("later by .5 s") << "film.smi" << kSami << kDefaults << ".5" << "film.srt"
-                                   << QByteArray("1\n00:00:01,500 --> 00:00:03,000\nHello\nworld");
-    QTest::newRow("earlier by .5 s") << "film.smi" << kSami << kDefaults << "-.5" << "film.srt"
-                                     << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld");
-    QTest::newRow("UTF-16LE out")
-        << "film.smi" << kSami
-        << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-16LE)", "Default"} << "0"
-        << "film.srt" << encoded(cue.constData(), vq::kEncodingUTF16LE);
+    QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
+                                    << "film.srt" << cue;
+    QTest::newRow("Unix equals Default") << "film.smi" << kSami
+                                         << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
+                                                        "Unicode (UTF-8)", "Unix"}
+                                         << "0"
+                                         << "film.srt" << cue;
+    QTest::newRow("Windows line ends") << "film.smi" << kSami
+                                       << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
+                                                      "Unicode (UTF-8)", "Windows"}
+                                       << "0"
+                                       << "film.srt"
+                                       << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
+    QTest::newRow("later by 1.5 s") << "film.smi" << kSami << kDefaults << "1.5 sec"
+                                    << "film.srt" << QByteArray("1\n00:00:02,500 --> 00:00:04,000\nHello\nworld");
+    QTest::newRow("later by .5 s") << "film.smi" << kSami << kDefaults << ".5"
+                                   << "film.srt" << QByteArray("1\n00:00:01,500 --> 00:00:03,000\nHello\nworld");
+    QTest::newRow("earlier by .5 s") << "film.smi" << kSami << kDefaults << "-.5"
+                                     << "film.srt" << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld");
+    QTest::newRow("UTF-16LE out") << "film.smi" << kSami
+                                  << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-16LE)",
+                                                 "Default"}
+                                  << "0"
+                                  << "film.srt" << encoded(cue.constData(), vq::kEncodingUTF16LE);
     const QByteArray korean =
         encoded("<SAMI>\n<BODY>\n<SYNC Start=1000><P>안녕하세요\n<SYNC Start=2000><P>&nbsp;\n</BODY>\n</SAMI>\n",
                 vq::kEncodingDOSKorean);
     const QByteArray koreanCue = "1\n00:00:01,000 --> 00:00:02,000\n안녕하세요";
-    QTest::newRow("code page 949 detected") << "ko.smi" << korean << kDefaults << "0" << "ko.srt" << koreanCue;
+    QTest::newRow("code page 949 detected") << "ko.smi" << korean << kDefaults << "0"
+                                            << "ko.srt" << koreanCue;
     QTest::newRow("code page 949 chosen")
-        << "ko.smi" << korean
-        << QStringList{"SubRip (srt)", "Korean (Windows, DOS)", "Unicode (UTF-8)", "Default"} << "0" << "ko.srt"
-        << koreanCue;
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Korean (Windows, DOS)", "Unicode (UTF-8)", "Default"}
+        << "0"
+        << "ko.srt" << koreanCue;
     QTest::newRow("chosen input encoding wins")
-        << "ko.smi" << korean
-        << QStringList{"SubRip (srt)", "Western (ISO Latin 1)", "Unicode (UTF-8)", "Default"} << "0" << "ko.srt"
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Western (ISO Latin 1)", "Unicode (UTF-8)", "Default"}
+        << "0"
+        << "ko.srt"
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
                decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1);
-    QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2" << "film.srt"
-                                              << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello");
-    QTest::newRow("same format without offset is left alone")
-        << "film.srt" << kSubRip << kDefaults << "0" << "film.srt" << kSubRip;
+    QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2"
+                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello");
+    QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"
+                                                              << "film.srt" << kSubRip;
   }
 
   void filesAreConvertedEndToEnd() {
@@ -187,8 +194,7 @@ class BatchConversionTest : public QObject {
     Fixtures files;
     const QString path = files.write("film.srt", kSubRip);
     LaunchedWindow launched;
-    configure(launched.delegate(), {"SAMI (smi)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"},
-              "0");
+    configure(launched.delegate(), {"SAMI (smi)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"}, "0");
     launched.delegate().convertFiles({path});
     QVERIFY(waitForCompletion(launched.delegate()));
     const QByteArray sami = files.read("film.smi");
@@ -273,7 +279,8 @@ class BatchConversionTest : public QObject {
     bool posted = false;
     delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
       if (++conversions == 1) {
-        QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { posted = true; }, Qt::QueuedConnection);
       } else if (conversions == 2) {
         eventPostedDuringFirstRanBeforeSecond = posted;
       }
@@ -332,7 +339,8 @@ class BatchConversionTest : public QObject {
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete (1 of 1 failed)"));
     const QString reason = launched.delegate().failedFiles().value(0).reason;
     QVERIFY2(reason.startsWith("cannot write the output file ("), qPrintable(reason));
-    QVERIFY2(reason.endsWith(")") && reason.size() > int(strlen("cannot write the output file ()")), qPrintable(reason));
+    QVERIFY2(reason.endsWith(")") && reason.size() > int(strlen("cannot write the output file ()")),
+             qPrintable(reason));
   }
 
   void aBatchStartedBeforeTheFirstConvertsJoinsIt() {

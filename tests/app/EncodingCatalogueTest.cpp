@@ -8,9 +8,9 @@ class EncodingCatalogueTest : public QObject {
 
  private slots:
   void namesSortByCodeValueCapitalsFirstPrefixFirst() {
-    EncodingCatalogue catalogue({{"beta", 1}, {"Beta", 2}, {"alpha", 3}, {"alphabet", 4}, {"Zulu", 5}, {"\u00c9cu", 6}});
-    QCOMPARE(catalogue.sortedNames(),
-             (QStringList{"Beta", "Zulu", "alpha", "alphabet", "beta", "\u00c9cu"}));
+    EncodingCatalogue catalogue(
+        {{"beta", 1}, {"Beta", 2}, {"alpha", 3}, {"alphabet", 4}, {"Zulu", 5}, {"\u00c9cu", 6}});
+    QCOMPARE(catalogue.sortedNames(), (QStringList{"Beta", "Zulu", "alpha", "alphabet", "beta", "\u00c9cu"}));
   }
 
   void aNameSeenTwiceKeepsTheLaterNumber() {

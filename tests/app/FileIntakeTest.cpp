@@ -20,8 +20,7 @@ using subconv::app::test::waitForCompletion;
 
 namespace {
 
-const QByteArray kSami =
-    "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2000><P>&nbsp;\n</BODY>\n</SAMI>\n";
+const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2000><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 
 // Sends a drag entering the view, through the application as a real drag
@@ -93,14 +92,12 @@ class FileIntakeTest : public QObject {
     QTest::addColumn<bool>("accepted");
     const auto files = [](QStringList paths) { return subconv::app::test::fileUrls(paths); };
     QTest::newRow("two subtitles to copy") << files({"/m/a.SRT", "/m/b.Smi"}) << int(Qt::CopyAction) << true;
-    QTest::newRow("copy among other actions") << files({"/m/a.srt"}) << int(Qt::CopyAction | Qt::MoveAction)
-                                              << true;
+    QTest::newRow("copy among other actions") << files({"/m/a.srt"}) << int(Qt::CopyAction | Qt::MoveAction) << true;
     QTest::newRow("with a text file") << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction) << false;
     QTest::newRow("move only") << files({"/m/a.srt"}) << int(Qt::MoveAction) << false;
     QTest::newRow("link only") << files({"/m/a.srt"}) << int(Qt::LinkAction) << false;
     QTest::newRow("move or link") << files({"/m/a.srt"}) << int(Qt::MoveAction | Qt::LinkAction) << false;
-    QTest::newRow("not a local file") << QList<QUrl>{QUrl("https://example.org/a.srt")} << int(Qt::CopyAction)
-                                      << false;
+    QTest::newRow("not a local file") << QList<QUrl>{QUrl("https://example.org/a.srt")} << int(Qt::CopyAction) << false;
     QTest::newRow("no files at all") << QList<QUrl>{} << int(Qt::CopyAction) << false;
   }
 

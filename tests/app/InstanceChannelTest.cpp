@@ -28,7 +28,9 @@ namespace {
 // A folder only this user may enter, as a runtime folder is.
 class PrivateFolder {
  public:
-  PrivateFolder() { QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+  PrivateFolder() {
+    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
   QString path() const { return folder_.path(); }
   QString socket() const { return folder_.filePath("instance.socket"); }
 

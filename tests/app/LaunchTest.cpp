@@ -33,9 +33,15 @@ class EnabledChangeRecorder : public QObject {
 };
 
 const QStringList kLockedControls = {
-    "outputTypeLabelTextField",  "inputCharsetLabelTextField", "outputCharsetLabelTypeTextField",
-    "lineDelimiterLabelTextField", "syncLabelTextField",       "outputTypePopUpButton",
-    "inputCharsetPopUpButton",   "outputCharsetPopUpButton",   "lineDelimiterPopUpButton",
+    "outputTypeLabelTextField",
+    "inputCharsetLabelTextField",
+    "outputCharsetLabelTypeTextField",
+    "lineDelimiterLabelTextField",
+    "syncLabelTextField",
+    "outputTypePopUpButton",
+    "inputCharsetPopUpButton",
+    "outputCharsetPopUpButton",
+    "lineDelimiterPopUpButton",
     "syncTextField",
 };
 
@@ -113,17 +119,31 @@ class LaunchTest : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("popUp");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("empty output type") << "OutputType" << "" << "outputTypePopUpButton" << "SubRip (srt)";
-    QTest::newRow("empty input encoding") << "InputEncoding" << "" << "inputCharsetPopUpButton"
+    QTest::newRow("empty output type") << "OutputType"
+                                       << ""
+                                       << "outputTypePopUpButton"
+                                       << "SubRip (srt)";
+    QTest::newRow("empty input encoding") << "InputEncoding"
+                                          << ""
+                                          << "inputCharsetPopUpButton"
                                           << "Auto (UTF-8 Or System Default)";
-    QTest::newRow("empty output encoding") << "OutputEncoding" << "" << "outputCharsetPopUpButton"
+    QTest::newRow("empty output encoding") << "OutputEncoding"
+                                           << ""
+                                           << "outputCharsetPopUpButton"
                                            << "Unicode (UTF-8)";
-    QTest::newRow("empty line delimiter") << "LineDelimiter" << "" << "lineDelimiterPopUpButton" << "Default";
+    QTest::newRow("empty line delimiter") << "LineDelimiter"
+                                          << ""
+                                          << "lineDelimiterPopUpButton"
+                                          << "Default";
     // After a change of language the stored title names no item.
-    QTest::newRow("title of another language") << "OutputEncoding" << "유니코드(UTF-8)" << "outputCharsetPopUpButton"
-                                                << "Unicode (UTF-8)";
-    QTest::newRow("title in other letter case") << "LineDelimiter" << "windows" << "lineDelimiterPopUpButton"
-                                                 << "Default";
+    QTest::newRow("title of another language") << "OutputEncoding"
+                                               << "유니코드(UTF-8)"
+                                               << "outputCharsetPopUpButton"
+                                               << "Unicode (UTF-8)";
+    QTest::newRow("title in other letter case") << "LineDelimiter"
+                                                << "windows"
+                                                << "lineDelimiterPopUpButton"
+                                                << "Default";
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault() {

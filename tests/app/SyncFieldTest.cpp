@@ -38,8 +38,8 @@ class SyncFieldTest : public QObject {
     QTest::newRow("smaller still") << "-0.000000123" << -0.000000123 << "-0.000000123 sec";
     QTest::newRow("exponent is ignored") << "1e-05 sec" << 1.0 << "1 sec";
     QTest::newRow("normal form read again") << "1.5 sec" << 1.5 << "1.5 sec";
-    QTest::newRow("large value without exponent") << "12345678901234567890" << 12345678901234567890.0
-                                                   << "12345678901234570000 sec";
+    QTest::newRow("large value without exponent")
+        << "12345678901234567890" << 12345678901234567890.0 << "12345678901234570000 sec";
     QTest::newRow("sixteen digits kept") << "0.1234567890123456789" << 0.1234567890123456789
                                          << "0.1234567890123457 sec";
   }

@@ -93,7 +93,8 @@ class TranslationTest : public QObject {
       QVERIFY2(korean != name, qPrintable(name));
     }
     // Distinct English names stay distinct.
-    QCOMPARE(EncodingCatalogue::fromAvailableEncodings().sortedNames().size(), EncodingCatalogue::englishNames().size());
+    QCOMPARE(EncodingCatalogue::fromAvailableEncodings().sortedNames().size(),
+             EncodingCatalogue::englishNames().size());
     using subconv::FailureReason;
     for (FailureReason reason : {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles,
                                  FailureReason::CannotWrite, FailureReason::NotRepresentable}) {
@@ -136,8 +137,7 @@ class TranslationTest : public QObject {
     delegate.outputCharsetPopUpButton()->setCurrentText("유니코드(UTF-16)");
     delegate.lineDelimiterPopUpButton()->setCurrentText("Windows");
     delegate.syncTextField()->setText("-.5");
-    QCOMPARE(delegate.batchArguments(),
-             (BatchArguments{1, vq::kEncodingDOSKorean, vq::kEncodingUTF16, 2, -0.5}));
+    QCOMPARE(delegate.batchArguments(), (BatchArguments{1, vq::kEncodingDOSKorean, vq::kEncodingUTF16, 2, -0.5}));
     delegate.lineDelimiterPopUpButton()->setCurrentText("기본값");
     QCOMPARE(delegate.batchArguments().lineDelimiter, subconv::LineDelimiterTypeUnix);
 
