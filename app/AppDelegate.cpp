@@ -358,6 +358,11 @@ void AppDelegate::showFailures() {
     item->setToolTip(failure.path);
   }
   _failureListWidget->setVisible(!_failures.isEmpty());
+  // Make room for the list rather than squeezing the choices above it.
+  if (_window && !_failures.isEmpty()) {
+    const int wanted = _window->sizeHint().height();
+    if (_window->height() < wanted) _window->resize(_window->width(), wanted);
+  }
 }
 
 double AppDelegate::timeFromString(const QString& text) const {

@@ -308,6 +308,8 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.failedFiles().size(), 2);
     QListWidget* list = delegate.failureListWidget();
     QVERIFY(list->isVisibleTo(&launched.window()));
+    // The window grows to hold the list instead of squeezing the choices.
+    QVERIFY(launched.window().height() >= launched.window().sizeHint().height());
     QStringList lines;
     for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
     lines.sort();
