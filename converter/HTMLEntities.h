@@ -2,9 +2,8 @@
 // Character references as subtitle files use them: XML's predefined
 // entities, decimal and hexadecimal references and HTML's named ones.
 
-#include <unicode/unistr.h>
-
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace subconv {
@@ -16,6 +15,7 @@ std::optional<char32_t> namedCharacterReference(std::string_view name);
 // leaves everything else, bare "&" and unknown names included, as it stands.
 // "&nbsp;" becomes a plain space so that it folds and trims like one. Line
 // ends are normalised as XML does: a lone "\r" becomes "\n".
-icu::UnicodeString decodeCharacterReferences(const icu::UnicodeString& text);
+// Works in place: a decoded reference is never longer than its text.
+void decodeCharacterReferences(std::u16string& text);
 
 }  // namespace subconv

@@ -1,19 +1,14 @@
 #include "converter/LinearScans.h"
 
-#include "converter/PatternSet.h"
 #include "kit/StringExtended.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace subconv {
 
-bool isPatternSpace(UChar32 c) {
-  if (c == ' ' || (c >= '\t' && c <= '\r')) return true;
-  if (c < 0x80) return false;
-  return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
-}
-
 bool isPatternWord(UChar32 c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   if (c == 0x200C || c == 0x200D) return true;
   if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
   int32_t mask = U_GET_GC_MASK(c);
@@ -22,170 +17,227 @@ bool isPatternWord(UChar32 c) {
 
 namespace {
 
-// Appends text[from, to) to out.
-void appendRange(icu::UnicodeString& out, const icu::UnicodeString& text, int32_t from, int32_t to) {
-  if (to > from) out.append(text, from, to - from);
+constexpr size_t npos = std::u16string_view::npos;
+
+inline UChar32 codePointAt(std::u16string_view text, size_t at) {
+  if (!U16_IS_SURROGATE(text[at])) return text[at];
+  UChar32 c;
+  U16_GET(text.data(), 0, static_cast<int32_t>(at), static_cast<int32_t>(text.size()), c);
+  return c;
 }
 
-bool isB(UChar c) { return c == 'b' || c == 'B'; }
-bool isR(UChar c) { return c == 'r' || c == 'R'; }
+inline size_t nextIndex(std::u16string_view text, size_t at) {
+  if (!U16_IS_LEAD(text[at])) return at + 1;
+  int32_t i = static_cast<int32_t>(at);
+  U16_FWD_1(text.data(), i, static_cast<int32_t>(text.size()));
+  return static_cast<size_t>(i);
+}
+
+// The end of the run of pattern spaces starting at `at`.
+size_t skipSpaces(std::u16string_view text, size_t at) {
+  while (at < text.size() && isPatternSpace(codePointAt(text, at))) at = nextIndex(text, at);
+  return at;
+}
+
+// Rewrites a text in place, left to right: kept stretches move down over
+// removed ones. Replacements are never longer than what they replace, so the
+// write position never passes the read position.
+class Compactor {
+  using Traits = std::char_traits<char16_t>;
+
+ public:
+  explicit Compactor(std::u16string& text) : text_(text) {}
+  void keepUpTo(size_t end) {
+    if (write_ != read_) Traits::move(text_.data() + write_, text_.data() + read_, end - read_);
+    write_ += end - read_;
+    read_ = end;
+  }
+  void replace(size_t from, size_t to, std::u16string_view replacement) {
+    keepUpTo(from);
+    Traits::copy(text_.data() + write_, replacement.data(), replacement.size());
+    write_ += replacement.size();
+    read_ = to;
+  }
+  void finish() {
+    keepUpTo(text_.size());
+    text_.resize(write_);
+  }
+
+ private:
+  std::u16string& text_;
+  size_t read_ = 0;
+  size_t write_ = 0;
+};
+
+bool isLetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// Case-insensitive literal matching as the engine does it, with full case
+// folding: "s" also matches U+017F LATIN SMALL LETTER LONG S, and "st" the
+// ligatures U+FB05 and U+FB06. `literal` is lower-case ASCII. Gives the end
+// of the match at `at`, or npos.
+size_t matchFolded(std::u16string_view text, size_t at, std::u16string_view literal) {
+  size_t k = 0;
+  while (k < literal.size()) {
+    if (at >= text.size()) return npos;
+    char16_t c = text[at];
+    char16_t want = literal[k];
+    if (want == u's' && k + 1 < literal.size() && literal[k + 1] == u't' && (c == 0xFB05 || c == 0xFB06)) {
+      k += 2;
+      ++at;
+      continue;
+    }
+    bool same = (want >= u'a' && want <= u'z') ? isLetter(c, want) || (want == u's' && c == 0x017F) : c == want;
+    if (!same) return npos;
+    ++k;
+    ++at;
+  }
+  return at;
+}
+
+bool mayStartS(char16_t c) { return c == u's' || c == u'S' || c == 0x017F || c == 0xFB05 || c == 0xFB06; }
+
+bool isDigitAt(std::u16string_view text, size_t at) {
+  return at < text.size() && u_charType(codePointAt(text, at)) == U_DECIMAL_DIGIT_NUMBER;
+}
 
 }  // namespace
 
-icu::UnicodeString removeComments(const icu::UnicodeString& text) {
-  int32_t open = text.indexOf(u"<!--", 4, 0);
-  if (open < 0) return text;
-  icu::UnicodeString out;
-  int32_t position = 0;
-  while (open >= 0) {
+void removeComments(std::u16string& text) {
+  Compactor out(text);
+  for (size_t open = text.find(u"<!--"); open != npos; open = text.find(u"<!--", open)) {
     // The shortest stretch: the first "-->" after the opening. Without one no
-    // later opening can close either, so the search ends for good.
-    int32_t close = text.indexOf(u"-->", 3, open + 4);
-    if (close < 0) break;
-    appendRange(out, text, position, open);
-    position = close + 3;
-    open = text.indexOf(u"<!--", 4, position);
+    // later opening can close either.
+    size_t close = text.find(u"-->", open + 4);
+    if (close == npos) break;
+    out.replace(open, close + 3, u"");
+    open = close + 3;
   }
-  appendRange(out, text, position, text.length());
-  return out;
+  out.finish();
 }
 
-icu::UnicodeString replaceLineBreakTags(const icu::UnicodeString& text) {
+void replaceLineBreakTags(std::u16string& text) {
   // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br". When
   // no ">" follows, no later "<br" can match either.
-  icu::UnicodeString out;
-  int32_t position = 0;
-  int32_t search = 0;
-  const int32_t length = text.length();
-  bool changed = false;
-  for (;;) {
-    int32_t open = text.indexOf(u'<', search);
-    if (open < 0 || open + 2 >= length) break;
-    if (!isB(text.charAt(open + 1)) || !isR(text.charAt(open + 2))) {
-      search = open + 1;
-      continue;
-    }
-    int32_t close = text.indexOf(u'>', open + 3);
-    if (close < 0) break;
-    appendRange(out, text, position, open);
-    out.append(u'\n');
-    position = search = close + 1;
-    changed = true;
+  Compactor out(text);
+  for (size_t open = text.find(u'<'); open != npos && open + 2 < text.size(); open = text.find(u'<', open + 1)) {
+    if (!isLetter(text[open + 1], u'b') || !isLetter(text[open + 2], u'r')) continue;
+    size_t close = text.find(u'>', open + 3);
+    if (close == npos) break;
+    out.replace(open, close + 1, u"\n");
+    open = close;
   }
-  if (!changed) return text;
-  appendRange(out, text, position, length);
-  return out;
+  out.finish();
 }
 
-icu::UnicodeString removeMarkupTags(const icu::UnicodeString& text) {
+void removeMarkupTags(std::u16string& text) {
   // "\s*[^>]*\s*/?>" is "[^>]*>": a tag is "<" or "</", a word character,
   // then everything up to the first ">".
-  icu::UnicodeString out;
-  int32_t position = 0;
-  int32_t search = 0;
-  const int32_t length = text.length();
-  bool changed = false;
-  for (;;) {
-    int32_t open = text.indexOf(u'<', search);
-    if (open < 0) break;
-    int32_t name = open + 1;
-    if (name < length && text.charAt(name) == '/') ++name;
-    if (name >= length || !isPatternWord(text.char32At(name))) {
-      search = open + 1;
-      continue;
-    }
-    int32_t close = text.indexOf(u'>', name + 1);
-    if (close < 0) break;
-    appendRange(out, text, position, open);
-    position = search = close + 1;
-    changed = true;
+  Compactor out(text);
+  for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
+    size_t name = open + 1;
+    if (name < text.size() && text[name] == u'/') ++name;
+    if (name >= text.size() || !isPatternWord(codePointAt(text, name))) continue;
+    size_t close = text.find(u'>', name + 1);
+    if (close == npos) break;
+    out.replace(open, close + 1, u"");
+    open = close;
   }
-  if (!changed) return text;
-  appendRange(out, text, position, length);
-  return out;
+  out.finish();
 }
 
-icu::UnicodeString replaceSpaceBeforeNewline(const icu::UnicodeString& text) {
+void foldWideSpace(std::u16string& text) {
+  Compactor out(text);
+  auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!wide(text[i])) continue;
+    size_t end = i + 1;
+    while (end < text.size() && wide(text[end])) ++end;
+    if (end - i > 1 || text[i] != u' ') out.replace(i, end, u" ");
+    i = end - 1;
+  }
+  out.finish();
+}
+
+void replaceSpaceAfterNewline(std::u16string& text) {
+  Compactor out(text);
+  for (size_t newline = text.find(u'\n'); newline != npos; newline = text.find(u'\n', newline + 1)) {
+    size_t end = skipSpaces(text, newline + 1);
+    if (end == newline + 1) continue;
+    out.replace(newline, end, u"\n");
+    newline = end - 1;
+  }
+  out.finish();
+}
+
+void replaceSpaceBeforeNewline(std::u16string& text) {
   // Within one run of white space the greedy match reaches the run's last
   // "\n" that is not its first character; positions behind it cannot match.
-  if (text.indexOf(u'\n') < 0) return text;
-  icu::UnicodeString out;
-  const int32_t length = text.length();
-  int32_t position = 0;
-  int32_t i = 0;
-  bool changed = false;
-  while (i < length) {
-    UChar32 c = text.char32At(i);
-    if (!isPatternSpace(c)) {
-      i += U16_LENGTH(c);
+  if (text.find(u'\n') == npos) return;
+  Compactor out(text);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!isPatternSpace(codePointAt(text, i))) {
+      i = nextIndex(text, i);
       continue;
     }
-    int32_t runStart = i;
-    int32_t lastNewline = -1;
-    while (i < length) {
-      UChar32 d = text.char32At(i);
-      if (!isPatternSpace(d)) break;
-      if (d == '\n' && i > runStart) lastNewline = i;
-      i += U16_LENGTH(d);
+    size_t runStart = i;
+    size_t lastNewline = npos;
+    for (; i < text.size() && isPatternSpace(codePointAt(text, i)); i = nextIndex(text, i)) {
+      if (text[i] == u'\n' && i > runStart) lastNewline = i;
     }
-    if (lastNewline > runStart) {
-      appendRange(out, text, position, runStart);
-      out.append(u'\n');
-      position = lastNewline + 1;
-      changed = true;
-    }
+    if (lastNewline != npos) out.replace(runStart, lastNewline + 1, u"\n");
   }
-  if (!changed) return text;
-  appendRange(out, text, position, length);
-  return out;
+  out.finish();
 }
 
-std::optional<std::vector<icu::UnicodeString>> splitAtSyncTags(const icu::UnicodeString& text) {
-  // The engine finds "<sync\s+" (literal, linear); the leading "\s*" is the
-  // white space run just before it, which never reaches back past the
+std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text) {
+  // "<sync" and its white space, found directly; the leading "\s*" is the
+  // white-space run just before it, which never reaches back past the
   // previous match.
-  static const icu::RegexPattern* tag = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError error{};
-    return icu::RegexPattern::compile(u"<sync\\s+", UREGEX_CASE_INSENSITIVE, error, status);
-  }();
-  icu::RegexMatcher& matcher = threadMatcher(*tag, kSamiSyncTagSlot, text);
-  std::vector<icu::UnicodeString> pieces;
-  int32_t position = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  while (matcher.find(status) && U_SUCCESS(status)) {
-    int32_t start = matcher.start(status);
-    int32_t end = matcher.end(status);
+  std::vector<std::u16string_view> pieces;
+  size_t position = 0;
+  for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
+    size_t name = matchFolded(text, open + 1, u"sync");
+    if (name == npos) continue;
+    size_t end = skipSpaces(text, name);
+    if (end == name) continue;
+    size_t start = open;
     while (start > position) {
-      UChar32 before = text.char32At(start - 1);
+      UChar32 before;
+      int32_t previous = static_cast<int32_t>(start);
+      U16_PREV(text.data(), static_cast<int32_t>(position), previous, before);
       if (!isPatternSpace(before)) break;
-      start -= U16_LENGTH(before);
+      start = static_cast<size_t>(previous);
     }
-    pieces.emplace_back(text, position, start - position);
+    pieces.push_back(text.substr(position, start - position));
     position = end;
+    open = end - 1;
   }
   if (pieces.empty()) return std::nullopt;
-  pieces.emplace_back(text, position);
+  pieces.push_back(text.substr(position));
   return pieces;
 }
 
-std::optional<SyncPoint> firstSyncPoint(const icu::UnicodeString& piece) {
-  // A candidate "start=<digits>" matches exactly when a ">" follows it, so
-  // the search is confined to the text up to the last ">"; without the bound
-  // every candidate would scan to the end. The content itself is everything
-  // behind the first ">" after the digits, trimmed.
-  int32_t lastClose = piece.lastIndexOf(u'>');
-  if (lastClose < 0) return std::nullopt;
-  icu::RegexMatcher& matcher = threadMatcher(*patterns().samiSyncPattern, kSamiSyncSlot, piece);
-  UErrorCode status = U_ZERO_ERROR;
-  matcher.region(0, lastClose + 1, status);
-  if (U_FAILURE(status) || !matcher.find(status)) return std::nullopt;
-  SyncPoint point;
-  point.digits = matcher.group(1, status);
-  int32_t contentStart = matcher.start(2, status);
-  if (U_FAILURE(status)) return std::nullopt;
-  point.content = vq::stringByTrimming(icu::UnicodeString(piece, contentStart));
-  return point;
+std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece) {
+  // A candidate "start=<digits>" matches exactly when a ">" follows its
+  // digits; that ">" ends the tag and the content is everything behind it,
+  // trimmed. When the last ">" of the piece lies before a candidate's digits
+  // end, no later candidate can match either.
+  const size_t lastClose = piece.rfind(u'>');
+  if (lastClose == npos) return std::nullopt;
+  for (size_t at = 0; at < lastClose; ++at) {
+    if (!mayStartS(piece[at])) continue;
+    size_t value = matchFolded(piece, at, u"start=");
+    if (value == npos) continue;
+    if (value < piece.size() && (piece[value] == u'\'' || piece[value] == u'"') && isDigitAt(piece, value + 1)) ++value;
+    if (!isDigitAt(piece, value)) continue;
+    size_t digitsEnd = value;
+    while (isDigitAt(piece, digitsEnd)) digitsEnd = nextIndex(piece, digitsEnd);
+    if (digitsEnd > lastClose) return std::nullopt;
+    size_t close = piece.find(u'>', digitsEnd);
+    return SyncPoint{piece.substr(value, digitsEnd - value), vq::trimmedView(piece.substr(close + 1))};
+  }
+  return std::nullopt;
 }
 
 }  // namespace subconv

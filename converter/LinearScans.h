@@ -2,41 +2,62 @@
 // Linear-time forms of the pattern operations whose backtracking would be
 // quadratic on hostile input (long white-space runs, "<a" or "<!--" never
 // closed). Each gives exactly the result of the pattern it stands for; the
-// tests compare them with the compiled patterns on generated texts.
+// tests compare them with the compiled patterns on generated texts. Every
+// replacement is shorter than its match, so the rewriting ones work in place
+// on UTF-16 units, which keeps the per-cue rendering free of allocations.
 
-#include <unicode/unistr.h>
+#include <unicode/utypes.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace subconv {
 
-// ICU's \s (the White_Space property) and \w.
-bool isPatternSpace(UChar32 c);
+// ICU's \s: the White_Space property, spelled out because it runs for every
+// character of every cue (stable since Unicode 6.3; a test checks it against
+// ICU for all code points).
+inline bool isPatternSpace(UChar32 c) {
+  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+  if (c < 0x1680) return c == 0x85 || c == 0xA0;
+  if (c < 0x2000) return c == 0x1680;
+  if (c <= 0x200A) return true;
+  return c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// ICU's \w.
 bool isPatternWord(UChar32 c);
 
 // commentPattern "<!--.*?-->" (dot-all), every match removed.
-icu::UnicodeString removeComments(const icu::UnicodeString& text);
+void removeComments(std::u16string& text);
 
 // lineBreakTagPattern "<br[^>]*/?>" (case-insensitive), every match made "\n".
-icu::UnicodeString replaceLineBreakTags(const icu::UnicodeString& text);
+void replaceLineBreakTags(std::u16string& text);
 
 // markupTagPattern "</?\w+\s*[^>]*\s*/?>", every match removed.
-icu::UnicodeString removeMarkupTags(const icu::UnicodeString& text);
+void removeMarkupTags(std::u16string& text);
+
+// wideSpacePattern "[\u3000  ]+", every run made one " ".
+void foldWideSpace(std::u16string& text);
+
+// spaceAfterNewlinePattern "\n\s+", every match made "\n".
+void replaceSpaceAfterNewline(std::u16string& text);
 
 // spaceBeforeNewlinePattern "\s+\n", every match made "\n".
-icu::UnicodeString replaceSpaceBeforeNewline(const icu::UnicodeString& text);
+void replaceSpaceBeforeNewline(std::u16string& text);
 
 // The pieces of `text` around every match of samiSyncSplitPattern
-// "\s*<sync\s+" (case-insensitive); nothing without a match.
-std::optional<std::vector<icu::UnicodeString>> splitAtSyncTags(const icu::UnicodeString& text);
+// "\s*<sync\s+" (case-insensitive), as views into `text`; nothing without a
+// match.
+std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text);
 
 struct SyncPoint {
-  icu::UnicodeString digits;   // group 1: the start attribute's digits
-  icu::UnicodeString content;  // group 2, trimmed
+  std::u16string_view digits;   // group 1: the start attribute's digits
+  std::u16string_view content;  // group 2, trimmed
 };
 
 // The first match of samiSyncPattern in one piece, or nothing.
-std::optional<SyncPoint> firstSyncPoint(const icu::UnicodeString& piece);
+std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece);
 
 }  // namespace subconv

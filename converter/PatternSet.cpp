@@ -57,14 +57,4 @@ icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, con
   return *cached.matcher;
 }
 
-icu::UnicodeString replaceAllMatches(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text,
-                                     const icu::UnicodeString& replacement) {
-  icu::RegexMatcher& matcher = threadMatcher(pattern, slot, text);
-  UErrorCode status = U_ZERO_ERROR;
-  if (!matcher.find(status)) return text;  // the common case: nothing to replace, no copy
-  matcher.reset();
-  icu::UnicodeString result = matcher.replaceAll(replacement, status);
-  return U_SUCCESS(status) ? result : text;
-}
-
 }  // namespace subconv

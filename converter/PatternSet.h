@@ -1,6 +1,11 @@
 #pragma once
 // The converter's shared compiled patterns. Built once before main and only
 // read afterwards, so any number of jobs may use them at once.
+//
+// The SubRip reader matches with them directly. The SAMI reader and the cue
+// rendering run the linear scans of LinearScans.h instead, which give the
+// same matches without the backtracking that made hostile files take hours;
+// the tests hold the scans to these patterns.
 
 #include <unicode/regex.h>
 
@@ -26,10 +31,6 @@ const PatternSet& patterns();
 enum MatcherSlot {
   kSubRipSeparatorSlot,
   kSubRipCueSlot,
-  kSamiSyncSlot,
-  kSamiSyncTagSlot,
-  kSpaceAfterNewlineSlot,
-  kWideSpaceSlot,
   kMatcherSlotCount,
 };
 
@@ -37,9 +38,5 @@ enum MatcherSlot {
 // reused across calls (creating matchers dominates short cue texts).
 // `text` must outlive the matcher's use; `slot` tells the cached matchers apart.
 icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text);
-
-// Every match of `pattern` in `text` replaced by the fixed `replacement`.
-icu::UnicodeString replaceAllMatches(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text,
-                                     const icu::UnicodeString& replacement);
 
 }  // namespace subconv

@@ -5,23 +5,39 @@
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <cmath>
 #include <cstdio>
 
 namespace subconv {
 namespace {
 
-icu::UnicodeString syncLine(double seconds) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "<sync start=%.0f>\n", seconds * 1000.0);
-  return icu::UnicodeString(buffer, -1, icu::UnicodeString::kInvariant);
+void appendASCII(std::u16string& out, const char* text) {
+  while (*text) out.push_back(static_cast<char16_t>(*text++));
 }
 
-double millisecondsToSeconds(const icu::UnicodeString& digits) {
+// "<sync start=%.0f>\n" with the time in milliseconds.
+void appendSyncLine(std::u16string& out, double seconds) {
+  double milliseconds = std::nearbyint(seconds * 1000.0);  // as "%.0f" rounds
+  char digits[352];
+  if (std::fabs(milliseconds) < 1e15) {
+    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(milliseconds));
+  } else {
+    std::snprintf(digits, sizeof digits, "%.0f", seconds * 1000.0);
+  }
+  appendASCII(out, "<sync start=");
+  appendASCII(out, digits);
+  appendASCII(out, ">\n");
+}
+
+double millisecondsToSeconds(std::u16string_view digits) {
   double value = 0;
-  for (int32_t i = 0; i < digits.length();) {
-    UChar32 c = digits.char32At(i);
+  for (size_t i = 0; i < digits.size();) {
+    UChar32 c;
+    U16_NEXT(digits.data(), i, digits.size(), c);
     value = value * 10 + u_charDigitValue(c);
-    i += U16_LENGTH(c);
   }
   return value / 1000.0;
 }
@@ -33,7 +49,9 @@ bool isKorean(StringEncoding encoding) {
 }  // namespace
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
-  auto pieces = splitAtSyncTags(removeComments(text));
+  std::u16string document(vq::view(text));
+  removeComments(document);
+  auto pieces = splitAtSyncTags(document);
   if (!pieces || pieces->size() < 2) return false;
 
   inputType_ = SubtitleTypeSAMI;
@@ -41,31 +59,31 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   // The cue created last (an index: the list grows); before the first one
   // nothing compares equal to a pending text.
   std::optional<size_t> last;
-  std::optional<icu::UnicodeString> pending;
+  std::optional<std::u16string> pending;
   double pendingStart = 0;
 
-  for (const icu::UnicodeString& piece : *pieces) {
+  for (std::u16string_view piece : *pieces) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
     if (!point) continue;
     double time = millisecondsToSeconds(point->digits);
 
     // Bilingual files give each language its own sync tag with the same
     // start; those blocks are shown together, so they form one cue.
-    if (pending && !pending->isEmpty() && time == pendingStart) {
-      if (!point->content.isEmpty()) pending->append(u'\n').append(point->content);
+    if (pending && !pending->empty() && time == pendingStart) {
+      if (!point->content.empty()) pending->append(u"\n").append(point->content);
       continue;
     }
 
-    if (pending && !pending->isEmpty()) {
-      if (last && *pending == cues[*last].text()) {
+    if (pending && !pending->empty()) {
+      if (last && *pending == vq::view(cues[*last].text())) {
         cues[*last].storedEnd = time;  // the same text goes on being shown
       } else {
         if (last && cues[*last].storedEnd > pendingStart) cues[*last].storedEnd = time;
-        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, *pending, sync_);
+        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending), sync_);
         last = cues.size() - 1;
       }
     }
-    pending = std::move(point->content);
+    pending = std::u16string(point->content);
     pendingStart = time;
   }
   // The last sync point shows its text until the end of the film: no cue.
@@ -81,22 +99,24 @@ SaveResult SubtitleConverter::saveSAMI() {
   if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
 
   const bool korean = isKorean(inputEncoding_);
-  icu::UnicodeString document(
-      u"<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n");
+  std::u16string document =
+      u"<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n";
   if (korean) document.append(u".KRCC { Name: Korean; lang: ko-KR; }\n");
   document.append(u"--></style>\n</head>\n<body>\n");
-  const icu::UnicodeString opener = korean ? u"<p class=KRCC>" : u"<p>";
+  const std::u16string_view opener = korean ? u"<p class=KRCC>" : u"<p>";
 
   double previousEnd = 0;
   for (const Subtitle& cue : *subtitles_) {
     double end = cue.end();
     double start = cue.start();
-    if (start != previousEnd && previousEnd != 0) document.append(syncLine(previousEnd));
-    document.append(syncLine(start)).append(opener).append(cue.sami()).append(u'\n');
+    if (start != previousEnd && previousEnd != 0) appendSyncLine(document, previousEnd);
+    appendSyncLine(document, start);
+    document.append(opener).append(vq::view(cue.sami())).push_back(u'\n');
     previousEnd = end;
   }
-  document.append(syncLine(previousEnd)).append(u"</body>\n</sami>");
-  return writeDocument(vq::stringByTrimming(document), ".smi");
+  appendSyncLine(document, previousEnd);
+  document.append(u"</body>\n</sami>");
+  return writeDocument(vq::trimmedView(document), ".smi");
 }
 
 }  // namespace subconv

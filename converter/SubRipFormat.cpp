@@ -11,11 +11,11 @@ namespace subconv {
 namespace {
 
 icu::UnicodeString cleanCueText(const icu::UnicodeString& text) {
-  const PatternSet& set = patterns();
-  icu::UnicodeString clean = replaceAllMatches(*set.wideSpacePattern, kWideSpaceSlot, text, u" ");
-  clean = replaceAllMatches(*set.spaceAfterNewlinePattern, kSpaceAfterNewlineSlot, clean, u"\n");
-  clean = replaceSpaceBeforeNewline(clean);
-  return vq::stringByTrimming(clean);
+  std::u16string clean(vq::view(text));
+  foldWideSpace(clean);
+  replaceSpaceAfterNewline(clean);
+  replaceSpaceBeforeNewline(clean);
+  return vq::makeString(vq::trimmedView(clean));
 }
 
 }  // namespace
@@ -46,26 +46,25 @@ SaveResult SubtitleConverter::saveSubRip() {
   if (inputType_ == SubtitleTypeSubRip && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
   if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
 
-  icu::UnicodeString document;
+  std::u16string document;
   int counter = 0;
   if (subtitles_) {
     for (const Subtitle& cue : *subtitles_) {
       icu::UnicodeString text = cue.plain();
       if (text.isEmpty()) continue;  // an empty cue takes no number
       ++counter;
-      document.append(icu::UnicodeString::fromUTF8(std::to_string(counter)))
-          .append(u'\n')
-          .append(subRipStringFromSeconds(cue.start()))
-          .append(u" --> ")
-          .append(subRipStringFromSeconds(cue.end()))
-          .append(u'\n')
-          .append(text)
-          .append(u"\n\n");
+      for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
+      document.push_back(u'\n');
+      appendSubRipTime(document, cue.start());
+      document.append(u" --> ");
+      appendSubRipTime(document, cue.end());
+      document.push_back(u'\n');
+      document.append(vq::view(text)).append(u"\n\n");
     }
   }
   // Never replace a file with an empty document.
   if (counter == 0) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
-  return writeDocument(vq::stringByTrimming(document), ".srt");
+  return writeDocument(vq::trimmedView(document), ".srt");
 }
 
 }  // namespace subconv

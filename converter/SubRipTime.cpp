@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace subconv {
 namespace {
@@ -53,15 +52,26 @@ std::optional<double> subRipSecondsFromString(const icu::UnicodeString& stamp) {
   return whole + static_cast<double>(fraction) / kScale[fractionDigits];
 }
 
-icu::UnicodeString subRipStringFromSeconds(double seconds) {
+void appendSubRipTime(std::u16string& out, double seconds) {
   // Past about 31,000 years the count would overflow; no subtitle gets there.
   constexpr double kLargest = 1e15;
   double milliseconds = std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
   long long ms = std::llround(milliseconds);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld,%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                ms % 1000);
-  return icu::UnicodeString(buffer, -1, icu::UnicodeString::kInvariant);
+  // Formatted by hand: this runs twice per cue and printf dominated it.
+  char16_t buffer[32];
+  char16_t* end = buffer + 32;
+  char16_t* p = end;
+  auto put = [&](long long value, int width) {
+    for (int n = 0; n < width || value > 0; ++n, value /= 10) *--p = static_cast<char16_t>(u'0' + value % 10);
+  };
+  put(ms % 1000, 3);
+  *--p = u',';
+  put(ms / 1000 % 60, 2);
+  *--p = u':';
+  put(ms / 60000 % 60, 2);
+  *--p = u':';
+  put(ms / 3600000, 2);
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace subconv

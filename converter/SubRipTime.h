@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <optional>
+#include <string>
 
 namespace subconv {
 
@@ -13,8 +14,9 @@ namespace subconv {
 // 25:61:00,000 is 25 hours, 61 minutes. Nothing for any other text.
 std::optional<double> subRipSecondsFromString(const icu::UnicodeString& stamp);
 
-// The stamp of a time in seconds (not negative), to the nearest millisecond,
-// with the true number of hours: 25 hours is "25:00:00,000".
-icu::UnicodeString subRipStringFromSeconds(double seconds);
+// Appends the stamp of a time in seconds (negative counts as 0), to the
+// nearest millisecond, with the true number of hours: 25 hours is
+// "25:00:00,000".
+void appendSubRipTime(std::u16string& out, double seconds);
 
 }  // namespace subconv

@@ -2,7 +2,6 @@
 
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
-#include "converter/PatternSet.h"
 #include "kit/StringExtended.h"
 
 #include <algorithm>
@@ -24,21 +23,20 @@ double Subtitle::end() const { return std::max(storedEnd + sync, 0.0); }
 
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text_;
-  icu::UnicodeString markup = text_;
-  return markup.findAndReplace(u"\n", u"<br>\n");
+  return vq::stringByReplacingOccurrences(text_, u"\n", u"<br>\n");
 }
 
 icu::UnicodeString Subtitle::plain() const {
   if (type != SubtitleTypeSAMI) return text_;
-  const PatternSet& set = patterns();
-  icu::UnicodeString text = replaceLineBreakTags(text_);
-  text = removeMarkupTags(text);
+  std::u16string text(vq::view(text_));
+  replaceLineBreakTags(text);
+  removeMarkupTags(text);
   // Tags go before references are decoded, so "&lt;i&gt;" survives as "<i>".
-  text = decodeCharacterReferences(text);
-  text = replaceAllMatches(*set.wideSpacePattern, kWideSpaceSlot, text, u" ");
-  text = replaceAllMatches(*set.spaceAfterNewlinePattern, kSpaceAfterNewlineSlot, text, u"\n");
-  text = replaceSpaceBeforeNewline(text);
-  return vq::stringByTrimming(text);
+  decodeCharacterReferences(text);
+  foldWideSpace(text);
+  replaceSpaceAfterNewline(text);
+  replaceSpaceBeforeNewline(text);
+  return vq::makeString(vq::trimmedView(text));
 }
 
 }  // namespace subconv

@@ -4,6 +4,7 @@
 #include "converter/PatternSet.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
+#include "kit/StringExtended.h"
 
 #include <unicode/regex.h>
 
@@ -38,6 +39,19 @@ std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
     if (mark.bytes[0] != '\xFF') return std::nullopt;  // only FF has a second candidate
   }
   return std::nullopt;
+}
+
+// "\r\n" becomes "\n", in place; a lone "\r" stays.
+void joinWindowsLineEnds(icu::UnicodeString& text) {
+  if (text.indexOf(u'\r') < 0) return;
+  const int32_t length = text.length();
+  char16_t* units = text.getBuffer(length);
+  int32_t write = 0;
+  for (int32_t read = 0; read < length; ++read) {
+    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
+    units[write++] = units[read];
+  }
+  text.releaseBuffer(write);
 }
 
 std::string lowercase(std::string text) {
@@ -94,7 +108,7 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
-  normalized.findAndReplace(u"\r\n", u"\n");
+  joinWindowsLineEnds(normalized);
   loadingWithFile(path, normalized);
 }
 
@@ -130,11 +144,21 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   return result;
 }
 
-SaveResult SubtitleConverter::writeDocument(icu::UnicodeString document, const char* extension) {
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
   SaveResult result;
   result.outputPath = deletingPathExtension(inputPath_) + extension;
-  if (lineDelimiterType_ == LineDelimiterTypeWindows) document.findAndReplace(u"\n", u"\r\n");
-  std::optional<std::string> bytes = vq::encodeText(document, outputEncoding_);
+  std::u16string windows;
+  if (lineDelimiterType_ == LineDelimiterTypeWindows) {
+    windows.reserve(document.size() + document.size() / 16);
+    for (char16_t c : document) {
+      if (c == u'\n') windows.push_back(u'\r');
+      windows.push_back(c);
+    }
+    document = windows;
+  }
+  // A read-only alias: the document is not copied again.
+  const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
+  std::optional<std::string> bytes = vq::encodeText(text, outputEncoding_);
   vq::WriteOutcome outcome;
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;

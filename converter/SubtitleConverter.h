@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace subconv {
@@ -59,7 +60,7 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path);
-  SaveResult writeDocument(icu::UnicodeString document, const char* extension);
+  SaveResult writeDocument(std::u16string_view document, const char* extension);
 
   double sync_;
   StringEncoding inputEncoding_;

@@ -70,7 +70,8 @@ WriteOutcome writeFileAtomically(const std::string& requestedPath, std::string_v
   const std::string path = resolvedTarget(requestedPath);
   mode_t mode = 0666 & ~processUmask();
   struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) {
+  const bool replacing = ::stat(path.c_str(), &existing) == 0;
+  if (replacing) {
     if (S_ISDIR(existing.st_mode)) return failure(path, EISDIR);
     mode = existing.st_mode & 07777;
   }
@@ -100,7 +101,9 @@ WriteOutcome writeFileAtomically(const std::string& requestedPath, std::string_v
     written += static_cast<size_t>(put);
   }
   if (::fchmod(fd, mode) != 0) return abandon(errno);
-  if (::fsync(fd) != 0) return abandon(errno);
+  // Before a file is replaced its successor must be on disk, or a crash could
+  // leave neither. A new file has no predecessor to lose, so it skips the wait.
+  if (replacing && ::fsync(fd) != 0) return abandon(errno);
   if (::close(fd) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());

@@ -16,8 +16,8 @@ struct WriteOutcome {
   std::string error;  // strerror-style text when !ok
 };
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`. An existing target keeps its permission bits; a
+// Writes `bytes` to a temporary file beside `path` and renames it over
+// `path`; when `path` exists the new bytes are flushed to disk first. An existing target keeps its permission bits; a
 // new one gets the usual mode under the process umask. On any failure the
 // temporary file is removed and the target is left exactly as it was.
 WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes);

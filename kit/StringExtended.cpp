@@ -7,30 +7,55 @@ namespace vq {
 bool isWhitespaceOrNewline(UChar32 c) {
   if (c >= 0x09 && c <= 0x0D) return true;
   if (c == 0x85 || c == 0x2028 || c == 0x2029) return true;
-  if (c == 0x20) return true;
-  if (c < 0x80) return false;
+  if (c < 0x80) return c == 0x20;
   return u_charType(c) == U_SPACE_SEPARATOR;
 }
 
-icu::UnicodeString stringByTrimming(const icu::UnicodeString& text) {
+std::u16string_view trimmedView(std::u16string_view units) {
+  const char16_t* data = units.data();
   int32_t start = 0;
-  int32_t end = text.length();
+  int32_t end = static_cast<int32_t>(units.size());
   while (start < end) {
-    UChar32 c = text.char32At(start);
+    UChar32 c;
+    int32_t next = start;
+    U16_NEXT(data, next, end, c);
     if (!isWhitespaceOrNewline(c)) break;
-    start += U16_LENGTH(c);
+    start = next;
   }
   while (end > start) {
-    UChar32 c = text.char32At(end - 1);
+    UChar32 c;
+    int32_t previous = end;
+    U16_PREV(data, start, previous, c);
     if (!isWhitespaceOrNewline(c)) break;
-    end -= U16_LENGTH(c);
+    end = previous;
   }
-  if (start == 0 && end == text.length()) return text;  // shares the buffer
-  return icu::UnicodeString(text, start, end - start);
+  return units.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+icu::UnicodeString stringByTrimming(const icu::UnicodeString& text) {
+  std::u16string_view trimmed = trimmedView(view(text));
+  if (trimmed.size() == static_cast<size_t>(text.length())) return text;  // shares the buffer
+  return makeString(trimmed);
 }
 
 bool isEmpty(const icu::UnicodeString& text) {
   return text.length() > 0 && stringByTrimming(text).isEmpty();
+}
+
+icu::UnicodeString stringByReplacingOccurrences(const icu::UnicodeString& text, const icu::UnicodeString& target,
+                                                const icu::UnicodeString& replacement) {
+  if (target.isEmpty()) return text;
+  int32_t found = text.indexOf(target);
+  if (found < 0) return text;
+  icu::UnicodeString out;
+  int32_t position = 0;
+  while (found >= 0) {
+    out.append(text, position, found - position).append(replacement);
+    position = found + target.length();
+    found = text.indexOf(target, position);
+  }
+  out.append(text, position, text.length() - position);
+  return out;
 }
 
 std::string toUTF8(const icu::UnicodeString& text) {

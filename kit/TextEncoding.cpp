@@ -1,6 +1,7 @@
 #include "kit/TextEncoding.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <langinfo.h>
 
@@ -130,7 +131,43 @@ std::string displayName(StringEncoding encoding) {
   return info ? info->displayName : "";
 }
 
+namespace {
+
+// UTF-8 is most files; ICU's string functions convert it several times
+// faster than a converter and are just as strict (ill-formed sequences and
+// encoded surrogates fail).
+std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
+  icu::UnicodeString text;
+  if (bytes.empty()) return text;
+  int32_t capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() + 1, INT32_MAX));
+  UChar* buffer = text.getBuffer(capacity);
+  if (!buffer) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(buffer, capacity, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  text.releaseBuffer(U_SUCCESS(status) ? length : 0);
+  if (U_FAILURE(status)) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
+  std::string out(static_cast<size_t>(text.length()) * 3, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.getBuffer(), text.length(), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+}  // namespace
+
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding) {
+  if (encoding == kEncodingUTF8) {
+    auto text = decodeUTF8(bytes);
+    if (text && text->length() > 0 && text->charAt(0) == 0xFEFF) text->remove(0, 1);
+    return text;
+  }
   const EncodingInfo* info = encodingInfo(encoding);
   if (!info) return std::nullopt;
   ConverterPtr converter = openStrict(info->converterName);
@@ -152,6 +189,7 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
 }
 
 std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding) {
+  if (encoding == kEncodingUTF8) return encodeUTF8(text);
   const EncodingInfo* info = encodingInfo(encoding);
   if (!info) return std::nullopt;
   const char* name = writingConverterName(encoding);

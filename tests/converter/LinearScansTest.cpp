@@ -23,7 +23,7 @@ const std::vector<UnicodeString>& alphabet() {
     for (const char* s : {"<", ">", "/", "b", "B", "r", "R", "!", "-", "--", " ", "  ", "\n", "\t", "\r", "\v", "\f",
                           "a", "s", "y", "n", "c", "S", "Y", "N", "C", "=", "'", "\"", "1", "0", "_", "x",
                           "\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\xA8", "\xC2\x85", "\xC5\xBF", "\xCC\x81",
-                          "\xF0\x9F\x98\x80", "\xEA\xB0\x80", "<br", "<sync ", "start=", "<!--", "-->", "</"})
+                          "\xF0\x9F\x98\x80", "\xEA\xB0\x80", "\xEF\xAC\x86", "\xEF\xAC\x85", "art=", "ync ", "<br", "<sync ", "start=", "<!--", "-->", "</"})
       out.push_back(UnicodeString::fromUTF8(s));
     return out;
   }();
@@ -64,16 +64,20 @@ TEST(LinearScans, ReplacementsMatchTheEngine) {
     const char* name;
     const icu::RegexPattern* pattern;
     UnicodeString replacement;
-    UnicodeString (*linear)(const UnicodeString&);
+    void (*linear)(std::u16string&);
   } scans[] = {
       {"comment", set.commentPattern, "", subconv::removeComments},
       {"lineBreakTag", set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
       {"markupTag", set.markupTagPattern, "", subconv::removeMarkupTags},
       {"spaceBeforeNewline", set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
+      {"spaceAfterNewline", set.spaceAfterNewlinePattern, "\n", subconv::replaceSpaceAfterNewline},
+      {"wideSpace", set.wideSpacePattern, " ", subconv::foldWideSpace},
   };
   for (const Scan& scan : scans) {
     for (const UnicodeString& text : generatedTexts(42, 20000, 24)) {
-      ASSERT_EQ(scan.linear(text), engineReplaceAll(*scan.pattern, text, scan.replacement))
+      std::u16string units(vq::view(text));
+      scan.linear(units);
+      ASSERT_EQ(vq::makeString(units), engineReplaceAll(*scan.pattern, text, scan.replacement))
           << scan.name << " on \"" << show(text) << "\"";
     }
   }
@@ -83,10 +87,12 @@ TEST(LinearScans, SyncSplitMatchesTheEngine) {
   const subconv::PatternSet& set = subconv::patterns();
   for (const UnicodeString& text : generatedTexts(7, 20000, 24)) {
     auto engine = vq::componentsSeparatedByString(*set.samiSyncSplitPattern, text, 0, vq::wholeRange(text));
-    auto linear = subconv::splitAtSyncTags(text);
+    auto linear = subconv::splitAtSyncTags(vq::view(text));
     ASSERT_EQ(linear.has_value(), engine.has_value()) << show(text);
     if (engine) {
-      ASSERT_EQ(*linear, *engine) << show(text);
+      std::vector<UnicodeString> pieces;
+      for (std::u16string_view piece : *linear) pieces.push_back(vq::makeString(piece));
+      ASSERT_EQ(pieces, *engine) << show(text);
     }
   }
 }
@@ -99,11 +105,11 @@ TEST(LinearScans, FirstSyncPointMatchesTheEngine) {
       UErrorCode status = U_ZERO_ERROR;
       std::unique_ptr<icu::RegexMatcher> matcher(set.samiSyncPattern->matcher(candidate, status));
       bool found = matcher->find(status);
-      auto point = subconv::firstSyncPoint(candidate);
+      auto point = subconv::firstSyncPoint(vq::view(candidate));
       ASSERT_EQ(point.has_value(), found) << show(candidate);
       if (found) {
-        EXPECT_EQ(point->digits, matcher->group(1, status)) << show(candidate);
-        EXPECT_EQ(point->content, vq::stringByTrimming(matcher->group(2, status))) << show(candidate);
+        EXPECT_EQ(vq::makeString(point->digits), matcher->group(1, status)) << show(candidate);
+        EXPECT_EQ(vq::makeString(point->content), vq::stringByTrimming(matcher->group(2, status))) << show(candidate);
       }
     }
   }

@@ -118,7 +118,11 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
       {-3, "00:00:00,000"},
       {1.0005, "00:00:01,001"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(subconv::subRipStringFromSeconds(c.seconds)), c.stamp) << c.seconds;
+  for (const Case& c : cases) {
+    std::u16string stamp;
+    subconv::appendSubRipTime(stamp, c.seconds);
+    EXPECT_EQ(utf8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
+  }
 }
 
 class SubRipWriter : public JobTest {};
