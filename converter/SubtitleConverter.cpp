@@ -170,8 +170,8 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
       return result;
     }
     result.reason = FailureReason::CannotWrite;
+    result.detail = outcome.error;
   }
-  result.detail = outcome.error;
   // The error, then its details.
   vq::logLine("The file \"" + result.outputPath + "\" couldn't be saved. {path = \"" + result.outputPath +
               "\"; reason = \"" + outcome.error + "\"}");

@@ -1,0 +1,48 @@
+#include "app/WindowResource.h"
+
+#include "app/DragginView.h"
+#include "ui_MainWindow.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+
+namespace subconv::app {
+
+WindowResource::WindowResource()
+    : delegate_(std::make_unique<AppDelegate>()),
+      form_(std::make_unique<Ui::MainWindow>()),
+      window_(std::make_unique<QMainWindow>()) {
+  Ui::MainWindow& ui = *form_;
+  ui.setupUi(window_.get());
+
+  ui.actionOpen->setShortcuts(QKeySequence::Open);
+  ui.actionQuit->setShortcuts(QKeySequence::Quit);
+  ui.dropIconLabel->setPixmap(QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg")).pixmap(48, 48));
+
+  AppDelegate& delegate = *delegate_;
+  delegate.setWindow(window_.get());
+  delegate.setDragginView(ui.dragginView);
+  delegate.setOutputTypeLabelTextField(ui.outputTypeLabelTextField);
+  delegate.setInputCharsetLabelTextField(ui.inputCharsetLabelTextField);
+  delegate.setOutputCharsetLabelTypeTextField(ui.outputCharsetLabelTypeTextField);
+  delegate.setLineDelimiterLabelTextField(ui.lineDelimiterLabelTextField);
+  delegate.setSyncLabelTextField(ui.syncLabelTextField);
+  delegate.setOutputTypePopUpButton(ui.outputTypePopUpButton);
+  delegate.setInputCharsetPopUpButton(ui.inputCharsetPopUpButton);
+  delegate.setOutputCharsetPopUpButton(ui.outputCharsetPopUpButton);
+  delegate.setLineDelimiterPopUpButton(ui.lineDelimiterPopUpButton);
+  delegate.setSyncTextField(ui.syncTextField);
+  delegate.setProgressIndicator(ui.progressIndicator);
+  delegate.setMessageLabelTextField(ui.messageLabelTextField);
+  delegate.setFailureListWidget(ui.failureListWidget);
+
+  QObject::connect(ui.actionOpen, &QAction::triggered, &delegate, &AppDelegate::openDocument);
+  // Quitting through the application runs the termination step, which
+  // stores the settings.
+  QObject::connect(ui.actionQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  QObject::connect(ui.syncTextField, &QLineEdit::editingFinished, &delegate, &AppDelegate::controlTextDidEndEditing);
+}
+
+WindowResource::~WindowResource() = default;
+
+}  // namespace subconv::app

@@ -1,0 +1,55 @@
+// subconv-gui: the window. Every argument that Qt itself does not take is a
+// subtitle file to convert; there are no options of its own.
+
+#include "app/ApplicationEventBridge.h"
+#include "app/InstanceChannel.h"
+#include "app/Translations.h"
+#include "app/WindowResource.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("subconv"));
+  QCoreApplication::setApplicationName(QStringLiteral("subconv"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("subconv"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.subconv.subconv"));
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.subconv.subconv"),
+                                                  QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg"))));
+  // The window stays until the application loses activation with it closed.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+
+  const QStringList files = QCoreApplication::arguments().mid(1);
+
+  subconv::app::InstanceChannel instance;
+  switch (instance.claim(files)) {
+    case subconv::app::InstanceChannel::Claim::HandedOver:
+      return 0;
+    case subconv::app::InstanceChannel::Claim::Unanswered:
+      std::fprintf(stderr, "subconv-gui: a running window did not take the files\n");
+      return 1;
+    case subconv::app::InstanceChannel::Claim::Primary:
+    case subconv::app::InstanceChannel::Claim::Unavailable:
+      break;
+  }
+
+  subconv::app::installTranslations(application);
+
+  subconv::app::WindowResource resource;
+  subconv::app::AppDelegate& delegate = resource.delegate();
+  subconv::app::ApplicationEventBridge bridge(delegate, resource.window());
+  QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &delegate,
+                   &subconv::app::AppDelegate::application);
+  QObject::connect(&instance, &subconv::app::InstanceChannel::reopenRequested, &bridge,
+                   &subconv::app::ApplicationEventBridge::reopen);
+
+  // Files of the launch are posted now and converted after the launch
+  // sequence, with the restored settings.
+  if (!files.isEmpty()) delegate.application(files);
+  delegate.applicationDidFinishLaunching();
+  resource.window().show();
+  return application.exec();
+}

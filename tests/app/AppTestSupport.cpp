@@ -1,0 +1,73 @@
+#include "AppTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+namespace subconv::app::test {
+
+void prepareEnvironment() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Nothing a test does may reach the user's own settings or instance.
+  static QTemporaryDir home;
+  const QString base = home.path();
+  QDir(base).mkpath(QStringLiteral("config"));
+  QDir(base).mkpath(QStringLiteral("runtime"));
+  QFile::setPermissions(base + QStringLiteral("/runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + QStringLiteral("/runtime")));
+  qputenv("LANGUAGE", "");
+  if (qEnvironmentVariableIsEmpty("LANG")) qputenv("LANG", "C.UTF-8");
+}
+
+FreshSettings::FreshSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
+
+std::unique_ptr<QSettings> FreshSettings::open() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"),
+                                     QStringLiteral("subconv"));
+}
+
+LaunchedWindow::LaunchedWindow(bool launch) {
+  if (launch) resource.delegate().applicationDidFinishLaunching();
+}
+
+Fixtures::Fixtures() = default;
+
+QString Fixtures::path(const QString& name) const { return folder_.filePath(name); }
+
+QString Fixtures::write(const QString& name, const QByteArray& bytes) const {
+  QFile file(path(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write fixture");
+  return file.fileName();
+}
+
+QByteArray Fixtures::read(const QString& name) const {
+  QFile file(path(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+bool Fixtures::exists(const QString& name) const { return QFile::exists(path(name)); }
+
+std::unique_ptr<QMimeData> uriList(const QList<QUrl>& urls) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls(urls);
+  return data;
+}
+
+QList<QUrl> fileUrls(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  return urls;
+}
+
+bool waitForCompletion(AppDelegate& delegate, int timeoutMs) {
+  if (delegate.batchFileCount() > 0 && delegate.finishedFileCount() == delegate.batchFileCount()) return true;
+  QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);
+  return completed.wait(timeoutMs);
+}
+
+}  // namespace subconv::app::test

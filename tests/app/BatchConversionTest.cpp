@@ -1,0 +1,427 @@
+#include "AppTestSupport.h"
+#include "kit/StringExtended.h"
+#include "kit/TextEncoding.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+#include <set>
+
+using subconv::SaveResult;
+using subconv::SaveStatus;
+using subconv::app::AppDelegate;
+using subconv::app::BatchArguments;
+using subconv::app::test::Fixtures;
+using subconv::app::test::FreshSettings;
+using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForCompletion;
+
+Q_DECLARE_METATYPE(BatchArguments)
+
+namespace {
+
+const QByteArray kSami =
+    "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello<br>world\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
+const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+
+QByteArray encoded(const char* utf8, vq::StringEncoding encoding) {
+  auto bytes = vq::encodeText(icu::UnicodeString::fromUTF8(utf8), encoding);
+  if (!bytes) qFatal("fixture text does not fit the encoding");
+  return QByteArray::fromStdString(*bytes);
+}
+
+QByteArray decodedAsUtf8(const QByteArray& bytes, vq::StringEncoding encoding) {
+  auto text = vq::decodeBytes(bytes.toStdString(), encoding);
+  if (!text) qFatal("fixture bytes do not decode");
+  return QByteArray::fromStdString(vq::toUTF8(*text));
+}
+
+// Chooses pop-up items by title; an empty title leaves the pop-up without a
+// selection.
+void choose(QComboBox* popUp, const QString& title) {
+  if (title.isEmpty()) {
+    popUp->setCurrentIndex(-1);
+    return;
+  }
+  const int index = popUp->findText(title);
+  if (index < 0) qFatal("no such item: %s", qPrintable(title));
+  popUp->setCurrentIndex(index);
+}
+
+void configure(AppDelegate& delegate, const QStringList& titles, const QString& sync) {
+  choose(delegate.outputTypePopUpButton(), titles.value(0));
+  choose(delegate.inputCharsetPopUpButton(), titles.value(1));
+  choose(delegate.outputCharsetPopUpButton(), titles.value(2));
+  choose(delegate.lineDelimiterPopUpButton(), titles.value(3));
+  delegate.syncTextField()->setText(sync);
+}
+
+SaveResult written() { return SaveResult{SaveStatus::Written, {}, {}, {}}; }
+
+const QStringList kDefaults = {"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"};
+
+}  // namespace
+
+class BatchConversionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void argumentsComeFromThePopUpsAndTheSyncField_data() {
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("sync");
+    QTest::addColumn<BatchArguments>("expected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("defaults") << kDefaults << "0 sec" << BatchArguments{2, 0, 4, 1, 0} << "0 sec";
+    QTest::newRow("SAMI, Korean in, UTF-16 out, Windows")
+        << QStringList{"SAMI (smi)", "Korean (Windows, DOS)", "Unicode (UTF-16)", "Windows"} << "1.5 sec"
+        << BatchArguments{1, vq::kEncodingDOSKorean, vq::kEncodingUTF16, 2, 1.5} << "1.5 sec";
+    QTest::newRow("Unix is the default's line end")
+        << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix"} << "-2"
+        << BatchArguments{2, vq::kEncodingEUCKR, vq::kEncodingEUCKR, 1, -2} << "-2 sec";
+    QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3" << BatchArguments{0, 0, 0, 1, 3} << "3 sec";
+    QTest::newRow("no digits") << kDefaults << "abc" << BatchArguments{2, 0, 4, 1, 0} << "0 sec";
+    QTest::newRow("fraction alone") << kDefaults << ".5" << BatchArguments{2, 0, 4, 1, 0.5} << "0.5 sec";
+    QTest::newRow("negative fraction alone")
+        << kDefaults << "-.5 sec" << BatchArguments{2, 0, 4, 1, -0.5} << "-0.5 sec";
+    QTest::newRow("small offset") << kDefaults << "0.00001" << BatchArguments{2, 0, 4, 1, 0.00001} << "0.00001 sec";
+  }
+
+  void argumentsComeFromThePopUpsAndTheSyncField() {
+    QFETCH(QStringList, titles);
+    QFETCH(QString, sync);
+    QFETCH(BatchArguments, expected);
+    QFETCH(QString, shown);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    configure(delegate, titles, sync);
+
+    QList<BatchArguments> seen;
+    QStringList fieldWhileConverting;
+    delegate.setConversionRunner([&](const QString&, const BatchArguments& arguments) {
+      seen << arguments;
+      fieldWhileConverting << delegate.syncTextField()->text();
+      return written();
+    });
+    delegate.convertFiles({"/m/a.smi", "/m/b.srt"});
+    // The field is rewritten before any file is converted.
+    QCOMPARE(delegate.syncTextField()->text(), shown);
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(seen, (QList<BatchArguments>{expected, expected}));
+    QCOMPARE(fieldWhileConverting, (QStringList{shown, shown}));
+  }
+
+  void filesAreConvertedEndToEnd_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("sync");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld";
+    QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
+                                    << "film.srt" << cue;
+    QTest::newRow("Unix equals Default") << "film.smi" << kSami
+                                         << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
+                                                        "Unicode (UTF-8)", "Unix"}
+                                         << "0"
+                                         << "film.srt" << cue;
+    QTest::newRow("Windows line ends") << "film.smi" << kSami
+                                       << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
+                                                      "Unicode (UTF-8)", "Windows"}
+                                       << "0"
+                                       << "film.srt"
+                                       << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
+    QTest::newRow("later by 1.5 s") << "film.smi" << kSami << kDefaults << "1.5 sec"
+                                    << "film.srt" << QByteArray("1\n00:00:02,500 --> 00:00:04,000\nHello\nworld");
+    QTest::newRow("later by .5 s") << "film.smi" << kSami << kDefaults << ".5"
+                                   << "film.srt" << QByteArray("1\n00:00:01,500 --> 00:00:03,000\nHello\nworld");
+    QTest::newRow("earlier by .5 s") << "film.smi" << kSami << kDefaults << "-.5"
+                                     << "film.srt" << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld");
+    QTest::newRow("UTF-16LE out") << "film.smi" << kSami
+                                  << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-16LE)",
+                                                 "Default"}
+                                  << "0"
+                                  << "film.srt" << encoded(cue.constData(), vq::kEncodingUTF16LE);
+    const QByteArray korean =
+        encoded("<SAMI>\n<BODY>\n<SYNC Start=1000><P>안녕하세요\n<SYNC Start=2000><P>&nbsp;\n</BODY>\n</SAMI>\n",
+                vq::kEncodingDOSKorean);
+    const QByteArray koreanCue = "1\n00:00:01,000 --> 00:00:02,000\n안녕하세요";
+    QTest::newRow("code page 949 detected") << "ko.smi" << korean << kDefaults << "0"
+                                            << "ko.srt" << koreanCue;
+    QTest::newRow("code page 949 chosen")
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Korean (Windows, DOS)", "Unicode (UTF-8)", "Default"}
+        << "0"
+        << "ko.srt" << koreanCue;
+    QTest::newRow("chosen input encoding wins")
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Western (ISO Latin 1)", "Unicode (UTF-8)", "Default"}
+        << "0"
+        << "ko.srt"
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
+               decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1);
+    QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2"
+                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello");
+    QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"
+                                                              << "film.srt" << kSubRip;
+  }
+
+  void filesAreConvertedEndToEnd() {
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, sync);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, expected);
+    FreshSettings settings;
+    Fixtures files;
+    const QString path = files.write(input, bytes);
+    LaunchedWindow launched;
+    configure(launched.delegate(), titles, sync);
+    launched.delegate().convertFiles({path});
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
+    QCOMPARE(files.read(output), expected);
+  }
+
+  void subRipBecomesSami() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString path = files.write("film.srt", kSubRip);
+    LaunchedWindow launched;
+    configure(launched.delegate(), {"SAMI (smi)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"}, "0");
+    launched.delegate().convertFiles({path});
+    QVERIFY(waitForCompletion(launched.delegate()));
+    const QByteArray sami = files.read("film.smi");
+    QVERIFY2(sami.startsWith("<sami>"), sami.constData());
+    QVERIFY2(sami.contains("<sync start=1000>\n<p>Hello\n<sync start=2000>\n"), sami.constData());
+    QCOMPARE(files.read("film.srt"), kSubRip);
+  }
+
+  void aBatchOfOneFileCompletesAndUnlocks() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString path = files.write("film.smi", kSami);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.convertFiles({path});
+    QCOMPARE(delegate.progressIndicator()->maximum(), 1);
+    QCOMPARE(delegate.progressIndicator()->value(), 0);
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.progressIndicator()->value(), 1);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
+    QVERIFY(delegate.syncTextField()->isEnabled());
+    QVERIFY(!delegate.failureListWidget()->isVisibleTo(&launched.window()));
+    QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
+  }
+
+  void controlsAreLockedWhileFilesConvert() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    // What each conversion saw: the locked controls, then the two that stay.
+    QList<QList<bool>> enabledStates;
+    QStringList messages;
+    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+      enabledStates << QList<bool>{delegate.outputTypeLabelTextField()->isEnabled(),
+                                   delegate.outputTypePopUpButton()->isEnabled(),
+                                   delegate.inputCharsetPopUpButton()->isEnabled(),
+                                   delegate.outputCharsetPopUpButton()->isEnabled(),
+                                   delegate.lineDelimiterPopUpButton()->isEnabled(),
+                                   delegate.syncLabelTextField()->isEnabled(),
+                                   delegate.syncTextField()->isEnabled(),
+                                   delegate.progressIndicator()->isEnabled(),
+                                   delegate.messageLabelTextField()->isEnabled()};
+      messages << delegate.messageLabelTextField()->text();
+      return written();
+    });
+    delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
+    QVERIFY(waitForCompletion(delegate));
+    const QList<bool> locked = {false, false, false, false, false, false, false, true, true};
+    QCOMPARE(enabledStates, (QList<QList<bool>>{locked, locked, locked}));
+    QCOMPARE(messages, QStringList(3, "Converting"));
+    QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
+  }
+
+  void everyFileIsConvertedOnceAfterConvertFilesReturns() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QStringList converted;
+    delegate.setConversionRunner([&](const QString& path, const BatchArguments&) {
+      converted << path;
+      return written();
+    });
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) paths << QStringLiteral("/m/film%1.srt").arg(i);
+    delegate.convertFiles(paths);
+    QVERIFY(converted.isEmpty());
+    QCOMPARE(delegate.finishedFileCount(), 0);
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(converted.size(), paths.size());
+    QCOMPARE(std::set<QString>(converted.begin(), converted.end()), std::set<QString>(paths.begin(), paths.end()));
+    QCOMPARE(delegate.progressIndicator()->value(), 40);
+    QCOMPARE(delegate.progressIndicator()->maximum(), 40);
+  }
+
+  void theWindowIsServedBetweenTwoFiles() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    int conversions = 0;
+    bool eventPostedDuringFirstRanBeforeSecond = false;
+    bool posted = false;
+    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+      if (++conversions == 1) {
+        QMetaObject::invokeMethod(
+            qApp, [&] { posted = true; }, Qt::QueuedConnection);
+      } else if (conversions == 2) {
+        eventPostedDuringFirstRanBeforeSecond = posted;
+      }
+      return written();
+    });
+    delegate.convertFiles({"/m/a.srt", "/m/b.srt"});
+    QVERIFY(waitForCompletion(delegate));
+    QVERIFY(eventPostedDuringFirstRanBeforeSecond);
+  }
+
+  void failuresAreReportedWithTheirReasons() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString good = files.write("good.smi", kSami);
+    const QString empty = files.write("empty.smi", "");
+    const QString same = files.write("same.srt", kSubRip);
+    const QString missing = files.path("missing.srt");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.convertFiles({good, empty, same, missing});
+    QVERIFY(waitForCompletion(delegate));
+
+    // The same-format file was left alone on purpose: no failure.
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (2 of 4 failed)"));
+    QCOMPARE(delegate.failedFiles().size(), 2);
+    QListWidget* list = delegate.failureListWidget();
+    QVERIFY(list->isVisibleTo(&launched.window()));
+    // The window grows to hold the list instead of squeezing the choices.
+    QVERIFY(launched.window().height() >= launched.window().sizeHint().height());
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    lines.sort();
+    QCOMPARE(lines, (QStringList{"empty.smi: no subtitles found", "missing.srt: cannot read the file"}));
+    const QString tooltip = delegate.messageLabelTextField()->toolTip();
+    QVERIFY2(tooltip.contains(empty + ": no subtitles found"), qPrintable(tooltip));
+    QVERIFY2(tooltip.contains(missing + ": cannot read the file"), qPrintable(tooltip));
+    QVERIFY(files.exists("good.srt"));
+    QCOMPARE(files.read("same.srt"), kSubRip);
+
+    // The next batch starts with a clean report.
+    delegate.convertFiles({good});
+    QCOMPARE(delegate.failedFiles().size(), 0);
+    QVERIFY(!list->isVisibleTo(&launched.window()));
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
+  }
+
+  void aFailedWriteNamesTheSystemsReason() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("film.smi", kSami);
+    // A folder where the output file belongs cannot be replaced.
+    QVERIFY(QDir(files.path("")).mkdir("film.srt"));
+    LaunchedWindow launched;
+    launched.delegate().convertFiles({film});
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete (1 of 1 failed)"));
+    const QString reason = launched.delegate().failedFiles().value(0).reason;
+    QVERIFY2(reason.startsWith("cannot write the output file ("), qPrintable(reason));
+    QVERIFY2(reason.endsWith(")") && reason.size() > int(strlen("cannot write the output file ()")),
+             qPrintable(reason));
+  }
+
+  void aBatchStartedBeforeTheFirstConvertsJoinsIt() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);
+    QStringList messagesWhileConverting;
+    QStringList converted;
+    delegate.setConversionRunner([&](const QString& path, const BatchArguments&) {
+      converted << path;
+      messagesWhileConverting << delegate.messageLabelTextField()->text();
+      return path.endsWith("bad.srt") ? SaveResult{} : written();
+    });
+    delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/bad.srt"});
+    delegate.convertFiles({"/m/c.srt", "/m/d.srt"});
+    QCOMPARE(delegate.progressIndicator()->maximum(), 5);
+    QCOMPARE(delegate.progressIndicator()->value(), 0);
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(converted.size(), 5);
+    QCOMPARE(messagesWhileConverting, QStringList(5, "Converting"));
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(delegate.progressIndicator()->value(), 5);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 5 failed)"));
+  }
+
+  void aBatchStartedMidwayJoinsIt() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);
+    QList<int> maximumSeen;
+    QStringList messages;
+    int conversions = 0;
+    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+      // A drop or an open request served between two files of the first batch.
+      if (++conversions == 2) delegate.convertFiles({"/m/x.srt", "/m/y.srt"});
+      maximumSeen << delegate.progressIndicator()->maximum();
+      messages << delegate.messageLabelTextField()->text();
+      return written();
+    });
+    delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(conversions, 5);
+    QCOMPARE(maximumSeen, (QList<int>{3, 5, 5, 5, 5}));
+    QCOMPARE(messages, QStringList(5, "Converting"));
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(delegate.progressIndicator()->value(), 5);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
+  }
+
+  void aDroppedBatchJoinedByAnotherKeepsTheGuardUntilAllAreDone() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QList<bool> guardSeen;
+    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+      guardSeen << delegate.run();
+      return written();
+    });
+    auto data = subconv::app::test::uriList(subconv::app::test::fileUrls({"/m/a.srt"}));
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(delegate.performDragOperation(drop));
+    delegate.application({"/m/b.srt"});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(guardSeen, (QList<bool>{true, true}));
+    QVERIFY(!delegate.run());
+  }
+
+  void anEmptyListDoesNothing() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    launched.delegate().convertFiles({});
+    QCOMPARE(launched.delegate().batchFileCount(), 0);
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString());
+    QVERIFY(launched.delegate().outputTypePopUpButton()->isEnabled());
+  }
+};
+
+SUBCONV_APP_TEST_MAIN(BatchConversionTest)
+#include "BatchConversionTest.moc"

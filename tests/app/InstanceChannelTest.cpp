@@ -1,0 +1,166 @@
+#include "AppTestSupport.h"
+#include "app/ApplicationEventBridge.h"
+#include "app/InstanceChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using subconv::app::ApplicationEventBridge;
+using subconv::app::InstanceChannel;
+using subconv::app::test::Fixtures;
+using subconv::app::test::FreshSettings;
+using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForCompletion;
+
+Q_DECLARE_METATYPE(InstanceChannel::Claim)
+
+namespace {
+
+// A folder only this user may enter, as a runtime folder is.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  QString path() const { return folder_.path(); }
+  QString socket() const { return folder_.filePath("instance.socket"); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+// Claims from another thread, as a second launch would from its process,
+// while this thread's event loop serves the primary instance.
+InstanceChannel::Claim claimFromAnotherThread(const QString& socket, const QStringList& files) {
+  InstanceChannel::Claim claim = InstanceChannel::Claim::Unavailable;
+  std::unique_ptr<QThread> thread(QThread::create([&] { claim = InstanceChannel(socket).claim(files, 10000); }));
+  thread->start();
+  while (!thread->wait(QDeadlineTimer(10))) QCoreApplication::processEvents();
+  return claim;
+}
+
+}  // namespace
+
+class InstanceChannelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theFirstLaunchBecomesThePrimaryInstance() {
+    PrivateFolder folder;
+    InstanceChannel first(folder.socket());
+    QCOMPARE(first.claim({}), InstanceChannel::Claim::Primary);
+  }
+
+  void aLaterLaunchHandsItsFilesOverWithAbsolutePaths() {
+    PrivateFolder folder;
+    InstanceChannel primary(folder.socket());
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    QSignalSpy files(&primary, &InstanceChannel::filesReceived);
+    QSignalSpy reopen(&primary, &InstanceChannel::reopenRequested);
+
+    const QString relative = "films/a.smi";
+    QCOMPARE(claimFromAnotherThread(folder.socket(), {relative, "/m/b c.srt", "/m/ 한글.srt"}),
+             InstanceChannel::Claim::HandedOver);
+    QTRY_COMPARE(files.count(), 1);
+    QCOMPARE(files.first().first().toStringList(),
+             (QStringList{QDir::current().absoluteFilePath(relative), "/m/b c.srt", "/m/ 한글.srt"}));
+    QCOMPARE(reopen.count(), 0);
+  }
+
+  void aLaterLaunchWithoutFilesAsksForTheWindow() {
+    PrivateFolder folder;
+    InstanceChannel primary(folder.socket());
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    QSignalSpy files(&primary, &InstanceChannel::filesReceived);
+    QSignalSpy reopen(&primary, &InstanceChannel::reopenRequested);
+    QCOMPARE(claimFromAnotherThread(folder.socket(), {}), InstanceChannel::Claim::HandedOver);
+    QTRY_COMPARE(reopen.count(), 1);
+    QCOMPARE(files.count(), 0);
+  }
+
+  void aSocketLeftByAnEndedInstanceIsReplaced() {
+    PrivateFolder folder;
+    // A bound socket whose process is gone: nobody accepts on it.
+    {
+      int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      QVERIFY(fd >= 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const QByteArray path = QFile::encodeName(folder.socket());
+      std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+      QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ::close(fd);
+    }
+    QVERIFY(QFile::exists(folder.socket()));
+    InstanceChannel next(folder.socket());
+    QCOMPARE(next.claim({}), InstanceChannel::Claim::Primary);
+    QCOMPARE(claimFromAnotherThread(folder.socket(), {}), InstanceChannel::Claim::HandedOver);
+  }
+
+  void aFolderOthersCanEnterIsNotUsed() {
+    QTemporaryDir open;
+    QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
+    InstanceChannel channel(open.filePath("instance.socket"));
+    QCOMPARE(channel.claim({}), InstanceChannel::Claim::Unavailable);
+    QVERIFY(!QFile::exists(open.filePath("instance.socket")));
+  }
+
+  void theDefaultSocketLivesInThePrivateRuntimeFolder() {
+    const QString path = InstanceChannel::defaultSocketPath();
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(QFileInfo(path).absolutePath(), QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).absolutePath());
+    QVERIFY(path.contains(QString::number(::geteuid())));
+  }
+
+  void aSecondProgramLaunchConvertsInTheRunningWindow() {
+    FreshSettings settings;
+    Fixtures files;
+    files.write("film.smi", "<SAMI><BODY><SYNC Start=1000><P>Hi\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>");
+    LaunchedWindow launched;
+    InstanceChannel primary;  // the default place, as the program's own
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    connect(&primary, &InstanceChannel::filesReceived, &launched.delegate(), &subconv::app::AppDelegate::application);
+
+    QProcess second;
+    second.setWorkingDirectory(files.path(""));
+    second.start(SUBCONV_GUI_BINARY, {"film.smi"});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(files.exists("film.srt"));
+  }
+
+  void aSecondProgramLaunchWithoutFilesBringsTheWindowBack() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    ApplicationEventBridge bridge(launched.delegate(), launched.window());
+    InstanceChannel primary;
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    connect(&primary, &InstanceChannel::reopenRequested, &bridge, &ApplicationEventBridge::reopen);
+    QVERIFY(!launched.window().isVisible());
+
+    QProcess second;
+    second.start(SUBCONV_GUI_BINARY, {});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY(launched.window().isVisible());
+  }
+};
+
+SUBCONV_APP_TEST_MAIN(InstanceChannelTest)
+#include "InstanceChannelTest.moc"

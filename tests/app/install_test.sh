@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch root and checks that the window and its
+# desktop files land in the XDG locations.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+for file in \
+  usr/bin/subconv-gui \
+  usr/share/applications/org.subconv.subconv.desktop \
+  usr/share/metainfo/org.subconv.subconv.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/org.subconv.subconv.svg; do
+  [ -e "$root/$file" ] || { echo "install_test: missing $file" >&2; exit 1; }
+done
+[ -x "$root/usr/bin/subconv-gui" ] || { echo "install_test: subconv-gui is not executable" >&2; exit 1; }
+grep -qx 'Exec=subconv-gui %F' "$root/usr/share/applications/org.subconv.subconv.desktop"
+grep -qx 'MimeType=application/x-subrip;application/x-sami;' "$root/usr/share/applications/org.subconv.subconv.desktop"
+grep -qx 'Icon=org.subconv.subconv' "$root/usr/share/applications/org.subconv.subconv.desktop"
+echo "installed into $root"
