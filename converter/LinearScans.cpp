@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 namespace subconv {
 
 bool isPatternWord(UChar32 c) {
@@ -212,6 +214,56 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
     pieces.push_back(text.substr(position, start - position));
     position = end;
     open = end - 1;
+  }
+  if (pieces.empty()) return std::nullopt;
+  pieces.push_back(text.substr(position));
+  return pieces;
+}
+
+namespace {
+
+bool isLineSpace(UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+
+size_t skipWhile(std::u16string_view text, size_t at, bool (*accept)(UChar32)) {
+  while (at < text.size() && accept(codePointAt(text, at))) at = nextIndex(text, at);
+  return at;
+}
+
+// Whether a number line starts at `at`, followed by a time line: blanks,
+// digits, blanks (a stray "\r" counts as one), a line feed; then blanks, a
+// digit and "-->" later on that next line. Gives the end of the number line.
+std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
+  auto blank = [](UChar32 c) { return c == u'\r' || isLineSpace(c); };
+  auto digit = [](UChar32 c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; };
+  size_t i = skipWhile(text, at, blank);
+  size_t digits = skipWhile(text, i, digit);
+  if (digits == i) return std::nullopt;
+  i = skipWhile(text, digits, blank);
+  if (i >= text.size() || text[i] != u'\n') return std::nullopt;
+  const size_t end = i + 1;
+  size_t time = skipWhile(text, end, isLineSpace);
+  if (time >= text.size() || !digit(codePointAt(text, time))) return std::nullopt;
+  const size_t rest = nextIndex(text, time);
+  const size_t lineEnd = std::min(text.find(u'\n', rest), text.size());
+  if (text.substr(rest, lineEnd - rest).find(u"-->") == npos) return std::nullopt;
+  return end;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
+  std::vector<std::u16string_view> pieces;
+  size_t position = 0;
+  auto cut = [&](size_t start, size_t end) {
+    pieces.push_back(text.substr(position, start - position));
+    position = end;
+  };
+  if (auto end = cueStartAt(text, 0)) cut(0, *end);  // "^" before the first line
+  for (size_t newline = text.find(u'\n', position); newline != npos; newline = text.find(u'\n', newline + 1)) {
+    if (auto end = cueStartAt(text, newline + 1)) {
+      cut(newline, *end);
+      newline = *end - 1;
+    }
   }
   if (pieces.empty()) return std::nullopt;
   pieces.push_back(text.substr(position));

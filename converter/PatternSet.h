@@ -2,10 +2,11 @@
 // The converter's shared compiled patterns. Built once before main and only
 // read afterwards, so any number of jobs may use them at once.
 //
-// The SubRip reader matches with them directly. The SAMI reader and the cue
-// rendering run the linear scans of LinearScans.h instead, which give the
-// same matches without the backtracking that made hostile files take hours;
-// the tests hold the scans to these patterns.
+// The SubRip reader reads each block with subRipCuePattern directly. The
+// other patterns run as the linear scans of LinearScans.h, which give the
+// same matches without the backtracking that made hostile files take hours
+// (or, for the cue separator, without trying every position); the tests and
+// a fuzz target hold the scans to these patterns.
 
 #include <unicode/regex.h>
 
@@ -29,7 +30,6 @@ const PatternSet& patterns();
 
 // Slots of the per-thread matcher cache, one per pattern in use.
 enum MatcherSlot {
-  kSubRipSeparatorSlot,
   kSubRipCueSlot,
   kMatcherSlotCount,
 };

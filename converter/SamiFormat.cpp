@@ -49,8 +49,13 @@ bool isKorean(StringEncoding encoding) {
 }  // namespace
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
-  std::u16string document(vq::view(text));
-  removeComments(document);
+  std::u16string withoutComments;
+  std::u16string_view document = vq::view(text);
+  if (document.find(u"<!--") != std::u16string_view::npos) {
+    withoutComments = document;
+    removeComments(withoutComments);
+    document = withoutComments;
+  }
   auto pieces = splitAtSyncTags(document);
   if (!pieces || pieces->size() < 2) return false;
 
@@ -93,10 +98,10 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
 
 SaveResult SubtitleConverter::saveSAMI() {
   if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
-  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
   // Never replace a file with a document that holds no cue.
   if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
+  if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
 
   const bool korean = isKorean(inputEncoding_);
   std::u16string document =

@@ -22,12 +22,14 @@ icu::UnicodeString cleanCueText(const icu::UnicodeString& text) {
 
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   const PatternSet& set = patterns();
-  auto pieces = vq::componentsSeparatedByString(*set.subRipSeparatorPattern, text, 0, vq::wholeRange(text));
+  auto pieces = splitAtCueStarts(vq::view(text));
   if (!pieces || pieces->size() < 2) return false;
 
   inputType_ = SubtitleTypeSubRip;
   std::vector<Subtitle> cues;
-  for (const icu::UnicodeString& piece : *pieces) {
+  for (std::u16string_view units : *pieces) {
+    // A read-only alias of the piece: the matcher needs an ICU string.
+    const icu::UnicodeString piece(false, units.data(), static_cast<int32_t>(units.size()));
     icu::RegexMatcher& matcher = threadMatcher(*set.subRipCuePattern, kSubRipCueSlot, piece);
     UErrorCode status = U_ZERO_ERROR;
     if (!matcher.find(status) || U_FAILURE(status)) continue;  // no time pair: the block is dropped
@@ -43,24 +45,23 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
 
 SaveResult SubtitleConverter::saveSubRip() {
   if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
+  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   if (inputType_ == SubtitleTypeSubRip && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
   if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
 
   std::u16string document;
   int counter = 0;
-  if (subtitles_) {
-    for (const Subtitle& cue : *subtitles_) {
-      icu::UnicodeString text = cue.plain();
-      if (text.isEmpty()) continue;  // an empty cue takes no number
-      ++counter;
-      for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
-      document.push_back(u'\n');
-      appendSubRipTime(document, cue.start());
-      document.append(u" --> ");
-      appendSubRipTime(document, cue.end());
-      document.push_back(u'\n');
-      document.append(vq::view(text)).append(u"\n\n");
-    }
+  for (const Subtitle& cue : *subtitles_) {
+    icu::UnicodeString text = cue.plain();
+    if (text.isEmpty()) continue;  // an empty cue takes no number
+    ++counter;
+    for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
+    document.push_back(u'\n');
+    appendSubRipTime(document, cue.start());
+    document.append(u" --> ");
+    appendSubRipTime(document, cue.end());
+    document.push_back(u'\n');
+    document.append(vq::view(text)).append(u"\n\n");
   }
   // Never replace a file with an empty document.
   if (counter == 0) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};

@@ -91,14 +91,16 @@ void SubtitleConverter::openWithFile(const std::string& path) {
     // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
     // invalid as 949 or decodes there into more units, so the shorter valid
     // reading wins, and a tie (plain ASCII) goes to UTF-8.
+    // Only the UTF-8 length is needed to choose, and it is cheap to count.
     auto korean = vq::decodeBytes(*bytes, vq::kEncodingDOSKorean);
-    auto utf8 = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
-    if (korean && (!utf8 || korean->length() < utf8->length())) {
+    auto utf8Length = vq::decodedLength(*bytes, vq::kEncodingUTF8);
+    if (korean && (!utf8Length || korean->length() < *utf8Length)) {
       inputEncoding_ = vq::kEncodingDOSKorean;
       text = std::move(korean);
-    } else if (utf8) {
+    } else if (utf8Length) {
+      korean.reset();
       inputEncoding_ = vq::kEncodingUTF8;
-      text = std::move(utf8);
+      text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
     } else {
       inputEncoding_ = vq::defaultCStringEncoding();
       text = vq::decodeBytes(*bytes, inputEncoding_);

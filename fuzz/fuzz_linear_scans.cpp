@@ -54,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (size_t i = 0; i < engineSplit->size(); ++i) FUZZ_CHECK((*engineSplit)[i] == vq::makeString((*linearSplit)[i]));
   }
 
+  auto engineCues = vq::componentsSeparatedByString(*set.subRipSeparatorPattern, text, 0, vq::wholeRange(text));
+  auto linearCues = subconv::splitAtCueStarts(units);
+  FUZZ_CHECK(engineCues.has_value() == linearCues.has_value());
+  if (engineCues) {
+    FUZZ_CHECK(engineCues->size() == linearCues->size());
+    for (size_t i = 0; i < engineCues->size(); ++i) FUZZ_CHECK((*engineCues)[i] == vq::makeString((*linearCues)[i]));
+  }
+
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> sync(set.samiSyncPattern->matcher(text, status));
   bool found = sync->find(status);

@@ -188,6 +188,22 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
+std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding) {
+  if (bytes.empty()) return encodingInfo(encoding) ? std::optional<int32_t>(0) : std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  if (encoding == kEncodingUTF8) {
+    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  } else {
+    const EncodingInfo* info = encodingInfo(encoding);
+    ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+    if (!converter) return std::nullopt;
+    length = ucnv_toUChars(converter.get(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  }
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+  return length;
+}
+
 std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding) {
   if (encoding == kEncodingUTF8) return encodeUTF8(text);
   const EncodingInfo* info = encodingInfo(encoding);

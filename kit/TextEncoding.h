@@ -45,6 +45,10 @@ std::string displayName(StringEncoding encoding);
 // the encoding is unknown. A leading byte-order mark is dropped.
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding);
 
+// The length in UTF-16 units of a strict decoding, without building the
+// text; nothing when the bytes are invalid in the encoding.
+std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding);
+
 // Lossless encoding: nothing when a character cannot be represented. The
 // UTF-16 and UTF-32 encodings are written with a byte-order mark so that the
 // output is recognised again on reading; UTF-8 is written without one.

@@ -97,6 +97,32 @@ TEST(LinearScans, SyncSplitMatchesTheEngine) {
   }
 }
 
+TEST(LinearScans, CueStartSplitMatchesTheEngine) {
+  static const std::vector<UnicodeString> symbols = [] {
+    std::vector<UnicodeString> out;
+    for (const char* s : {"\n", "\n", "1", "12", " ", "\t", "\r", "00:00:01,000 --> 00:00:02,000", "-->", "->", "0",
+                          "x", "\xC2\xA0", "\xE3\x80\x80", "\xD9\xA3", "\xF0\x9D\x9F\x8E", "\x0B"})
+      out.push_back(UnicodeString::fromUTF8(s));
+    return out;
+  }();
+  const subconv::PatternSet& set = subconv::patterns();
+  std::mt19937 random(5);
+  std::uniform_int_distribution<size_t> pick(0, symbols.size() - 1);
+  std::uniform_int_distribution<int> length(0, 16);
+  for (int i = 0; i < 30000; ++i) {
+    UnicodeString text;
+    for (int n = length(random); n > 0; --n) text.append(symbols[pick(random)]);
+    auto engine = vq::componentsSeparatedByString(*set.subRipSeparatorPattern, text, 0, vq::wholeRange(text));
+    auto linear = subconv::splitAtCueStarts(vq::view(text));
+    ASSERT_EQ(linear.has_value(), engine.has_value()) << show(text);
+    if (engine) {
+      std::vector<UnicodeString> pieces;
+      for (std::u16string_view piece : *linear) pieces.push_back(vq::makeString(piece));
+      ASSERT_EQ(pieces, *engine) << show(text);
+    }
+  }
+}
+
 TEST(LinearScans, FirstSyncPointMatchesTheEngine) {
   const subconv::PatternSet& set = subconv::patterns();
   for (const UnicodeString& text : generatedTexts(11, 20000, 20)) {

@@ -170,6 +170,13 @@ TEST_F(SubRipWriter, SameFormatWithoutOffsetLeavesTheInputAlone) {
   EXPECT_EQ(folder.read("a.srt"), srt);
 }
 
+TEST_F(SubRipWriter, AFileWithoutCuesIsReportedEvenWithoutAnOffset) {
+  const std::string junk = "\n\n1\n00:00:01 --> 00:00:02\nno valid times\n";
+  auto result = convert("junk.srt", junk);
+  EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles);
+  EXPECT_EQ(folder.read("junk.srt"), junk);
+}
+
 TEST_F(SubRipWriter, NoCueWithTextWritesNothing) {
   JobOptions options;
   options.sync = 1;
