@@ -59,7 +59,9 @@ std::optional<Reference> referenceAt(std::u16string_view text, size_t at) {
 
 void decodeCharacterReferences(std::u16string& text) {
   size_t write = 0;
-  for (size_t read = 0; read < text.size(); ++read) {
+  while (write < text.size() && text[write] != u'&' && text[write] != u'\r') ++write;
+  if (write == text.size()) return;
+  for (size_t read = write; read < text.size(); ++read) {
     char16_t c = text[read];
     if (c == '\r') {
       c = u'\n';

@@ -222,7 +222,10 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
 
 namespace {
 
-bool isLineSpace(UChar32 c) { return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isLineSpace(UChar32 c) {
+  if (c < 0x80) return c == u'\t' || c == u' ';
+  return u_charType(c) == U_SPACE_SEPARATOR;
+}
 
 size_t skipWhile(std::u16string_view text, size_t at, bool (*accept)(UChar32)) {
   while (at < text.size() && accept(codePointAt(text, at))) at = nextIndex(text, at);
@@ -234,7 +237,10 @@ size_t skipWhile(std::u16string_view text, size_t at, bool (*accept)(UChar32)) {
 // digit and "-->" later on that next line. Gives the end of the number line.
 std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
   auto blank = [](UChar32 c) { return c == u'\r' || isLineSpace(c); };
-  auto digit = [](UChar32 c) { return u_charType(c) == U_DECIMAL_DIGIT_NUMBER; };
+  auto digit = [](UChar32 c) {
+    if (c < 0x80) return c >= u'0' && c <= u'9';
+    return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+  };
   size_t i = skipWhile(text, at, blank);
   size_t digits = skipWhile(text, i, digit);
   if (digits == i) return std::nullopt;

@@ -64,7 +64,10 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   // The cue created last (an index: the list grows); before the first one
   // nothing compares equal to a pending text.
   std::optional<size_t> last;
-  std::optional<std::u16string> pending;
+  // The pending text is a view into the document; only blocks joined from
+  // several sync points need storage of their own.
+  std::optional<std::u16string_view> pending;
+  std::u16string joined;
   double pendingStart = 0;
 
   for (std::u16string_view piece : *pieces) {
@@ -75,7 +78,11 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     // Bilingual files give each language its own sync tag with the same
     // start; those blocks are shown together, so they form one cue.
     if (pending && !pending->empty() && time == pendingStart) {
-      if (!point->content.empty()) pending->append(u"\n").append(point->content);
+      if (!point->content.empty()) {
+        if (pending->data() != joined.data()) joined = *pending;
+        joined.append(u"\n").append(point->content);
+        pending = joined;
+      }
       continue;
     }
 
@@ -88,7 +95,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
         last = cues.size() - 1;
       }
     }
-    pending = std::u16string(point->content);
+    pending = point->content;
     pendingStart = time;
   }
   // The last sync point shows its text until the end of the film: no cue.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace subconv {
 namespace {
@@ -90,20 +91,26 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   } else {
     // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
     // invalid as 949 or decodes there into more units, so the shorter valid
-    // reading wins, and a tie (plain ASCII) goes to UTF-8.
-    // Only the UTF-8 length is needed to choose, and it is cheap to count.
-    auto korean = vq::decodeBytes(*bytes, vq::kEncodingDOSKorean);
-    auto utf8Length = vq::decodedLength(*bytes, vq::kEncodingUTF8);
-    if (korean && (!utf8Length || korean->length() < *utf8Length)) {
-      inputEncoding_ = vq::kEncodingDOSKorean;
-      text = std::move(korean);
-    } else if (utf8Length) {
-      korean.reset();
+    // reading wins, and a tie goes to UTF-8. Plain ASCII reads the same in
+    // both, so it needs one decoding; otherwise only the UTF-8 length is
+    // needed to choose.
+    if (vq::isASCII(*bytes)) {
       inputEncoding_ = vq::kEncodingUTF8;
       text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
     } else {
-      inputEncoding_ = vq::defaultCStringEncoding();
-      text = vq::decodeBytes(*bytes, inputEncoding_);
+      auto korean = vq::decodeBytes(*bytes, vq::kEncodingDOSKorean);
+      auto utf8Length = vq::decodedLength(*bytes, vq::kEncodingUTF8);
+      if (korean && (!utf8Length || korean->length() < *utf8Length)) {
+        inputEncoding_ = vq::kEncodingDOSKorean;
+        text = std::move(korean);
+      } else if (utf8Length) {
+        korean.reset();
+        inputEncoding_ = vq::kEncodingUTF8;
+        text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
+      } else {
+        inputEncoding_ = vq::defaultCStringEncoding();
+        text = vq::decodeBytes(*bytes, inputEncoding_);
+      }
     }
   }
   if (bytes && !text) readFailure_ = FailureReason::Undecodable;

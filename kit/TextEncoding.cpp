@@ -9,6 +9,7 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -131,6 +132,18 @@ std::string displayName(StringEncoding encoding) {
   return info ? info->displayName : "";
 }
 
+bool isASCII(std::string_view bytes) {
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+
 namespace {
 
 // UTF-8 is most files; ICU's string functions convert it several times
@@ -139,6 +152,15 @@ namespace {
 std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   icu::UnicodeString text;
   if (bytes.empty()) return text;
+  if (bytes.size() < INT32_MAX && isASCII(bytes)) {
+    // ASCII widens unit for unit, far faster than the general decoder.
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    UChar* buffer = text.getBuffer(length);
+    if (!buffer) return std::nullopt;
+    for (int32_t i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    text.releaseBuffer(length);
+    return text;
+  }
   int32_t capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() + 1, INT32_MAX));
   UChar* buffer = text.getBuffer(capacity);
   if (!buffer) return std::nullopt;

@@ -45,6 +45,9 @@ std::string displayName(StringEncoding encoding);
 // the encoding is unknown. A leading byte-order mark is dropped.
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding);
 
+// Whether every byte is below 0x80.
+bool isASCII(std::string_view bytes);
+
 // The length in UTF-16 units of a strict decoding, without building the
 // text; nothing when the bytes are invalid in the encoding.
 std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding);
