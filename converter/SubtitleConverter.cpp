@@ -115,6 +115,7 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   }
   if (bytes && !text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
+  bytes.reset();  // large files: the bytes are done with before parsing starts
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
   joinWindowsLineEnds(normalized);
