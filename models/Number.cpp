@@ -2,23 +2,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace vq {
-
-namespace detail {
-std::variant<std::int64_t, std::uint64_t> integerFromReal(double value) {
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  constexpr double kTwoTo64 = 18446744073709551616.0;
-  if (std::isnan(value)) return std::int64_t{0};
-  const double whole = std::trunc(value);
-  if (whole < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-  if (whole < kTwoTo63) return static_cast<std::int64_t>(whole);
-  if (whole < kTwoTo64) return static_cast<std::uint64_t>(whole);
-  return std::numeric_limits<std::uint64_t>::max();
-}
-}  // namespace detail
 
 bool Number::isUnsignedInteger() const {
   switch (kind_) {

@@ -4,12 +4,18 @@
 // or a float or double. The kind decides how the number is written to a file
 // (boolean, integer or real) and how it describes itself.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace vq {
+
+template <typename T>
+concept Arithmetic = std::is_arithmetic_v<T>;
 
 class Number {
  public:
@@ -36,8 +42,7 @@ class Number {
   // The kind follows the argument's type: Number(true) is a boolean,
   // Number(5) an int, Number(5u) an unsigned int, Number(2.5f) a float.
   // Plain char counts as the signed Char kind on every machine.
-  template <typename T>
-  requires std::is_arithmetic_v<T>
+  template <Arithmetic T>
   explicit Number(T value);
 
   static Number numberWithBool(bool value) { return Number(value); }
@@ -61,12 +66,11 @@ class Number {
   bool isUnsignedInteger() const;
 
   // Conversions to every C type. Integers narrow as C casts do (keeping the
-  // low bits); a real is truncated toward zero and held to the 64-bit range
-  // first (NaN gives 0), so no conversion is undefined. A boolean is 0 or 1;
-  // boolValue is true for every non-zero number.
-  template <typename T>
-  requires std::is_arithmetic_v<T> T value()
-  const;
+  // low bits); a real is truncated toward zero and held to the range of the
+  // integer type (NaN gives 0), so no conversion is undefined. A boolean is
+  // 0 or 1; boolValue is true for every non-zero number.
+  template <Arithmetic T>
+  T value() const;
 
   bool boolValue() const { return value<bool>(); }
   signed char charValue() const { return value<signed char>(); }
@@ -90,16 +94,14 @@ class Number {
   bool operator==(const Number& other) const;
 
  private:
-  using Payload = std::variant<bool, std::int64_t, std::uint64_t, double>;
-
-  Number(Kind kind, Payload payload) : kind_(kind), payload_(payload) {}
-
+  // Signed kinds hold an int64_t, unsigned ones a uint64_t, both reals a
+  // double (a float converts to double exactly).
+  std::variant<bool, std::int64_t, std::uint64_t, double> payload_ = std::int64_t{0};
   Kind kind_ = Kind::Int;
-  Payload payload_ = std::int64_t{0};
 };
 
 // The kind a C type boxes into.
-template <typename T>
+template <Arithmetic T>
 constexpr Number::Kind numberKindOf() {
   using U = std::remove_cv_t<T>;
   if constexpr (std::same_as<U, bool>)
@@ -126,21 +128,22 @@ constexpr Number::Kind numberKindOf() {
     return Number::Kind::UnsignedLongLong;
   else if constexpr (std::same_as<U, float>)
     return Number::Kind::Float;
-  else if constexpr (std::same_as<U, double> || std::same_as<U, long double>)
+  else if constexpr (std::floating_point<U>)
     return Number::Kind::Double;
   else
     static_assert(sizeof(T) == 0, "no number kind for this type");
 }
 
-template <typename T>
-requires std::is_arithmetic_v<T> Number::Number(T value) : kind_(numberKindOf<T>()) {
-  if constexpr (std::same_as<std::remove_cv_t<T>, bool>) {
+template <Arithmetic T>
+Number::Number(T value) : kind_(numberKindOf<T>()) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::same_as<U, bool>) {
     payload_ = value;
-  } else if constexpr (std::is_floating_point_v<T>) {
+  } else if constexpr (std::floating_point<U>) {
     payload_ = static_cast<double>(value);
-  } else if constexpr (std::is_same_v<std::remove_cv_t<T>, char>) {
+  } else if constexpr (std::same_as<U, char>) {
     payload_ = std::int64_t{static_cast<signed char>(value)};
-  } else if constexpr (std::is_signed_v<T>) {
+  } else if constexpr (std::is_signed_v<U>) {
     payload_ = static_cast<std::int64_t>(value);
   } else {
     payload_ = static_cast<std::uint64_t>(value);
@@ -148,22 +151,30 @@ requires std::is_arithmetic_v<T> Number::Number(T value) : kind_(numberKindOf<T>
 }
 
 namespace detail {
-// A real truncated toward zero and held to [INT64_MIN, UINT64_MAX]; NaN is 0.
-std::variant<std::int64_t, std::uint64_t> integerFromReal(double value);
+// A real truncated toward zero and held to the range of T; NaN gives 0.
+template <std::integral T>
+T integerFromReal(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^digits is the first whole number past T's range, exactly a double.
+  const double beyond = std::ldexp(1.0, std::numeric_limits<T>::digits);
+  const double whole = std::trunc(value);
+  if (whole >= beyond) return std::numeric_limits<T>::max();
+  if (whole <= (std::is_signed_v<T> ? -beyond : 0.0)) return std::numeric_limits<T>::min();
+  return static_cast<T>(whole);
+}
 }  // namespace detail
 
-template <typename T>
-requires std::is_arithmetic_v<T> T Number::value()
-const {
+template <Arithmetic T>
+T Number::value() const {
   return std::visit(
       [](auto stored) -> T {
         using S = decltype(stored);
         if constexpr (std::same_as<T, bool>) {
           return stored != S{};
-        } else if constexpr (std::is_floating_point_v<T> || !std::same_as<S, double>) {
+        } else if constexpr (std::floating_point<T> || !std::same_as<S, double>) {
           return static_cast<T>(stored);
         } else {
-          return std::visit([](auto whole) { return static_cast<T>(whole); }, detail::integerFromReal(stored));
+          return detail::integerFromReal<T>(stored);
         }
       },
       payload_);

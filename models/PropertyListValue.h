@@ -68,8 +68,8 @@ class Value {
   Value(std::string text) : storage_(std::move(text)) {}
   Value(const char* text) : storage_(std::string(text)) {}
   Value(Number number) : storage_(number) {}
-  template <typename T>
-  requires std::is_arithmetic_v<T> Value(T number) : storage_(Number(number)) {}
+  template <Arithmetic T>
+  Value(T number) : storage_(Number(number)) {}
   Value(Date date) : storage_(date) {}
   Value(ByteBuffer data) : storage_(std::move(data)) {}
   Value(Array array) : storage_(detail::Box<Array>(std::move(array))) {}

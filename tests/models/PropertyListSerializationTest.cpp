@@ -1,0 +1,247 @@
+#include "models/PropertyListSerialization.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "ModelTestSupport.h"
+#include "models/PropertyListDescription.h"
+
+namespace {
+
+using vq::Array;
+using vq::ByteBuffer;
+using vq::Date;
+using vq::Dictionary;
+using vq::Number;
+using vq::PropertyListError;
+using vq::PropertyListFormat;
+using vq::Value;
+
+vq::ObjectValue info(const PropertyListError& error, const char* key) {
+  auto found = error.userInfo.find(key);
+  if (found == error.userInfo.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string text(const ByteBuffer& bytes) { return vq::stringFromByteBuffer(bytes); }
+
+Value roundTrip(const Value& value, PropertyListFormat format) {
+  PropertyListError error;
+  std::optional<ByteBuffer> bytes = vq::dataWithPropertyList(value, format, &error);
+  EXPECT_TRUE(bytes) << error.logText();
+  if (!bytes) return Value("<not written>");
+  PropertyListFormat found{};
+  std::optional<Value> back = vq::propertyListWithData(*bytes, &found, &error);
+  EXPECT_TRUE(back) << error.logText();
+  EXPECT_EQ(found, format);
+  return back ? *back : Value("<not read>");
+}
+
+struct RoundTripCase {
+  const char* name;
+  Value written;
+  Value read;  // what comes back: integers widen to 64 bits, reals to double
+};
+
+class PropertyListRoundTripTest : public ::testing::TestWithParam<std::tuple<RoundTripCase, PropertyListFormat>> {};
+
+TEST_P(PropertyListRoundTripTest, KeepsValuesAndNumberCategories) {
+  const auto& [c, format] = GetParam();
+  EXPECT_EQ(roundTrip(c.written, format), c.read);
+}
+
+const long long kLongLongMin = std::numeric_limits<long long>::min();
+const unsigned long long kUnsignedMax = std::numeric_limits<unsigned long long>::max();
+
+const RoundTripCase kRoundTrips[] = {
+    {"Text", Value("plain"), Value("plain")},
+    {"MarkupAndKorean", Value("<a & \"b\"> 자막 \t\n"), Value("<a & \"b\"> 자막 \t\n")},
+    {"EmptyText", Value(""), Value("")},
+    {"True", Value(true), Value(true)},
+    {"False", Value(false), Value(false)},
+    {"Char", Value(static_cast<signed char>(-5)), Value(-5LL)},
+    {"UnsignedShort", Value(static_cast<unsigned short>(65535)), Value(65535LL)},
+    {"Int", Value(-7), Value(-7LL)},
+    {"UnsignedInt", Value(4000000000u), Value(4000000000LL)},
+    {"LongLongMin", Value(kLongLongMin), Value(kLongLongMin)},
+    {"UnsignedAboveSignedRange", Value(kUnsignedMax), Value(kUnsignedMax)},
+    {"Float", Value(1.5f), Value(1.5)},
+    {"Double", Value(0.1), Value(0.1)},
+    {"Huge", Value(1e300), Value(1e300)},
+    {"Infinity", Value(std::numeric_limits<double>::infinity()), Value(std::numeric_limits<double>::infinity())},
+    {"WholeSecondDate", Value(Date{86400.0 * 365}), Value(Date{86400.0 * 365})},
+    {"DateBefore2001", Value(Date{-3600.0}), Value(Date{-3600.0})},
+    {"Data", Value(ByteBuffer{0, 1, 0xfe, 0xff}), Value(ByteBuffer{0, 1, 0xfe, 0xff})},
+    {"EmptyData", Value(ByteBuffer{}), Value(ByteBuffer{})},
+    {"EmptyArray", Value(Array{}), Value(Array{})},
+    {"EmptyDictionary", Value(Dictionary{}), Value(Dictionary{})},
+    {"Nested",
+     Value(Dictionary{{"List", Value(Array{Value(1), Value("two"), Value(Array{Value(3.5)})})},
+                      {"Map", Value(Dictionary{{"Key with spaces & <marks>", Value(false)}})}}),
+     Value(Dictionary{{"List", Value(Array{Value(1LL), Value("two"), Value(Array{Value(3.5)})})},
+                      {"Map", Value(Dictionary{{"Key with spaces & <marks>", Value(false)}})}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, PropertyListRoundTripTest,
+                         ::testing::Combine(::testing::ValuesIn(kRoundTrips),
+                                            ::testing::Values(PropertyListFormat::XML, PropertyListFormat::Binary)),
+                         [](const auto& tested) {
+                           return std::string(std::get<0>(tested.param).name) +
+                                  (std::get<1>(tested.param) == PropertyListFormat::XML ? "_XML" : "_Binary");
+                         });
+
+TEST(PropertyListSerializationTest, WritesXMLVersionOneAndBinaryVersionOne) {
+  const Value dictionary(Dictionary{{"Title", Value("x")}});
+  const std::string xml = text(*vq::dataWithPropertyList(dictionary, PropertyListFormat::XML));
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\"", 0), 0u) << xml;
+  EXPECT_NE(xml.find("<plist version=\"1.0\">"), std::string::npos);
+  EXPECT_NE(xml.find("<key>Title</key>"), std::string::npos);
+  EXPECT_EQ(text(*vq::dataWithPropertyList(dictionary, PropertyListFormat::Binary)).rfind("bplist00", 0), 0u);
+}
+
+TEST(PropertyListSerializationTest, NumbersAreWrittenByCategory) {
+  const Value dictionary(Dictionary{
+      {"B", Value(true)}, {"I", Value(static_cast<short>(-2))}, {"R", Value(2.5f)}, {"U", Value(kUnsignedMax)}});
+  const std::string xml = text(*vq::dataWithPropertyList(dictionary, PropertyListFormat::XML));
+  EXPECT_NE(xml.find("<key>B</key>\n\t<true/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<integer>-2</integer>"), std::string::npos);
+  EXPECT_NE(xml.find("<real>2.5</real>"), std::string::npos);
+  EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos);
+}
+
+TEST(PropertyListSerializationTest, BinaryDatesKeepMicroseconds) {
+  EXPECT_EQ(roundTrip(Value(Date{1000.25}), PropertyListFormat::Binary), Value(Date{1000.25}));
+  EXPECT_EQ(roundTrip(Value(Date{-99.75}), PropertyListFormat::Binary), Value(Date{-99.75}));
+  EXPECT_EQ(roundTrip(Value(Date{1000.25}), PropertyListFormat::XML), Value(Date{1000.0}));
+}
+
+TEST(PropertyListSerializationTest, RefusesWhatIsNotAPropertyListValue) {
+  auto object = std::make_shared<modeltest::Book>();
+  struct Case {
+    const char* name;
+    Value value;
+    const char* reason;
+    const char* keyPath;
+  } cases[] = {
+      {"object", Value(Dictionary{{"Child", Value(Array{Value(1), Value(vq::ObjectReference(object))})}}),
+       "an object of class Book is not a property-list value", "Child.1"},
+      {"null object", Value(Dictionary{{"Gone", Value(vq::ObjectReference())}}),
+       "a null object is not a property-list value", "Gone"},
+      {"NUL in text", Value(Dictionary{{"T", Value(std::string("a\0b", 3))}}), "text holds a NUL character", "T"},
+      {"broken UTF-8", Value(Dictionary{{"T", Value("\xff\xfe")}}), "text is not valid UTF-8", "T"},
+      {"broken key", Value(Dictionary{{"\xc3", Value(1)}}), "key: text is not valid UTF-8", "\xc3"},
+      {"far date", Value(Array{Value(Date{1e10})}), "date is more than 68 years from 2001", "0"},
+  };
+  for (const Case& c : cases) {
+    for (PropertyListFormat format : {PropertyListFormat::XML, PropertyListFormat::Binary}) {
+      PropertyListError error;
+      EXPECT_FALSE(vq::dataWithPropertyList(c.value, format, &error)) << c.name;
+      EXPECT_EQ(error.description, "Property list could not be written");
+      EXPECT_EQ(info(error, "Reason"), Value(c.reason)) << c.name;
+      EXPECT_EQ(info(error, "KeyPath"), Value(c.keyPath)) << c.name;
+      EXPECT_EQ(info(error, "Format"), Value(format == PropertyListFormat::XML ? "XML" : "binary"));
+    }
+  }
+}
+
+Value nested(int depth) {
+  Value value(Array{});
+  for (int i = 0; i < depth; ++i) value = Value(Array{value});
+  return value;
+}
+
+TEST(PropertyListSerializationTest, RefusesNestingDeeperThanTheLimit) {
+  EXPECT_TRUE(vq::dataWithPropertyList(nested(vq::kPropertyListMaximumDepth), PropertyListFormat::Binary));
+  PropertyListError error;
+  EXPECT_FALSE(vq::dataWithPropertyList(nested(vq::kPropertyListMaximumDepth + 1), PropertyListFormat::Binary, &error));
+  EXPECT_EQ(info(error, "Reason"), Value("nesting is deeper than 512"));
+
+  std::string xml = "<plist version=\"1.0\">";
+  for (int i = 0; i <= vq::kPropertyListMaximumDepth + 1; ++i) xml += "<array>";
+  for (int i = 0; i <= vq::kPropertyListMaximumDepth + 1; ++i) xml += "</array>";
+  xml += "</plist>";
+  EXPECT_FALSE(vq::propertyListWithData(vq::byteBufferFromString(xml), nullptr, &error));
+  EXPECT_EQ(info(error, "Reason"), Value("nesting is deeper than 512"));
+}
+
+// A binary property list holding one keyed-archive identifier (UID 1).
+ByteBuffer binaryWithIdentifier() {
+  std::string bytes("bplist00\x80\x01\x08", 11);  // header, the object, the offset table
+  std::string trailer(32, '\0');
+  trailer[6] = 1;    // offset size
+  trailer[7] = 1;    // reference size
+  trailer[15] = 1;   // one object
+  trailer[31] = 10;  // offset table at byte 10
+  return vq::byteBufferFromString(bytes + trailer);
+}
+
+TEST(PropertyListSerializationTest, ReadFailuresSayWhatWasFound) {
+  const ByteBuffer binary =
+      *vq::dataWithPropertyList(Value(Dictionary{{"A", Value(Array{Value(1), Value(2)})}}), PropertyListFormat::Binary);
+  const ByteBuffer cut(binary.begin(), binary.begin() + static_cast<std::ptrdiff_t>(binary.size() / 2));
+  struct Case {
+    const char* name;
+    ByteBuffer data;
+    const char* format;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, "XML", "there are no bytes"},
+      {"random", vq::byteBufferFromString("\x01\x02 not at all"), "XML", "neither a binary nor an XML property list"},
+      {"broken XML", vq::byteBufferFromString("<plist><dict><key>a</key></plist>"), "XML",
+       "malformed XML property list"},
+      {"cut binary", cut, "binary", "malformed binary property list"},
+      {"keyed archive", binaryWithIdentifier(), "binary",
+       "holds a value that is not a property-list value (a keyed-archive identifier)"},
+      {"broken UTF-8", vq::byteBufferFromString("<plist><string>\xff</string></plist>"), "XML",
+       "text is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    PropertyListError error;
+    EXPECT_FALSE(vq::propertyListWithData(c.data, nullptr, &error)) << c.name;
+    EXPECT_EQ(error.description, "Property list could not be read");
+    EXPECT_EQ(info(error, "Format"), Value(c.format)) << c.name;
+    EXPECT_EQ(info(error, "Reason"), Value(c.reason)) << c.name;
+    EXPECT_EQ(info(error, "Length"), Value(Number(static_cast<unsigned long long>(c.data.size()))));
+  }
+}
+
+TEST(PropertyListSerializationTest, ErrorsReadAsOneLogLine) {
+  PropertyListError error;
+  vq::propertyListWithData(vq::byteBufferFromString("junk"), nullptr, &error);
+  EXPECT_EQ(error.logText(),
+            "Property list could not be read: {Format = XML; Length = 4; Reason = \"neither a binary nor an XML "
+            "property list\";}");
+}
+
+TEST(PropertyListDescriptionTest, WritesTheOldStyleTextForm) {
+  struct Case {
+    Value value;
+    const char* indented;
+    const char* oneLine;
+  } cases[] = {
+      {Value("bare_word-1.2/3:$+"), "bare_word-1.2/3:$+", "bare_word-1.2/3:$+"},
+      {Value("two words"), "\"two words\"", "\"two words\""},
+      {Value(""), "\"\"", "\"\""},
+      {Value("q\"b\\n\nt\t\x01"), "\"q\\\"b\\\\n\\nt\\t\\U0001\"", "\"q\\\"b\\\\n\\nt\\t\\U0001\""},
+      {Value("자막"), "\"자막\"", "\"자막\""},
+      {Value(2.5), "2.5", "2.5"},
+      {Value(true), "1", "1"},
+      {Value(Date{0}), "\"2001-01-01 00:00:00 +0000\"", "\"2001-01-01 00:00:00 +0000\""},
+      {Value(ByteBuffer{1, 2, 3, 4, 0xab}), "<01020304 ab>", "<01020304 ab>"},
+      {Value(Array{}), "(\n)", "()"},
+      {Value(Dictionary{}), "{\n}", "{}"},
+      {Value(Array{Value(1), Value(Dictionary{{"k", Value("v")}})}), "(\n    1,\n    {\n        k = v;\n    }\n)",
+       "(1, {k = v;})"},
+      {Value(Dictionary{{"b", Value(2)}, {"a", Value(1)}}), "{\n    a = 1;\n    b = 2;\n}", "{a = 1; b = 2;}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vq::propertyListDescription(c.value), c.indented);
+    EXPECT_EQ(vq::propertyListDescription(c.value, vq::DescriptionLayout::OneLine), c.oneLine);
+  }
+}
+
+}  // namespace
