@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/BinaryPropertyListScan.h"
 #include "models/Object.h"
 #include "models/PropertyListDescription.h"
 
@@ -191,7 +193,9 @@ class Reader {
         // libplist reads a binary date before 2001 as its whole seconds
         // rounded toward zero plus the size of the fraction.
         const double fraction = std::abs(static_cast<double>(micro)) / 1e6;
-        return Value(Date{whole < 0 ? whole - fraction : whole + fraction});
+        const double seconds = whole < 0 ? whole - fraction : whole + fraction;
+        // Held to the range a date can be written back in.
+        return Value(Date{std::max(seconds, static_cast<double>(std::numeric_limits<int32_t>::min()))});
       }
       case PLIST_DATA: {
         uint64_t length = 0;
@@ -320,6 +324,13 @@ std::optional<Value> propertyListWithData(const ByteBuffer& data, PropertyListFo
 
   if (data.empty()) return failure("there are no bytes");
   if (data.size() > std::numeric_limits<uint32_t>::max()) return failure("the data is longer than 4 GiB");
+
+  // libplist would abort on a key with NUL inside (see BinaryPropertyListScan.h);
+  // XML may not hold NUL at all.
+  if (binary ? binaryPropertyListHoldsNULText(data.data(), data.size())
+             : std::memchr(data.data(), 0, data.size()) != nullptr) {
+    return failure("text holds a NUL character");
+  }
 
   plist_t raw = nullptr;
   const auto* bytes = reinterpret_cast<const char*>(data.data());

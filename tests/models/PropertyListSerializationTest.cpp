@@ -179,6 +179,49 @@ ByteBuffer binaryWithIdentifier() {
   return vq::byteBufferFromString(bytes + trailer);
 }
 
+// A binary property list of one dictionary whose only key is `key` (an
+// ASCII or UTF-16 text object, marker included) and whose value is 1.
+ByteBuffer binaryWithKey(const std::string& keyObject) {
+  std::string bytes("bplist00\xd1\x01\x02", 11);  // the dictionary: key 1, value 2
+  const auto keyAt = static_cast<char>(bytes.size());
+  bytes += keyObject;
+  const auto valueAt = static_cast<char>(bytes.size());
+  bytes += std::string("\x10\x01", 2);
+  const auto tableAt = static_cast<char>(bytes.size());
+  bytes += std::string{'\x08', keyAt, valueAt};
+  std::string trailer(32, '\0');
+  trailer[6] = 1;
+  trailer[7] = 1;
+  trailer[15] = 3;
+  trailer[31] = tableAt;
+  return vq::byteBufferFromString(bytes + trailer);
+}
+
+TEST(PropertyListSerializationTest, KeysWithNULAreRefusedNotFatal) {
+  // libplist's key accessor asserts on these; they must fail as bad data.
+  EXPECT_EQ(vq::propertyListWithData(binaryWithKey(std::string("\x53"
+                                                               "abc",
+                                                               4))),
+            Value(Dictionary{{"abc", Value(1LL)}}));
+  for (const std::string& key : {std::string("\x53"
+                                             "a\0b",
+                                             4),
+                                 std::string("\x62\x00\x61\x00\x00", 5),
+                                 std::string("\x5f\x10\x03"
+                                             "a\0b",
+                                             6)}) {
+    PropertyListError error;
+    EXPECT_FALSE(vq::propertyListWithData(binaryWithKey(key), nullptr, &error));
+    EXPECT_EQ(info(error, "Reason"), Value("text holds a NUL character"));
+    EXPECT_EQ(info(error, "Format"), Value("binary"));
+  }
+  PropertyListError error;
+  EXPECT_FALSE(vq::propertyListWithData(
+      vq::byteBufferFromString(std::string_view("<plist><dict><key>a\0b</key><true/></dict></plist>", 49)), nullptr,
+      &error));
+  EXPECT_EQ(info(error, "Reason"), Value("text holds a NUL character"));
+}
+
 TEST(PropertyListSerializationTest, ReadFailuresSayWhatWasFound) {
   const ByteBuffer binary =
       *vq::dataWithPropertyList(Value(Dictionary{{"A", Value(Array{Value(1), Value(2)})}}), PropertyListFormat::Binary);
