@@ -139,19 +139,25 @@ class Writer {
     return Node(plist_new_uint(static_cast<std::uint64_t>(number.longLongValue())));
   }
 
+  // Dates go to the file in whole milliseconds: libplist 2.2 hands a date
+  // back as seconds and truncated microseconds, which can lose a microsecond
+  // on every round, while a millisecond always comes back whole.
   Node date(const Date& date) {
     const double seconds = date.timeIntervalSinceReferenceDate;
-    double whole = std::floor(seconds);
-    long long micro = std::isfinite(seconds) ? std::llround((seconds - whole) * 1e6) : 0;
-    if (micro >= 1000000) {
-      whole += 1;
-      micro -= 1000000;
-    }
-    if (!std::isfinite(seconds) || whole < std::numeric_limits<int32_t>::min() ||
-        whole > std::numeric_limits<int32_t>::max()) {
+    constexpr double kLimit = 2147483647.0;  // int32 seconds
+    if (!std::isfinite(seconds) || seconds < -kLimit - 1 || seconds > kLimit) {
       return fail("date is more than 68 years from 2001");
     }
-    return Node(plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>(micro)));
+    long long milliseconds = std::llround(seconds * 1000);
+    long long whole = milliseconds / 1000, rest = milliseconds % 1000;
+    if (rest < 0) {
+      whole -= 1;
+      rest += 1000;
+    }
+    if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max()) {
+      return fail("date is more than 68 years from 2001");
+    }
+    return Node(plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>(rest * 1000)));
   }
 
   std::string reason_;
@@ -190,9 +196,11 @@ class Reader {
       case PLIST_DATE: {
         int32_t whole = 0, micro = 0;
         plist_get_date_val(node, &whole, &micro);
-        // libplist reads a binary date before 2001 as its whole seconds
-        // rounded toward zero plus the size of the fraction.
-        const double fraction = std::abs(static_cast<double>(micro)) / 1e6;
+        // libplist gives a binary date before 2001 as its whole seconds
+        // rounded toward zero plus the size of the fraction, in truncated
+        // microseconds; the fraction is taken to the nearest millisecond,
+        // the precision dates are written with.
+        const double fraction = static_cast<double>(std::llround(std::abs(static_cast<double>(micro)) / 1000.0)) / 1000;
         const double seconds = whole < 0 ? whole - fraction : whole + fraction;
         // Held to the range a date can be written back in.
         return Value(Date{std::max(seconds, static_cast<double>(std::numeric_limits<int32_t>::min()))});

@@ -8,8 +8,8 @@
 // file does not keep an integer's width, so integers come back as 64-bit
 // signed numbers (LongLong), or unsigned (UnsignedLongLong) above INT64_MAX;
 // reals come back as doubles. Dates keep whole seconds in XML and
-// microseconds in binary (libplist 2.2 drops the sign of the fraction of a
-// binary date before 2001).
+// milliseconds in binary (libplist 2.2 reads a binary date in the second
+// before 2001 as the same time after it).
 //
 // Failures answer nothing and describe themselves in a PropertyListError.
 // libplist reports no reason of its own, so the detail dictionary says what

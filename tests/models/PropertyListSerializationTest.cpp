@@ -113,9 +113,23 @@ TEST(PropertyListSerializationTest, NumbersAreWrittenByCategory) {
   EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos);
 }
 
-TEST(PropertyListSerializationTest, BinaryDatesKeepMicroseconds) {
-  EXPECT_EQ(roundTrip(Value(Date{1000.25}), PropertyListFormat::Binary), Value(Date{1000.25}));
-  EXPECT_EQ(roundTrip(Value(Date{-99.75}), PropertyListFormat::Binary), Value(Date{-99.75}));
+TEST(PropertyListSerializationTest, BinaryDatesKeepMillisecondsAndStayPut) {
+  struct Case {
+    double written, read;
+  } cases[] = {
+      {1000.25, 1000.25},
+      {-99.75, -99.75},
+      {9329.397582, 9329.398},
+      {7.0e8 + 0.001, 7.0e8 + 0.001},
+      {-2147483648.0, -2147483648.0},
+      {2147483647.0, 2147483647.0},
+  };
+  for (const Case& c : cases) {
+    Value once = roundTrip(Value(Date{c.written}), PropertyListFormat::Binary);
+    EXPECT_EQ(once, Value(Date{c.read})) << c.written;
+    // Further rounds change nothing.
+    EXPECT_EQ(roundTrip(roundTrip(once, PropertyListFormat::Binary), PropertyListFormat::Binary), once);
+  }
   EXPECT_EQ(roundTrip(Value(Date{1000.25}), PropertyListFormat::XML), Value(Date{1000.0}));
 }
 
