@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "models/BinaryPropertyListScan.h"
 #include "models/Object.h"
 #include "models/PropertyListDescription.h"
+#include "models/PropertyListPrecheck.h"
 
 namespace vq {
 namespace {
@@ -333,11 +333,9 @@ std::optional<Value> propertyListWithData(const ByteBuffer& data, PropertyListFo
   if (data.empty()) return failure("there are no bytes");
   if (data.size() > std::numeric_limits<uint32_t>::max()) return failure("the data is longer than 4 GiB");
 
-  // libplist would abort on a key with NUL inside (see BinaryPropertyListScan.h);
-  // XML may not hold NUL at all.
-  if (binary ? binaryPropertyListHoldsNULText(data.data(), data.size())
-             : std::memchr(data.data(), 0, data.size()) != nullptr) {
-    return failure("text holds a NUL character");
+  if (const char* problem = binary ? binaryPropertyListProblem(data.data(), data.size())
+                                   : xmlPropertyListProblem(data.data(), data.size())) {
+    return failure(problem);
   }
 
   plist_t raw = nullptr;

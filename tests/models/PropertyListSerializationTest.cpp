@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "models/PropertyListDescription.h"
@@ -234,6 +235,91 @@ TEST(PropertyListSerializationTest, KeysWithNULAreRefusedNotFatal) {
       vq::byteBufferFromString(std::string_view("<plist><dict><key>a\0b</key><true/></dict></plist>", 49)), nullptr,
       &error));
   EXPECT_EQ(info(error, "Reason"), Value("text holds a NUL character"));
+}
+
+void appendBigEndian(std::string& bytes, std::uint64_t value, int width) {
+  for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
+// A binary property list of the given objects (their bytes, references two
+// bytes wide), the first being the top.
+ByteBuffer binaryList(const std::vector<std::string>& objects) {
+  std::string bytes = "bplist00";
+  std::vector<std::size_t> offsets;
+  for (const std::string& object : objects) {
+    offsets.push_back(bytes.size());
+    bytes += object;
+  }
+  const std::size_t table = bytes.size();
+  for (std::size_t offset : offsets) appendBigEndian(bytes, offset, 4);
+  bytes += std::string(6, '\0') + "\x04\x02";
+  appendBigEndian(bytes, objects.size(), 8);
+  appendBigEndian(bytes, 0, 8);
+  appendBigEndian(bytes, table, 8);
+  return vq::byteBufferFromString(bytes);
+}
+
+std::string arrayOf(const std::vector<std::size_t>& references) {
+  std::string bytes;
+  if (references.size() < 15) {
+    bytes += static_cast<char>(0xa0 | references.size());
+  } else {
+    bytes += "\xaf\x11";
+    appendBigEndian(bytes, references.size(), 2);
+  }
+  for (std::size_t reference : references) appendBigEndian(bytes, reference, 2);
+  return bytes;
+}
+
+// Arrays 0 .. levels-1, each holding the next one `fanOut` times, around an
+// integer.
+std::vector<std::string> chain(std::size_t levels, std::size_t fanOut) {
+  std::vector<std::string> objects;
+  for (std::size_t i = 0; i < levels; ++i) objects.push_back(arrayOf(std::vector<std::size_t>(fanOut, i + 1)));
+  objects.push_back(std::string("\x10\x01", 2));
+  return objects;
+}
+
+TEST(PropertyListSerializationTest, StructuresLibplistWouldNotSurviveAreRefusedFirst) {
+  // A shared object (506, ten levels of arrays) reached shallowly from 1 and
+  // again 505 levels down through 2, 3, ... 505.
+  std::vector<std::string> deepShare{arrayOf({1, 2}), arrayOf({506})};
+  for (std::size_t i = 2; i < 516; ++i) deepShare.push_back(arrayOf({i + 1}));
+  deepShare.push_back(std::string("\x10\x01", 2));
+  struct Case {
+    const char* name;
+    ByteBuffer data;
+    const char* reason;
+  } cases[] = {
+      {"2^40 values in 40 objects", binaryList(chain(40, 2)), "shared references stand for more than 1048576 values"},
+      {"a cycle", binaryList({arrayOf({0})}), "a container holds itself"},
+      {"513 levels", binaryList(chain(513, 1)), "nesting is deeper than 512"},
+      {"deep through a shared object", binaryList(deepShare), "nesting is deeper than 512"},
+  };
+  for (const Case& c : cases) {
+    PropertyListError error;
+    EXPECT_FALSE(vq::propertyListWithData(c.data, nullptr, &error)) << c.name;
+    EXPECT_EQ(info(error, "Reason"), Value(c.reason)) << c.name;
+  }
+  // Within the limits all is read, shared objects as copies.
+  EXPECT_TRUE(vq::propertyListWithData(binaryList(chain(512, 1))));
+  EXPECT_TRUE(vq::propertyListWithData(binaryList(chain(16, 2))));  // 2^17 - 1 values
+  std::vector<std::string> sharedText{arrayOf({1, 1, 1}), std::string("\x52hi", 3)};
+  EXPECT_EQ(vq::propertyListWithData(binaryList(sharedText)), Value(Array{Value("hi"), Value("hi"), Value("hi")}));
+
+  auto xmlNesting = [](int levels, const std::string& inner) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < levels; ++i) xml += i % 2 ? "<dict><key>k</key>" : "<array >";
+    xml += inner;
+    for (int i = levels - 1; i >= 0; --i) xml += i % 2 ? "</dict>" : "</array>";
+    return vq::byteBufferFromString(xml + "</plist>");
+  };
+  PropertyListError error;
+  EXPECT_FALSE(vq::propertyListWithData(xmlNesting(514, "<true/>"), nullptr, &error));
+  EXPECT_EQ(info(error, "Reason"), Value("nesting is deeper than 512"));
+  EXPECT_TRUE(
+      vq::propertyListWithData(xmlNesting(511, "<array/><dict/><string>&lt;array&gt;</string>"), nullptr, &error))
+      << error.logText();
 }
 
 TEST(PropertyListSerializationTest, ReadFailuresSayWhatWasFound) {
