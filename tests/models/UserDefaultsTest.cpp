@@ -1,6 +1,8 @@
 #include "models/VQUserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QSettings>
@@ -95,6 +97,23 @@ TEST_F(UserDefaultsTest, ValuesComeBackOnTheNextStart) {
   EXPECT_EQ(again.send<vq::ObjectValue>("name"), Value("Kim"));
   EXPECT_EQ(again.valueForKeyPath("Nested.Ratio"), Value(0.5));
   EXPECT_EQ(again.valueForKeyPath("Nested.On"), Value(true));
+}
+
+TEST_F(UserDefaultsTest, AnotherRunFindsTheEntryAnotherProcessSaved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CountingDefaults store(kIdentifier);
+    store.send("setCount:", 11);
+    ::_exit(store.synchronize() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  VQUserDefaults store(kIdentifier);
+  EXPECT_NE(readFile(settingsFile()).find(store.userDefaultsKey()), std::string::npos);
+  EXPECT_EQ(store.integerForKey("Count"), 11);
 }
 
 TEST_F(UserDefaultsTest, WriteIsSynchronize) {
