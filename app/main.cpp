@@ -5,6 +5,7 @@
 #include "app/InstanceChannel.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
+#include "models/VQUserDefaults.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,10 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  // The encrypted settings store is read before the application's own
+  // start-up, so that everything after it finds the shared instance ready.
+  vq::VQUserDefaults::load();
+
   QApplication application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("subconv"));
   QCoreApplication::setApplicationName(QStringLiteral("subconv"));
