@@ -7,6 +7,8 @@
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
 #include "converter/SubtitleConverter.h"
+
+#include <malloc.h>
 #include "kit/TextEncoding.h"
 
 #include <benchmark/benchmark.h>
@@ -140,6 +142,12 @@ BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMil
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // glibc's dynamic threshold serves the buffers of a 1 MB input from the
+  // heap again on every iteration but maps fresh, zero-filled pages for those
+  // of a 4 MB input, so the two sizes would be timed under different
+  // allocators. Keeping every buffer on the heap times the converter alone.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   registerAdversarial();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
