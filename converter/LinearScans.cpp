@@ -99,7 +99,9 @@ size_t matchFolded(std::u16string_view text, size_t at, std::u16string_view lite
 bool mayStartS(char16_t c) { return c == u's' || c == u'S' || c == 0x017F || c == 0xFB05 || c == 0xFB06; }
 
 bool isDigitAt(std::u16string_view text, size_t at) {
-  return at < text.size() && u_charType(codePointAt(text, at)) == U_DECIMAL_DIGIT_NUMBER;
+  if (at >= text.size()) return false;
+  if (text[at] < 0x80) return text[at] >= u'0' && text[at] <= u'9';
+  return u_charType(codePointAt(text, at)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 }  // namespace
@@ -199,6 +201,7 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
   std::vector<std::u16string_view> pieces;
   size_t position = 0;
   for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
+    if (open + 1 >= text.size() || !mayStartS(text[open + 1])) continue;
     size_t name = matchFolded(text, open + 1, u"sync");
     if (name == npos) continue;
     size_t end = skipSpaces(text, name);

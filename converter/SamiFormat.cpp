@@ -37,7 +37,7 @@ double millisecondsToSeconds(std::u16string_view digits) {
   for (size_t i = 0; i < digits.size();) {
     UChar32 c;
     U16_NEXT(digits.data(), i, digits.size(), c);
-    value = value * 10 + u_charDigitValue(c);
+    value = value * 10 + (c < 0x80 ? c - u'0' : u_charDigitValue(c));
   }
   return value / 1000.0;
 }

@@ -44,11 +44,12 @@ std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
 
 // "\r\n" becomes "\n", in place; a lone "\r" stays.
 void joinWindowsLineEnds(icu::UnicodeString& text) {
-  if (text.indexOf(u'\r') < 0) return;
+  const int32_t first = text.indexOf(u'\r');
+  if (first < 0) return;
   const int32_t length = text.length();
   char16_t* units = text.getBuffer(length);
-  int32_t write = 0;
-  for (int32_t read = 0; read < length; ++read) {
+  int32_t write = first;
+  for (int32_t read = first; read < length; ++read) {
     if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
     units[write++] = units[read];
   }
