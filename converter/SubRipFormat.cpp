@@ -10,8 +10,8 @@
 namespace subconv {
 namespace {
 
-icu::UnicodeString cleanCueText(const icu::UnicodeString& text) {
-  std::u16string clean(vq::view(text));
+icu::UnicodeString cleanCueText(std::u16string_view text) {
+  std::u16string clean(text);
   foldWideSpace(clean);
   replaceSpaceAfterNewline(clean);
   replaceSpaceBeforeNewline(clean);
@@ -35,7 +35,12 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
     if (!matcher.find(status) || U_FAILURE(status)) continue;  // no time pair: the block is dropped
     auto start = subRipSecondsFromString(matcher.group(1, status));
     auto end = subRipSecondsFromString(matcher.group(2, status));
-    icu::UnicodeString cueText = cleanCueText(matcher.group(3, status));
+    // The text is taken straight from the piece: it can be megabytes long.
+    const int32_t textStart = matcher.start(3, status);
+    const int32_t textEnd = matcher.end(3, status);
+    if (U_FAILURE(status)) continue;
+    icu::UnicodeString cueText = cleanCueText(units.substr(static_cast<size_t>(textStart),
+                                                           static_cast<size_t>(textEnd - textStart)));
     if (U_FAILURE(status)) continue;
     cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), std::move(cueText), sync_);
   }
