@@ -1,7 +1,6 @@
 // The SAMI reader and writer of the conversion job.
 
 #include "converter/LinearScans.h"
-#include "converter/PatternSet.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
 
