@@ -2,7 +2,6 @@
 
 #include "kit/RegexExtended.h"
 
-#include <array>
 #include <memory>
 
 namespace subconv {
@@ -41,20 +40,13 @@ const PatternSet& patterns() {
   return set;
 }
 
-icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text) {
-  struct Cached {
-    const icu::RegexPattern* pattern = nullptr;
-    std::unique_ptr<icu::RegexMatcher> matcher;
-  };
-  thread_local std::array<Cached, kMatcherSlotCount> cache;
-  Cached& cached = cache.at(static_cast<size_t>(slot));
-  UErrorCode status = U_ZERO_ERROR;
-  if (cached.pattern != &pattern || !cached.matcher) {
-    cached.matcher.reset(pattern.matcher(status));
-    cached.pattern = &pattern;
-  }
-  cached.matcher->reset(text);
-  return *cached.matcher;
+icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text) {
+  thread_local const std::unique_ptr<icu::RegexMatcher> matcher = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::unique_ptr<icu::RegexMatcher>(patterns().subRipCuePattern->matcher(status));
+  }();
+  matcher->reset(text);
+  return *matcher;
 }
 
 }  // namespace subconv

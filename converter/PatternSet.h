@@ -28,15 +28,9 @@ struct PatternSet {
 // The shared set; the first call builds it.
 const PatternSet& patterns();
 
-// Slots of the per-thread matcher cache, one per pattern in use.
-enum MatcherSlot {
-  kSubRipCueSlot,
-  kMatcherSlotCount,
-};
-
-// A matcher of `pattern` reset to `text`, owned by the calling thread and
-// reused across calls (creating matchers dominates short cue texts).
-// `text` must outlive the matcher's use; `slot` tells the cached matchers apart.
-icu::RegexMatcher& threadMatcher(const icu::RegexPattern& pattern, int slot, const icu::UnicodeString& text);
+// A matcher of subRipCuePattern reset to `text`, owned by the calling thread
+// and reused across blocks (creating a matcher per block would dominate short
+// cues). `text` must outlive the matcher's use.
+icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text);
 
 }  // namespace subconv

@@ -21,7 +21,6 @@ icu::UnicodeString cleanCueText(std::u16string_view text) {
 }  // namespace
 
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
-  const PatternSet& set = patterns();
   auto pieces = splitAtCueStarts(vq::view(text));
   if (!pieces || pieces->size() < 2) return false;
 
@@ -30,7 +29,7 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   for (std::u16string_view units : *pieces) {
     // A read-only alias of the piece: the matcher needs an ICU string.
     const icu::UnicodeString piece(false, units.data(), static_cast<int32_t>(units.size()));
-    icu::RegexMatcher& matcher = threadMatcher(*set.subRipCuePattern, kSubRipCueSlot, piece);
+    icu::RegexMatcher& matcher = subRipCueMatcher(piece);
     UErrorCode status = U_ZERO_ERROR;
     if (!matcher.find(status) || U_FAILURE(status)) continue;  // no time pair: the block is dropped
     auto start = subRipSecondsFromString(matcher.group(1, status));
