@@ -17,9 +17,7 @@ std::string repeated(std::string_view unit, std::size_t bytes) {
   return text;
 }
 
-std::string sami(const std::string& body) {
-  return std::string(kSamiHead) + "A" + body + "B" + std::string(kSamiTail);
-}
+std::string sami(const std::string& body) { return std::string(kSamiHead) + "A" + body + "B" + std::string(kSamiTail); }
 
 }  // namespace
 
@@ -41,7 +39,8 @@ std::string adversarialInput(const std::string& kind, std::size_t bytes) {
   if (kind == "smi-spaces") return sami(std::string(bytes, ' '));
   if (kind == "open-tags") return sami(repeated("<a ", bytes));
   if (kind == "open-comments") return sami(repeated("<!-- ", bytes));
-  if (kind == "open-syncs") return std::string(kSamiHead) + "A\n" + repeated("<sync start=1", bytes) + std::string(kSamiTail);
+  if (kind == "open-syncs")
+    return std::string(kSamiHead) + "A\n" + repeated("<sync start=1", bytes) + std::string(kSamiTail);
   if (kind == "huge-cue-crlf") {
     std::string text;
     for (char c : adversarialInput("huge-cue", bytes)) {

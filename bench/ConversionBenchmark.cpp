@@ -58,8 +58,7 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
                        subconv::SubtitleType outputType,
                        subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
                        bool replaceOutput = false) {
-  const fs::path output =
-      fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
+  const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
@@ -89,8 +88,7 @@ void filmToSubRip(benchmark::State& state) {
 }
 
 void filmToSubRipReplacing(benchmark::State& state) {
-  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix,
-                    true);
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix, true);
 }
 
 // The reader and the plain rendering alone, without file, decoding or

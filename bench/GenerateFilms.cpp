@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = adversarial + "-" + std::to_string(megabytes) + "MB." + extension;
     const std::string path = (std::filesystem::path(folder) / name).string();
-    const std::string input =
-        subconv::bench::adversarialInput(adversarial, static_cast<std::size_t>(megabytes) << 20);
+    const std::string input = subconv::bench::adversarialInput(adversarial, static_cast<std::size_t>(megabytes) << 20);
     if (vq::WriteOutcome outcome = vq::writeFileAtomically(path, input); !outcome.ok) {
       std::fprintf(stderr, "subconv-genfilm: cannot write %s: %s\n", path.c_str(), outcome.error.c_str());
       return 1;

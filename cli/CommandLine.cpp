@@ -64,8 +64,7 @@ CLI::Validator acceptedBy(Parser parser, std::string refusal) {
 // Routes the engine's log lines for the duration of a run.
 class ScopedLogSink {
  public:
-  explicit ScopedLogSink(std::function<void(const std::string&)> sink)
-      : previous_(vq::setLogSink(std::move(sink))) {}
+  explicit ScopedLogSink(std::function<void(const std::string&)> sink) : previous_(vq::setLogSink(std::move(sink))) {}
   ~ScopedLogSink() { vq::setLogSink(std::move(previous_)); }
   ScopedLogSink(const ScopedLogSink&) = delete;
   ScopedLogSink& operator=(const ScopedLogSink&) = delete;
@@ -140,22 +139,19 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   unsigned jobs = defaultJobs();
   std::vector<std::string> files;
 
-  app.add_option("--to", outputType,
-                 "srt (default), smi, or other: the format the input is not in")
+  app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
       ->type_name("FORMAT")
       ->check(acceptedBy(parseOutputType, "is not an output format (srt, smi or other)"));
   app.add_option("--input-encoding", inputEncoding, "Encoding of the inputs; default auto: detect it")
       ->type_name("ENC")
       ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--output-encoding", outputEncoding,
-                 "Encoding to write; default utf-8; same: the input's")
+  app.add_option("--output-encoding", outputEncoding, "Encoding to write; default utf-8; same: the input's")
       ->type_name("ENC")
       ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
   app.add_option("--line-ending", lineEnding, "Line ends to write: unix (default) or windows")
       ->type_name("STYLE")
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
-  app.add_option("--offset", offset,
-                 "Shift every cue by this many seconds (-2.5 is earlier); default 0")
+  app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
       ->type_name("SECONDS")
       ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"));
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
@@ -227,8 +223,8 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
   if (verbose) {
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
-                   std::to_string(written) +
-                   " written, " + std::to_string(unchanged) + " unchanged, " + std::to_string(failed) + " failed");
+                   std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
+                   std::to_string(failed) + " failed");
   }
   return failed ? kExitFileFailed : kExitSuccess;
 }

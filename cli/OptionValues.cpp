@@ -48,9 +48,7 @@ std::optional<double> parseOffsetSeconds(std::string_view text) {
   return value;
 }
 
-std::optional<StringEncoding> parseInputEncoding(std::string_view text) {
-  return parseEncodingOrKeyword(text, "auto");
-}
+std::optional<StringEncoding> parseInputEncoding(std::string_view text) { return parseEncodingOrKeyword(text, "auto"); }
 
 std::optional<StringEncoding> parseOutputEncoding(std::string_view text) {
   return parseEncodingOrKeyword(text, "same");

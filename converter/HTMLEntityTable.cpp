@@ -14,6 +14,7 @@ struct NamedEntity {
 
 // HTML 4.01's 252 named character references plus XML's &apos;, sorted by
 // name (byte order) for binary search.
+// clang-format off
 constexpr NamedEntity kNamedEntities[] = {
     {"AElig", 0x00C6},
     {"Aacute", 0x00C1},
@@ -269,6 +270,7 @@ constexpr NamedEntity kNamedEntities[] = {
     {"zwj", 0x200D},
     {"zwnj", 0x200C},
 };
+// clang-format on
 
 }  // namespace
 

@@ -32,7 +32,6 @@ PatternSet build() {
   };
 }
 
-
 }  // namespace
 
 const PatternSet& patterns() {

@@ -41,9 +41,7 @@ double millisecondsToSeconds(std::u16string_view digits) {
   return value / 1000.0;
 }
 
-bool isKorean(StringEncoding encoding) {
-  return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR;
-}
+bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
 }  // namespace
 

@@ -38,8 +38,8 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
     const int32_t textStart = matcher.start(3, status);
     const int32_t textEnd = matcher.end(3, status);
     if (U_FAILURE(status)) continue;
-    icu::UnicodeString cueText = cleanCueText(units.substr(static_cast<size_t>(textStart),
-                                                           static_cast<size_t>(textEnd - textStart)));
+    icu::UnicodeString cueText =
+        cleanCueText(units.substr(static_cast<size_t>(textStart), static_cast<size_t>(textEnd - textStart)));
     if (U_FAILURE(status)) continue;
     cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), std::move(cueText), sync_);
   }

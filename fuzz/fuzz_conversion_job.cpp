@@ -32,9 +32,7 @@ const std::string& workFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input = workFolder() + "/input." SUBCONV_FUZZ_EXTENSION;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes;
-  }
+  { std::ofstream(input, std::ios::binary | std::ios::trunc) << bytes; }
   for (subconv::SubtitleType type : {subconv::SubtitleTypeSAMI, subconv::SubtitleTypeSubRip}) {
     subconv::SubtitleConverter job(input, type, 0, 0, subconv::LineDelimiterTypeWindows, -0.25);
     subconv::SaveResult result = job.save();

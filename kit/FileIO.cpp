@@ -25,9 +25,7 @@ mode_t processUmask() {
   return mask;
 }
 
-WriteOutcome failure(const std::string& what, int error) {
-  return {false, what + ": " + std::strerror(error)};
-}
+WriteOutcome failure(const std::string& what, int error) { return {false, what + ": " + std::strerror(error)}; }
 
 // Follows a symbolic link so that the link keeps pointing at the new file.
 std::string resolvedTarget(const std::string& path) {

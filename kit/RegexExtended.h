@@ -21,8 +21,9 @@ inline TextRange wholeRange(const icu::UnicodeString& text) { return {0, text.le
 // n matches give n + 1 pieces, empty ones included. The first piece starts at
 // the start of the text and the last ends at its end, whatever the range.
 // Nothing when the pattern has no match in the range.
-std::optional<std::vector<icu::UnicodeString>> componentsSeparatedByString(
-    const icu::RegexPattern& pattern, const icu::UnicodeString& text, uint32_t options, TextRange range);
+std::optional<std::vector<icu::UnicodeString>> componentsSeparatedByString(const icu::RegexPattern& pattern,
+                                                                           const icu::UnicodeString& text,
+                                                                           uint32_t options, TextRange range);
 
 // The text of the first match inside `range`, or the empty text.
 icu::UnicodeString stringByFirstMatchInString(const icu::RegexPattern& pattern, const icu::UnicodeString& text,

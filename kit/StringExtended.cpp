@@ -38,9 +38,7 @@ icu::UnicodeString stringByTrimming(const icu::UnicodeString& text) {
   return makeString(trimmed);
 }
 
-bool isEmpty(const icu::UnicodeString& text) {
-  return text.length() > 0 && stringByTrimming(text).isEmpty();
-}
+bool isEmpty(const icu::UnicodeString& text) { return text.length() > 0 && stringByTrimming(text).isEmpty(); }
 
 icu::UnicodeString stringByReplacingOccurrences(const icu::UnicodeString& text, const icu::UnicodeString& target,
                                                 const icu::UnicodeString& replacement) {

@@ -201,8 +201,8 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
     UChar* buffer = text.getBuffer(capacity);
     if (!buffer) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter.get(), buffer, capacity, bytes.data(),
-                                   static_cast<int32_t>(bytes.size()), &status);
+    int32_t length =
+        ucnv_toUChars(converter.get(), buffer, capacity, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     text.releaseBuffer(U_SUCCESS(status) ? length : 0);
     if (U_FAILURE(status)) return std::nullopt;
   }
@@ -287,11 +287,21 @@ std::optional<StringEncoding> parseEncodingName(std::string_view name) {
     StringEncoding number;
   };
   static constexpr Alias kAliases[] = {
-      {"utf-8", kEncodingUTF8},       {"utf8", kEncodingUTF8},         {"utf-16", kEncodingUTF16},
-      {"utf16", kEncodingUTF16},      {"utf-16le", kEncodingUTF16LE},  {"utf-16be", kEncodingUTF16BE},
-      {"utf-32", kEncodingUTF32},     {"utf-32le", kEncodingUTF32LE},  {"utf-32be", kEncodingUTF32BE},
-      {"cp949", kEncodingDOSKorean},  {"windows-949", kEncodingDOSKorean}, {"uhc", kEncodingDOSKorean},
-      {"euc-kr", kEncodingEUCKR},     {"euckr", kEncodingEUCKR},       {"latin1", kEncodingISOLatin1},
+      {"utf-8", kEncodingUTF8},
+      {"utf8", kEncodingUTF8},
+      {"utf-16", kEncodingUTF16},
+      {"utf16", kEncodingUTF16},
+      {"utf-16le", kEncodingUTF16LE},
+      {"utf-16be", kEncodingUTF16BE},
+      {"utf-32", kEncodingUTF32},
+      {"utf-32le", kEncodingUTF32LE},
+      {"utf-32be", kEncodingUTF32BE},
+      {"cp949", kEncodingDOSKorean},
+      {"windows-949", kEncodingDOSKorean},
+      {"uhc", kEncodingDOSKorean},
+      {"euc-kr", kEncodingEUCKR},
+      {"euckr", kEncodingEUCKR},
+      {"latin1", kEncodingISOLatin1},
       {"ascii", kEncodingASCII},
   };
   for (const Alias& alias : kAliases) {

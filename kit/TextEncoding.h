@@ -28,8 +28,8 @@ inline constexpr StringEncoding kEncodingEUCKR = 0x80000940;
 
 struct EncodingInfo {
   StringEncoding number;
-  const char* displayName;   // English; the application translates it
-  const char* converterName; // ICU converter name
+  const char* displayName;    // English; the application translates it
+  const char* converterName;  // ICU converter name
 };
 
 // Every encoding this machine's ICU can convert, in catalogue order.

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <sstream>
 
+using subconv::cli::runSubconv;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using subconv::cli::runSubconv;
 
 namespace {
 
@@ -54,8 +54,9 @@ TEST(CommandLine, InformationRequestsPrintToStandardOutput) {
     std::vector<std::string> args;
     std::vector<std::string> outHas;
   } cases[] = {
-      {{"--help"}, {"Usage: subconv", "--to", "--input-encoding", "--output-encoding", "--line-ending", "--offset",
-                    "--verbose", "--jobs", "--list-encodings", "Examples:", "cp949", "euc-kr", "Exit status"}},
+      {{"--help"},
+       {"Usage: subconv", "--to", "--input-encoding", "--output-encoding", "--line-ending", "--offset", "--verbose",
+        "--jobs", "--list-encodings", "Examples:", "cp949", "euc-kr", "Exit status"}},
       {{"-h"}, {"Usage: subconv"}},
       {{"--version"}, {"subconv " SUBCONV_VERSION "\n"}},
       {{"--list-encodings"}, {"0x4\tUnicode (UTF-8)\n", "0x80000422\tKorean (Windows, DOS)\n"}},

@@ -13,8 +13,8 @@ TEST(OffsetOption, ReadsSignedDecimalSeconds) {
   const struct {
     const char* text;
     double seconds;
-  } cases[] = {{"0", 0},      {"1.5", 1.5},  {"-1.5", -1.5}, {"+2", 2},         {".25", 0.25},
-               {"-.5", -0.5}, {"3.", 3},     {"007", 7},     {"-0.001", -0.001}, {"7200.125", 7200.125}};
+  } cases[] = {{"0", 0},      {"1.5", 1.5}, {"-1.5", -1.5}, {"+2", 2},          {".25", 0.25},
+               {"-.5", -0.5}, {"3.", 3},    {"007", 7},     {"-0.001", -0.001}, {"7200.125", 7200.125}};
   for (const auto& c : cases) {
     std::optional<double> seconds = parseOffsetSeconds(c.text);
     ASSERT_TRUE(seconds.has_value()) << c.text;

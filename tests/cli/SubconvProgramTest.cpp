@@ -170,9 +170,8 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   ASSERT_EQ(lines.size(), 61u);  // one per file and the summary; no bar in a file
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
-    EXPECT_EQ(lines[static_cast<std::size_t>(i)],
-              "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                  folder.file("f" + std::to_string(i) + ".srt"));
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
+                                                      folder.file("f" + std::to_string(i) + ".srt"));
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
 }

@@ -5,14 +5,15 @@
 
 namespace fixtures {
 
-inline const std::string kGaCP949 = "\xB0\xA1";      // U+AC00 HANGUL SYLLABLE GA in code page 949
+inline const std::string kGaCP949 = "\xB0\xA1";     // U+AC00 HANGUL SYLLABLE GA in code page 949
 inline const std::string kGaUTF8 = "\xEA\xB0\x80";  // the same syllable in UTF-8
 
 // A cp949 SAMI film of one cue shown from 1.0 to 2.5 s, with Windows line ends.
 inline std::string koreanSAMI() {
   return "<SAMI>\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n<STYLE><!--\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n-->"
          "</STYLE>\r\n</HEAD>\r\n<BODY>\r\n<SYNC Start=1000><P Class=KRCC>" +
-         kGaCP949 + "<br><font color=\"#ffff00\">A</font>\r\n<SYNC Start=2500><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n";
+         kGaCP949 +
+         "<br><font color=\"#ffff00\">A</font>\r\n<SYNC Start=2500><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n";
 }
 
 // koreanSAMI() converted to UTF-8 SubRip with Unix line ends.

@@ -13,8 +13,8 @@ class TemporaryFolder {
  public:
   TemporaryFolder() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("subconv-cli-") + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                       "-" + test->name();
+    std::string name =
+        std::string("subconv-cli-") + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name();
     for (char& c : name) {
       if (c == '/') c = '_';
     }

@@ -120,14 +120,10 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
     SaveStatus status;
     const char* output;
   } cases[] = {
-      {"a.smi", &kSmi, 2, SaveStatus::Written, "a.srt"},
-      {"b.srt", &kSrt, 1, SaveStatus::Written, "b.smi"},
-      {"c.srt", &kSrt, 0, SaveStatus::Written, "c.smi"},
-      {"d.smi", &kSmi, 0, SaveStatus::Written, "d.srt"},
-      {"e.smi", &kSmi, 7, SaveStatus::Written, "e.srt"},
-      {"srt-in.smi", &kSrt, 0, SaveStatus::Written, "srt-in.smi"},
-      {"f.smi", &kSmi, 1, SaveStatus::Unchanged, ""},
-      {"g.sub", &kSrt, 0, SaveStatus::Failed, ""},
+      {"a.smi", &kSmi, 2, SaveStatus::Written, "a.srt"}, {"b.srt", &kSrt, 1, SaveStatus::Written, "b.smi"},
+      {"c.srt", &kSrt, 0, SaveStatus::Written, "c.smi"}, {"d.smi", &kSmi, 0, SaveStatus::Written, "d.srt"},
+      {"e.smi", &kSmi, 7, SaveStatus::Written, "e.srt"}, {"srt-in.smi", &kSrt, 0, SaveStatus::Written, "srt-in.smi"},
+      {"f.smi", &kSmi, 1, SaveStatus::Unchanged, ""},    {"g.sub", &kSrt, 0, SaveStatus::Failed, ""},
       {"h.sub", &kSrt, 2, SaveStatus::Failed, ""},
   };
   for (const Case& c : cases) {
@@ -152,8 +148,9 @@ TEST_F(ConversionJob, SaveSaysWhyNothingWasWritten) {
     subconv::SubtitleConverter missing(folder.file("missing.srt"), 1, 0, 4, 1, 0);
     EXPECT_EQ(missing.save().reason, FailureReason::Unreadable);
   }
-  EXPECT_EQ(convert("bad.srt", "\xB0", [] { JobOptions o; o.inputEncoding = vq::kEncodingUTF8; return o; }()).reason,
-            FailureReason::Undecodable);
+  JobOptions strictUTF8;
+  strictUTF8.inputEncoding = vq::kEncodingUTF8;
+  EXPECT_EQ(convert("bad.srt", "\xB0", strictUTF8).reason, FailureReason::Undecodable);
   EXPECT_EQ(convert("empty.smi", "").reason, FailureReason::NoSubtitles);
   JobOptions latin;
   latin.outputEncoding = vq::kEncodingISOLatin1;
@@ -228,10 +225,14 @@ TEST(PathNames, ExtensionRules) {
     const char* extension;
     const char* stem;
   } cases[] = {
-      {"movie.smi", "smi", "movie"},       {"/a/b.c/movie.Sami", "Sami", "/a/b.c/movie"},
-      {"/a/b.c/movie", "", "/a/b.c/movie"}, {".srt", "", ".srt"},
-      {"dir.srt/", "srt", "dir"},           {"a.b.srt", "srt", "a.b"},
-      {"..srt", "srt", "."},                {"", "", ""},
+      {"movie.smi", "smi", "movie"},
+      {"/a/b.c/movie.Sami", "Sami", "/a/b.c/movie"},
+      {"/a/b.c/movie", "", "/a/b.c/movie"},
+      {".srt", "", ".srt"},
+      {"dir.srt/", "srt", "dir"},
+      {"a.b.srt", "srt", "a.b"},
+      {"..srt", "srt", "."},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(subconv::pathExtension(c.path), c.extension) << c.path;

@@ -35,15 +35,15 @@ class GoldenConversion : public JobTest {};
 
 TEST_F(GoldenConversion, OutputsMatchTheExpectedFiles) {
   const GoldenCase cases[] = {
-      {"bilingual-cp949.smi", options(2, vq::kEncodingUTF8, 1), "bilingual-cp949.srt",
-       "bilingual-cp949.expected.srt"},
+      {"bilingual-cp949.smi", options(2, vq::kEncodingUTF8, 1), "bilingual-cp949.srt", "bilingual-cp949.expected.srt"},
       {"day-long-utf8.srt", options(1, vq::kEncodingDOSKorean, 2), "day-long-utf8.smi", "day-long-utf8.expected.smi"},
       {"retime-utf8.srt", options(2, vq::kEncodingUTF16LE, 1, -1.5), "retime-utf8.srt", "retime-utf8.expected.srt"},
       {"utf16le-bom.smi", options(2, 0, 1), "utf16le-bom.srt", "utf16le-bom.expected.srt"},
   };
   for (const GoldenCase& c : cases) {
     auto result = convert(c.input, golden(c.input), c.options);
-    ASSERT_EQ(result.status, subconv::SaveStatus::Written) << c.input << ": " << subconv::describeFailure(result.reason);
+    ASSERT_EQ(result.status, subconv::SaveStatus::Written)
+        << c.input << ": " << subconv::describeFailure(result.reason);
     EXPECT_EQ(result.outputPath, folder.file(c.output)) << c.input;
     EXPECT_EQ(folder.read(c.output), golden(c.expected)) << c.input;
   }

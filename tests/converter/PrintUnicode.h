@@ -11,11 +11,16 @@ inline void PrintTo(const UnicodeString& text, std::ostream* out) {
   text.toUTF8String(utf8);
   *out << '"';
   for (unsigned char c : utf8) {
-    if (c == '\n') *out << "\\n";
-    else if (c == '\r') *out << "\\r";
-    else if (c == '\t') *out << "\\t";
-    else if (c < 0x20) *out << "\\x" << std::hex << int(c) << std::dec;
-    else *out << c;
+    if (c == '\n')
+      *out << "\\n";
+    else if (c == '\r')
+      *out << "\\r";
+    else if (c == '\t')
+      *out << "\\t";
+    else if (c < 0x20)
+      *out << "\\x" << std::hex << int(c) << std::dec;
+    else
+      *out << c;
   }
   *out << '"';
 }

@@ -76,9 +76,9 @@ TEST_F(SubRipReader, CuesStartOnlyAtANumberLineFollowedByATimeLine) {
     std::string document;
     std::vector<CueView> expected;
   } cases[] = {
-      {"one cue with no blank line before its number", "1\n00:00:01,000 --> 00:00:02,000\nOnly\n",
-       {{1, 2, "Only"}}},
-      {"double space before a number stays in the text", "1\n00:00:01,000 --> 00:00:02,000\nI have  2 apples\n",
+      {"one cue with no blank line before its number", "1\n00:00:01,000 --> 00:00:02,000\nOnly\n", {{1, 2, "Only"}}},
+      {"double space before a number stays in the text",
+       "1\n00:00:01,000 --> 00:00:02,000\nI have  2 apples\n",
        {{1, 2, "I have 2 apples"}}},
       {"blank line then a line starting with a number stays",
        "1\n00:00:01,000 --> 00:00:02,000\nCount:\n\n3 2 1\n\n2\n00:00:05,000 --> 00:00:06,000\nGo\n",
@@ -89,7 +89,8 @@ TEST_F(SubRipReader, CuesStartOnlyAtANumberLineFollowedByATimeLine) {
       {"a lone number line without a time line stays",
        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n42\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n",
        {{1, 2, "A\n42"}, {3, 4, "B"}}},
-      {"Windows line ends", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB",
+      {"Windows line ends",
+       "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB",
        {{1, 2, "A"}, {3, 4, "B"}}},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,8 @@ TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
       {"<br/>x<BR />y<Br>", "x\ny"},
       {"<p>", ""},
       {"", ""},
-      {"a <b", "a <b"},       // a tag that never closes stays
-      {"1 < 2", "1 < 2"},     // not a tag: "<" before a space
+      {"a <b", "a <b"},    // a tag that never closes stays
+      {"1 < 2", "1 < 2"},  // not a tag: "<" before a space
       {"<!-- c -->x", "<!-- c -->x"},
       {"\xEC\x95\x88\xEB\x85\x95<br>Hello", "\xEC\x95\x88\xEB\x85\x95\nHello"},
   };

@@ -36,9 +36,7 @@ class TempFolder {
 
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-  size_t count() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path_), {}));
-  }
+  size_t count() const { return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path_), {})); }
 
   const std::filesystem::path& path() const { return path_; }
 

@@ -64,8 +64,7 @@ TEST(FirstMatch, GivesTheWholeMatchOrEmpty) {
   } cases[] = {{"shift -1.5 sec", "-1.5"}, {"none", ""}, {"1.2.3", "1.2"}, {"- 3", "3"}, {"", ""}};
   for (const Case& c : cases) {
     UnicodeString text = UnicodeString::fromUTF8(c.text);
-    EXPECT_EQ(vq::stringByFirstMatchInString(*number, text, 0, vq::wholeRange(text)), UnicodeString(c.match))
-        << c.text;
+    EXPECT_EQ(vq::stringByFirstMatchInString(*number, text, 0, vq::wholeRange(text)), UnicodeString(c.match)) << c.text;
   }
 }
 

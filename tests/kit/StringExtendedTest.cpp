@@ -14,7 +14,7 @@ TEST(StringTrimming, RemovesWhitespaceAndNewlinesAtBothEnds) {
     const char* expected;
   } cases[] = {
       {" \t a b \n", "a b"},
-      {"\xE3\x80\x80inner\xC2\xA0", "inner"},  // U+3000 ... U+00A0
+      {"\xE3\x80\x80inner\xC2\xA0", "inner"},      // U+3000 ... U+00A0
       {"\xC2\x85x\xE2\x80\xA8\xE2\x80\xA9", "x"},  // U+0085, U+2028, U+2029
       {"\x0B\x0C\rmid\r\n", "mid"},
       {"   ", ""},
@@ -37,8 +37,8 @@ TEST(StringIsEmpty, TrueOnlyForNonEmptyBlankText) {
 }
 
 TEST(Whitespace, SetMatchesTheSeparatorsAndControls) {
-  for (UChar32 c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F,
-                    0x205F, 0x3000})
+  for (UChar32 c :
+       {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000})
     EXPECT_TRUE(vq::isWhitespaceOrNewline(c)) << std::hex << c;
   for (UChar32 c : {0x08, 0x0E, 0x41, 0x200B, 0xFEFF}) EXPECT_FALSE(vq::isWhitespaceOrNewline(c)) << std::hex << c;
 }

@@ -38,10 +38,12 @@ TEST(EncodingDecode, IsStrictAndDropsAByteOrderMark) {
       {kGaUTF8, vq::kEncodingUTF8, true, kGaUTF8},
       {kGaCP949, vq::kEncodingDOSKorean, true, kGaUTF8},
       {kGaCP949, vq::kEncodingEUCKR, true, kGaUTF8},
-      {"\xB0", vq::kEncodingDOSKorean, false, ""},        // truncated double byte
-      {"\xC3\x28", vq::kEncodingUTF8, false, ""},         // malformed
-      {"\xED\xA0\x80", vq::kEncodingUTF8, false, ""},     // encoded surrogate
-      {"\xEF\xBB\xBF" "a", vq::kEncodingUTF8, true, "a"},
+      {"\xB0", vq::kEncodingDOSKorean, false, ""},     // truncated double byte
+      {"\xC3\x28", vq::kEncodingUTF8, false, ""},      // malformed
+      {"\xED\xA0\x80", vq::kEncodingUTF8, false, ""},  // encoded surrogate
+      {"\xEF\xBB\xBF"
+       "a",
+       vq::kEncodingUTF8, true, "a"},
       {std::string("\xFF\xFE\x00\xAC", 4), vq::kEncodingUTF16LE, true, kGaUTF8},
       {std::string("\xAC\x00", 2), vq::kEncodingUTF16BE, true, kGaUTF8},
       {std::string("\x00\xAC\x00\x00", 4), vq::kEncodingUTF32LE, true, kGaUTF8},
