@@ -105,7 +105,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   // Never replace a file with a document that holds no cue.
   if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
 
   const bool korean = isKorean(inputEncoding_);
   std::u16string document =

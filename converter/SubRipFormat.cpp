@@ -51,7 +51,7 @@ SaveResult SubtitleConverter::saveSubRip() {
   if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
   if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   if (inputType_ == SubtitleTypeSubRip && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == 0) lineDelimiterType_ = LineDelimiterTypeWindows;
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
 
   std::u16string document;
   int counter = 0;

@@ -8,15 +8,16 @@ namespace subconv {
 
 using vq::StringEncoding;
 
-// Kind of a cue or a document.
-using SubtitleType = std::uint8_t;
-inline constexpr SubtitleType SubtitleTypeNone = 0;
-inline constexpr SubtitleType SubtitleTypeSAMI = 1;
-inline constexpr SubtitleType SubtitleTypeSubRip = 2;
+// Kind of a cue or a document. As an output type, None (or any other value)
+// asks for the format the input is not in.
+enum class SubtitleType : std::uint8_t { None = 0, SAMI = 1, SubRip = 2 };
+inline constexpr SubtitleType SubtitleTypeNone = SubtitleType::None;
+inline constexpr SubtitleType SubtitleTypeSAMI = SubtitleType::SAMI;
+inline constexpr SubtitleType SubtitleTypeSubRip = SubtitleType::SubRip;
 
-// Output line end; writers treat 0 as Windows.
-using LineDelimiterType = std::uint8_t;
-inline constexpr LineDelimiterType LineDelimiterTypeUnix = 1;
-inline constexpr LineDelimiterType LineDelimiterTypeWindows = 2;
+// Output line end; writers treat Default as Windows.
+enum class LineDelimiterType : std::uint8_t { Default = 0, Unix = 1, Windows = 2 };
+inline constexpr LineDelimiterType LineDelimiterTypeUnix = LineDelimiterType::Unix;
+inline constexpr LineDelimiterType LineDelimiterTypeWindows = LineDelimiterType::Windows;
 
 }  // namespace subconv

@@ -25,6 +25,9 @@ Q_DECLARE_METATYPE(BatchArguments)
 
 namespace {
 
+using subconv::LineDelimiterType;
+using subconv::SubtitleType;
+
 const QByteArray kSami =
     "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello<br>world\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
@@ -76,19 +79,31 @@ class BatchConversionTest : public QObject {
     QTest::addColumn<QString>("sync");
     QTest::addColumn<BatchArguments>("expected");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("defaults") << kDefaults << "0 sec" << BatchArguments{2, 0, 4, 1, 0} << "0 sec";
+    QTest::newRow("defaults") << kDefaults << "0 sec"
+                              << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0} << "0 sec";
     QTest::newRow("SAMI, Korean in, UTF-16 out, Windows")
         << QStringList{"SAMI (smi)", "Korean (Windows, DOS)", "Unicode (UTF-16)", "Windows"} << "1.5 sec"
-        << BatchArguments{1, vq::kEncodingDOSKorean, vq::kEncodingUTF16, 2, 1.5} << "1.5 sec";
+        << BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16, LineDelimiterType::Windows,
+                          1.5}
+        << "1.5 sec";
     QTest::newRow("Unix is the default's line end")
         << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix"} << "-2"
-        << BatchArguments{2, vq::kEncodingEUCKR, vq::kEncodingEUCKR, 1, -2} << "-2 sec";
-    QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3" << BatchArguments{0, 0, 0, 1, 3} << "3 sec";
-    QTest::newRow("no digits") << kDefaults << "abc" << BatchArguments{2, 0, 4, 1, 0} << "0 sec";
-    QTest::newRow("fraction alone") << kDefaults << ".5" << BatchArguments{2, 0, 4, 1, 0.5} << "0.5 sec";
+        << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR, LineDelimiterType::Unix, -2}
+        << "-2 sec";
+    QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3"
+                                      << BatchArguments{SubtitleType::None, 0, 0, LineDelimiterType::Unix, 3}
+                                      << "3 sec";
+    QTest::newRow("no digits") << kDefaults << "abc"
+                               << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0} << "0 sec";
+    QTest::newRow("fraction alone") << kDefaults << ".5"
+                                    << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.5}
+                                    << "0.5 sec";
     QTest::newRow("negative fraction alone")
-        << kDefaults << "-.5 sec" << BatchArguments{2, 0, 4, 1, -0.5} << "-0.5 sec";
-    QTest::newRow("small offset") << kDefaults << "0.00001" << BatchArguments{2, 0, 4, 1, 0.00001} << "0.00001 sec";
+        << kDefaults << "-.5 sec" << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -0.5}
+        << "-0.5 sec";
+    QTest::newRow("small offset") << kDefaults << "0.00001"
+                                  << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.00001}
+                                  << "0.00001 sec";
   }
 
   void argumentsComeFromThePopUpsAndTheSyncField() {

@@ -17,6 +17,9 @@ using subconv::app::test::waitForCompletion;
 
 namespace {
 
+using subconv::LineDelimiterType;
+using subconv::SubtitleType;
+
 struct Message {
   QString context;
   QString source;
@@ -137,7 +140,8 @@ class TranslationTest : public QObject {
     delegate.outputCharsetPopUpButton()->setCurrentText("유니코드(UTF-16)");
     delegate.lineDelimiterPopUpButton()->setCurrentText("Windows");
     delegate.syncTextField()->setText("-.5");
-    QCOMPARE(delegate.batchArguments(), (BatchArguments{1, vq::kEncodingDOSKorean, vq::kEncodingUTF16, 2, -0.5}));
+    QCOMPARE(delegate.batchArguments(), (BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16,
+                                                        LineDelimiterType::Windows, -0.5}));
     delegate.lineDelimiterPopUpButton()->setCurrentText("기본값");
     QCOMPARE(delegate.batchArguments().lineDelimiter, subconv::LineDelimiterTypeUnix);
 

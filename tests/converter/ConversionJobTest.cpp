@@ -11,7 +11,9 @@
 namespace {
 
 using subconv::FailureReason;
+using subconv::LineDelimiterType;
 using subconv::SaveStatus;
+using subconv::SubtitleType;
 
 const std::string kSrt = "1\n00:00:01,000 --> 00:00:02,000\nA\n";
 const std::string kSmi = "<SAMI><BODY><SYNC Start=1000><P>A<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
@@ -120,11 +122,15 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
     SaveStatus status;
     const char* output;
   } cases[] = {
-      {"a.smi", &kSmi, 2, SaveStatus::Written, "a.srt"}, {"b.srt", &kSrt, 1, SaveStatus::Written, "b.smi"},
-      {"c.srt", &kSrt, 0, SaveStatus::Written, "c.smi"}, {"d.smi", &kSmi, 0, SaveStatus::Written, "d.srt"},
-      {"e.smi", &kSmi, 7, SaveStatus::Written, "e.srt"}, {"srt-in.smi", &kSrt, 0, SaveStatus::Written, "srt-in.smi"},
-      {"f.smi", &kSmi, 1, SaveStatus::Unchanged, ""},    {"g.sub", &kSrt, 0, SaveStatus::Failed, ""},
-      {"h.sub", &kSrt, 2, SaveStatus::Failed, ""},
+      {"a.smi", &kSmi, SubtitleType::SubRip, SaveStatus::Written, "a.srt"},
+      {"b.srt", &kSrt, SubtitleType::SAMI, SaveStatus::Written, "b.smi"},
+      {"c.srt", &kSrt, SubtitleType::None, SaveStatus::Written, "c.smi"},
+      {"d.smi", &kSmi, SubtitleType::None, SaveStatus::Written, "d.srt"},
+      {"e.smi", &kSmi, static_cast<SubtitleType>(7), SaveStatus::Written, "e.srt"},  // any other value: "other"
+      {"srt-in.smi", &kSrt, SubtitleType::None, SaveStatus::Written, "srt-in.smi"},
+      {"f.smi", &kSmi, SubtitleType::SAMI, SaveStatus::Unchanged, ""},
+      {"g.sub", &kSrt, SubtitleType::None, SaveStatus::Failed, ""},
+      {"h.sub", &kSrt, SubtitleType::SubRip, SaveStatus::Failed, ""},
   };
   for (const Case& c : cases) {
     JobOptions options;
@@ -145,7 +151,8 @@ TEST_F(ConversionJob, SaveSaysWhyNothingWasWritten) {
   std::vector<std::string> logged;
   auto previous = vq::setLogSink([&](const std::string& line) { logged.push_back(line); });
   {
-    subconv::SubtitleConverter missing(folder.file("missing.srt"), 1, 0, 4, 1, 0);
+    subconv::SubtitleConverter missing(folder.file("missing.srt"), SubtitleType::SAMI, 0, vq::kEncodingUTF8,
+                                       LineDelimiterType::Unix, 0);
     EXPECT_EQ(missing.save().reason, FailureReason::Unreadable);
   }
   JobOptions strictUTF8;
@@ -190,7 +197,8 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   auto previousSink = vq::setLogSink([](const std::string&) {});
   JobOptions options;
   options.sync = 1;
-  subconv::SubtitleConverter converter(path, options.outputType, 0, 4, 1, options.sync);
+  subconv::SubtitleConverter converter(path, options.outputType, 0, vq::kEncodingUTF8, LineDelimiterType::Unix,
+                                       options.sync);
   struct rlimit small = saved;
   small.rlim_cur = 8192;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);

@@ -33,12 +33,20 @@ JobOptions options(subconv::SubtitleType type, subconv::StringEncoding output, s
 
 class GoldenConversion : public JobTest {};
 
+constexpr auto SAMI = subconv::SubtitleType::SAMI;
+constexpr auto SubRip = subconv::SubtitleType::SubRip;
+constexpr auto Unix = subconv::LineDelimiterType::Unix;
+constexpr auto Windows = subconv::LineDelimiterType::Windows;
+
 TEST_F(GoldenConversion, OutputsMatchTheExpectedFiles) {
   const GoldenCase cases[] = {
-      {"bilingual-cp949.smi", options(2, vq::kEncodingUTF8, 1), "bilingual-cp949.srt", "bilingual-cp949.expected.srt"},
-      {"day-long-utf8.srt", options(1, vq::kEncodingDOSKorean, 2), "day-long-utf8.smi", "day-long-utf8.expected.smi"},
-      {"retime-utf8.srt", options(2, vq::kEncodingUTF16LE, 1, -1.5), "retime-utf8.srt", "retime-utf8.expected.srt"},
-      {"utf16le-bom.smi", options(2, 0, 1), "utf16le-bom.srt", "utf16le-bom.expected.srt"},
+      {"bilingual-cp949.smi", options(SubRip, vq::kEncodingUTF8, Unix), "bilingual-cp949.srt",
+       "bilingual-cp949.expected.srt"},
+      {"day-long-utf8.srt", options(SAMI, vq::kEncodingDOSKorean, Windows), "day-long-utf8.smi",
+       "day-long-utf8.expected.smi"},
+      {"retime-utf8.srt", options(SubRip, vq::kEncodingUTF16LE, Unix, -1.5), "retime-utf8.srt",
+       "retime-utf8.expected.srt"},
+      {"utf16le-bom.smi", options(SubRip, 0, Unix), "utf16le-bom.srt", "utf16le-bom.expected.srt"},
   };
   for (const GoldenCase& c : cases) {
     auto result = convert(c.input, golden(c.input), c.options);
