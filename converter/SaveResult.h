@@ -2,6 +2,9 @@
 // What a save did: the one vocabulary the command-line tool and the window
 // both report from.
 
+#include "kit/TextEncoding.h"
+
+#include <cstddef>
 #include <string>
 
 namespace subconv {
@@ -26,6 +29,14 @@ struct SaveResult {
   FailureReason reason = FailureReason::None;
   std::string outputPath;  // set when written, and for write failures
   std::string detail;      // system error text of a write failure
+
+  // What the job read, for the tool's and the window's per-file report.
+  vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read
+  // Blocks of the input that no rule could read and that were left out of the
+  // output: how many, and the 1-based line where the first one starts.
+  // A written file with skipped blocks is still Written; this is its warning.
+  std::size_t skippedBlocks = 0;
+  std::size_t firstSkippedLine = 0;
 
   bool ok() const { return status != SaveStatus::Failed; }
 };
