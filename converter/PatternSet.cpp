@@ -22,7 +22,7 @@ PatternSet build() {
       compile(u"(?:^|\\n)[\\t\\p{Zs}\\r]*\\d+[\\t\\p{Zs}\\r]*\\n(?=[\\t\\p{Zs}]*\\d[^\\n]*-->)", 0),
       compile(u"(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+-->\\s+(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+(.+)", dotAll),
       compile(u"\\s*<sync\\s+", caseless),
-      compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
+      compile(u"start\\s*=\\s*['\"]?\\s*(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
       compile(u"<br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),
