@@ -6,6 +6,8 @@
 
 #include <unicode/unistr.h>
 
+#include <optional>
+
 namespace subconv {
 
 class Subtitle {
@@ -19,8 +21,10 @@ class Subtitle {
 
   // The text as SAMI markup: SubRip line breaks become "<br>\n".
   icu::UnicodeString sami() const;
-  // The text as plain lines: tags stripped, references decoded, white space
-  // folded and trimmed.
+  // The text as plain lines: each paragraph and line break a line, tags
+  // stripped, references decoded, white space folded and trimmed. Computed
+  // once per cue: the SAMI reader asks for it to tell blank blocks, and the
+  // SubRip writer again.
   icu::UnicodeString plain() const;
   // The stored text itself.
   const icu::UnicodeString& description() const { return text_; }
@@ -35,6 +39,7 @@ class Subtitle {
 
  private:
   icu::UnicodeString text_;
+  mutable std::optional<icu::UnicodeString> plain_;
 };
 
 }  // namespace subconv
