@@ -1,47 +1,36 @@
-// The SAMI reader and writer of the conversion job.
+// The SAMI reader of the conversion job.
 
 #include "converter/LinearScans.h"
+#include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
-
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 
 namespace subconv {
 namespace {
 
-void appendASCII(std::u16string& out, const char* text) {
-  while (*text) out.push_back(static_cast<char16_t>(*text++));
-}
+struct SyncBlock {
+  double time;
+  std::u16string_view content;  // a view into the document
+};
 
-// "<sync start=%.0f>\n" with the time in milliseconds.
-void appendSyncLine(std::u16string& out, double seconds) {
-  double milliseconds = std::nearbyint(seconds * 1000.0);  // as "%.0f" rounds
-  char digits[352];
-  if (std::fabs(milliseconds) < 1e15) {
-    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(milliseconds));
-  } else {
-    std::snprintf(digits, sizeof digits, "%.0f", seconds * 1000.0);
+bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// The last block without the document's closing tags ("</BODY></SAMI>"),
+// which are no text of the film's last line.
+std::u16string_view withoutDocumentEnd(std::u16string_view content) {
+  for (size_t at = content.find(u"</"); at != std::u16string_view::npos; at = content.find(u"</", at + 1)) {
+    std::u16string_view name = content.substr(at + 2, 4);
+    if (name.size() < 4) break;
+    bool body = isASCIILetter(name[0], u'b') && isASCIILetter(name[1], u'o') && isASCIILetter(name[2], u'd') &&
+                isASCIILetter(name[3], u'y');
+    bool sami = isASCIILetter(name[0], u's') && isASCIILetter(name[1], u'a') && isASCIILetter(name[2], u'm') &&
+                isASCIILetter(name[3], u'i');
+    if (body || sami) return vq::trimmedView(content.substr(0, at));
   }
-  appendASCII(out, "<sync start=");
-  appendASCII(out, digits);
-  appendASCII(out, ">\n");
+  return content;
 }
-
-double millisecondsToSeconds(std::u16string_view digits) {
-  double value = 0;
-  for (size_t i = 0; i < digits.size();) {
-    UChar32 c;
-    U16_NEXT(digits.data(), i, digits.size(), c);
-    value = value * 10 + (c < 0x80 ? c - u'0' : u_charDigitValue(c));
-  }
-  return value / 1000.0;
-}
-
-bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
 }  // namespace
 
@@ -57,75 +46,66 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   if (!pieces || pieces->size() < 2) return false;
 
   inputType_ = SubtitleTypeSAMI;
-  std::vector<Subtitle> cues;
-  // The cue created last (an index: the list grows); before the first one
-  // nothing compares equal to a pending text.
-  std::optional<size_t> last;
-  // The pending text is a view into the document; only blocks joined from
-  // several sync points need storage of their own.
-  std::optional<std::u16string_view> pending;
-  std::u16string joined;
-  double pendingStart = 0;
-
+  std::vector<SyncBlock> blocks;
+  blocks.reserve(pieces->size());
   for (std::u16string_view piece : *pieces) {
-    std::optional<SyncPoint> point = firstSyncPoint(piece);
-    if (!point) continue;
-    double time = millisecondsToSeconds(point->digits);
-
-    // Bilingual files give each language its own sync tag with the same
-    // start; those blocks are shown together, so they form one cue.
-    if (pending && !pending->empty() && time == pendingStart) {
-      if (!point->content.empty()) {
-        if (pending->data() != joined.data()) joined = *pending;
-        joined.append(u"\n").append(point->content);
-        pending = joined;
-      }
-      continue;
-    }
-
-    if (pending && !pending->empty()) {
-      if (last && *pending == vq::view(cues[*last].text())) {
-        cues[*last].storedEnd = time;  // the same text goes on being shown
-      } else {
-        if (last && cues[*last].storedEnd > pendingStart) cues[*last].storedEnd = time;
-        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending), sync_);
-        last = cues.size() - 1;
-      }
-    }
-    pending = point->content;
-    pendingStart = time;
+    // A piece without a readable start leaves the text before it shown.
+    if (std::optional<SyncPoint> point = firstSyncPoint(piece))
+      blocks.push_back({samiSecondsFromDigits(point->digits), point->content});
   }
-  // The last sync point shows its text until the end of the film: no cue.
+  // Files edited by hand list sync points out of order; the display follows
+  // the times. Equal times keep their order: bilingual files give each
+  // language its own sync point, and the first language comes first.
+  auto earlier = [](const SyncBlock& a, const SyncBlock& b) { return a.time < b.time; };
+  if (!std::is_sorted(blocks.begin(), blocks.end(), earlier)) std::stable_sort(blocks.begin(), blocks.end(), earlier);
+
+  std::vector<Subtitle> cues;
+  // The cue whose text the previous block showed; none after a blank block,
+  // which ends the display, so that the same text after it is a new cue.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t shown = kNone;
+  auto settle = [&](double start, double end, std::u16string_view markup) {
+    if (markup.empty() || end <= start) {
+      shown = kNone;
+      return;
+    }
+    Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup), sync_);
+    if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
+      shown = kNone;
+    } else if (shown != kNone && cues[shown].plain() == cue.plain()) {
+      cues[shown].storedEnd = end;  // the same text goes on being shown
+    } else {
+      cues.push_back(std::move(cue));
+      shown = cues.size() - 1;
+    }
+  };
+
+  std::u16string joined;
+  for (size_t i = 0; i < blocks.size();) {
+    // Sync points sharing one start are shown together: one block, one
+    // language a line.
+    std::u16string_view markup = blocks[i].content;
+    size_t next = i + 1;
+    for (; next < blocks.size() && blocks[next].time == blocks[i].time; ++next) {
+      std::u16string_view more = blocks[next].content;
+      if (more.empty()) continue;
+      if (markup.empty()) {
+        markup = more;
+        continue;
+      }
+      if (markup.data() != joined.data()) joined = markup;
+      joined.append(u"\n").append(more);
+      markup = joined;
+    }
+    // Nothing ends the last block but the film: it gets a fixed length.
+    double end = next < blocks.size()
+                     ? blocks[next].time
+                     : std::min(blocks[i].time + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
+    settle(blocks[i].time, end, next < blocks.size() ? markup : withoutDocumentEnd(markup));
+    i = next;
+  }
   subtitles_ = std::move(cues);
   return true;
-}
-
-SaveResult SubtitleConverter::saveSAMI() {
-  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
-  // Never replace a file with a document that holds no cue.
-  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
-  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-
-  const bool korean = isKorean(inputEncoding_);
-  std::u16string document =
-      u"<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n";
-  if (korean) document.append(u".KRCC { Name: Korean; lang: ko-KR; }\n");
-  document.append(u"--></style>\n</head>\n<body>\n");
-  const std::u16string_view opener = korean ? u"<p class=KRCC>" : u"<p>";
-
-  double previousEnd = 0;
-  for (const Subtitle& cue : *subtitles_) {
-    double end = cue.end();
-    double start = cue.start();
-    if (start != previousEnd && previousEnd != 0) appendSyncLine(document, previousEnd);
-    appendSyncLine(document, start);
-    document.append(opener).append(vq::view(cue.sami())).push_back(u'\n');
-    previousEnd = end;
-  }
-  appendSyncLine(document, previousEnd);
-  document.append(u"</body>\n</sami>");
-  return writeDocument(vq::trimmedView(document), ".smi");
 }
 
 }  // namespace subconv

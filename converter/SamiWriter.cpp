@@ -1,0 +1,91 @@
+// The SAMI writer of the conversion job.
+
+#include "converter/SamiTime.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
+
+// One cue as the time line sees it: whole milliseconds, as written.
+struct Span {
+  long long start;
+  long long end;
+  const Subtitle* cue;
+};
+
+void appendSyncTag(std::u16string& out, long long milliseconds) {
+  out.append(u"<SYNC Start=");
+  appendDecimal(out, milliseconds);
+  out.push_back(u'>');
+}
+
+}  // namespace
+
+SaveResult SubtitleConverter::saveSAMI() {
+  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
+  // Never replace a file with a document that holds no cue.
+  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
+
+  // A cue that ends before it starts, or lasts no whole millisecond, cannot be
+  // shown; neither can one without text.
+  std::vector<Span> spans;
+  spans.reserve(subtitles_->size());
+  for (const Subtitle& cue : *subtitles_) {
+    Span span{samiMilliseconds(cue.start()), samiMilliseconds(cue.end()), &cue};
+    if (span.end > span.start && !cue.plain().isEmpty()) spans.push_back(span);
+  }
+  if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
+  if (!std::is_sorted(spans.begin(), spans.end(), earlier)) std::stable_sort(spans.begin(), spans.end(), earlier);
+
+  const bool korean = isKorean(inputEncoding_);
+  // Upper-case tags, as the files of other tools have them: desktops tell a
+  // SAMI file by "<SAMI>" at its start.
+  std::u16string document =
+      u"<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: "
+      u"center; }\n";
+  if (korean) document.append(u".KRCC { Name: Korean; lang: ko-KR; }\n");
+  document.append(u"--></STYLE>\n</HEAD>\n<BODY>\n");
+  const std::u16string_view opener = korean ? u"<P Class=KRCC>" : u"<P>";
+
+  // A SAMI document is one time line: each sync point replaces what is shown.
+  // Every moment where a cue starts or ends gets a sync point showing the cues
+  // active from then on, in the order they started, one paragraph each, or a
+  // blank one when none is; overlapping and unordered cues are all shown.
+  std::vector<long long> ends;
+  ends.reserve(spans.size());
+  for (const Span& span : spans) ends.push_back(span.end);
+  std::sort(ends.begin(), ends.end());
+
+  std::vector<const Span*> active;
+  size_t nextStart = 0;
+  size_t nextEnd = 0;
+  while (nextStart < spans.size() || nextEnd < ends.size()) {
+    long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
+    while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
+    std::erase_if(active, [moment](const Span* span) { return span->end <= moment; });
+    for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart) active.push_back(&spans[nextStart]);
+
+    appendSyncTag(document, moment);
+    if (active.empty()) {
+      document.append(opener).append(u"&nbsp;\n");
+      continue;
+    }
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (i > 0) document.push_back(u'\n');
+      document.append(opener).append(vq::view(active[i]->cue->sami()));
+    }
+    document.push_back(u'\n');
+  }
+  document.append(u"</BODY>\n</SAMI>");
+  return writeDocument(vq::trimmedView(document), ".smi");
+}
+
+}  // namespace subconv
