@@ -18,6 +18,35 @@ struct Span {
   const Subtitle* cue;
 };
 
+// Whether the cue's SAMI rendering reads as a blank block ("<i></i>" of a
+// SubRip cue does): written, it would show nothing and end no display.
+bool showsNothing(const Subtitle& cue) {
+  if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
+  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami(), 0).plain().isEmpty();
+}
+
+bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// Appends a cue's markup as one paragraph that cannot reach into the rest of
+// the document: a "<" that no ">" of the same cue closes would make a tag of
+// the next cues, a "<!--" would hide sync points up to some later "-->", and a
+// "<sync" would start one; each such "<" is written as "&lt;", which reads
+// back as the same text.
+void appendParagraph(std::u16string& out, std::u16string_view markup) {
+  const size_t lastClose = markup.rfind(u'>');
+  size_t copied = 0;
+  for (size_t at = markup.find(u'<'); at != std::u16string_view::npos; at = markup.find(u'<', at + 1)) {
+    std::u16string_view after = markup.substr(at + 1);
+    bool comment = after.starts_with(u"!--");
+    bool sync = after.size() >= 4 && (isASCIILetter(after[0], u's') || after[0] == 0x017F) &&
+                isASCIILetter(after[1], u'y') && isASCIILetter(after[2], u'n') && isASCIILetter(after[3], u'c');
+    if (!comment && !sync && lastClose != std::u16string_view::npos && lastClose > at) continue;
+    out.append(markup.substr(copied, at - copied)).append(u"&lt;");
+    copied = at + 1;
+  }
+  out.append(markup.substr(copied));
+}
+
 void appendSyncTag(std::u16string& out, long long milliseconds) {
   out.append(u"<SYNC Start=");
   appendDecimal(out, milliseconds);
@@ -39,7 +68,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   spans.reserve(subtitles_->size());
   for (const Subtitle& cue : *subtitles_) {
     Span span{samiMilliseconds(cue.start()), samiMilliseconds(cue.end()), &cue};
-    if (span.end > span.start && !cue.plain().isEmpty()) spans.push_back(span);
+    if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
   }
   if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
@@ -71,7 +100,8 @@ SaveResult SubtitleConverter::saveSAMI() {
     long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
     while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
     std::erase_if(active, [moment](const Span* span) { return span->end <= moment; });
-    for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart) active.push_back(&spans[nextStart]);
+    for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart)
+      active.push_back(&spans[nextStart]);
 
     appendSyncTag(document, moment);
     if (active.empty()) {
@@ -80,7 +110,8 @@ SaveResult SubtitleConverter::saveSAMI() {
     }
     for (size_t i = 0; i < active.size(); ++i) {
       if (i > 0) document.push_back(u'\n');
-      document.append(opener).append(vq::view(active[i]->cue->sami()));
+      document.append(opener);
+      appendParagraph(document, vq::view(active[i]->cue->sami()));
     }
     document.push_back(u'\n');
   }

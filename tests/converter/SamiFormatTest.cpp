@@ -253,6 +253,28 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
   }
 }
 
+// Mended: a cue's unclosed "<", "<!--" or "<sync" took the next cues, or
+// the rest of the document, into a tag, a comment or a sync point of its own.
+TEST_F(SamiWriter, ACuesTextCannotReachIntoTheRestOfTheDocument) {
+  const std::string srt =
+      "1\n00:00:01,000 --> 00:00:03,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\nc> d\n\n"
+      "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
+      "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> <i>g</i>\n";
+  EXPECT_EQ(body(srt),
+            "<SYNC Start=1000><P>a &lt;b\n<SYNC Start=2000><P>a &lt;b\n<P>c> d\n<SYNC Start=3000><P>&nbsp;\n"
+            "<SYNC Start=4000><P>&lt;!-- e\n<SYNC Start=5000><P>&nbsp;\n<SYNC Start=6000><P>f -->\n"
+            "<SYNC Start=7000><P>&nbsp;\n<SYNC Start=8000><P>&lt;SYNC Start=5> <i>g</i>\n"
+            "<SYNC Start=9000><P>&nbsp;\n");
+  JobOptions options;
+  options.outputType = subconv::SubtitleTypeSubRip;
+  auto result = convert("back.smi", folder.read("body.smi"), options);
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("back.srt"),
+            "1\n00:00:01,000 --> 00:00:02,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\na <b\nc> d\n\n"
+            "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
+            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g");
+}
+
 TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
   // "가" in code page 949; detected automatically.
   const std::string srt = "1\n00:00:00,100 --> 00:00:00,200\n\xB0\xA1\n\n2\n00:00:00,300 --> 00:00:00,400\nb\n";
