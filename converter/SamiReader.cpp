@@ -32,6 +32,33 @@ std::u16string_view withoutDocumentEnd(std::u16string_view content) {
   return content;
 }
 
+bool isWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Whether the block is blank at a glance: nothing but tags, ASCII white space
+// and "&nbsp;", as end markers are written. Every one of those goes from the
+// plain text, so true means blank; false means the plain text must tell.
+// Most films clear every line this way, and a cue per marker just to find
+// its empty plain text would cost a tenth of the whole job.
+bool isPlainlyBlank(std::u16string_view markup) {
+  for (size_t at = 0; at < markup.size();) {
+    char16_t c = markup[at];
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      ++at;
+    } else if (c == u'&' && markup.substr(at, 6) == u"&nbsp;") {
+      at += 6;
+    } else if (c == u'<') {
+      size_t name = at + 1 < markup.size() && markup[at + 1] == u'/' ? at + 2 : at + 1;
+      if (name >= markup.size() || !isWordStart(markup[name])) return false;
+      size_t close = markup.find(u'>', name);
+      if (close == std::u16string_view::npos) return false;
+      at = close + 1;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
@@ -65,7 +92,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t shown = kNone;
   auto settle = [&](double start, double end, std::u16string_view markup) {
-    if (markup.empty() || end <= start) {
+    if (end <= start || isPlainlyBlank(markup)) {
       shown = kNone;
       return;
     }

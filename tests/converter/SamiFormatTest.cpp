@@ -78,6 +78,10 @@ TEST_F(SamiReader, ABlankBlockEndsTheDisplay) {
        "<SYNC Start=1000><P Class=KRCC>X<SYNC Start=2000><P Class=KRCC> <br> <SYNC Start=3000><P Class=KRCC>X"
        "<SYNC Start=4000><P Class=KRCC>",
        {{1, 2, "<P Class=KRCC>X"}, {3, 4, "<P Class=KRCC>X"}}},
+      {"references to spaces",
+       "<SYNC Start=1000>X<SYNC Start=2000>&#160;&#x3000;<SYNC Start=3000>X<SYNC Start=4000>",
+       {{1, 2, "X"}, {3, 4, "X"}}},
+      {"a tag that is no tag is text", "<SYNC Start=1000>&nbsp;<a<SYNC Start=2000>", {{1, 2, "&nbsp;<a"}}},
       {"only blank blocks", "<SYNC Start=1000>&nbsp;<SYNC Start=2000><p>", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(cues(c.body), c.expected) << c.name;
