@@ -1,8 +1,12 @@
-# Warnings and sanitizer flags for the project's own targets only.
+# Warnings and sanitizer flags for the project's own targets only (SUBCONV_WERROR makes the
+# warnings errors here, never in the libraries we depend on).
 function(subconv_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+    if(SUBCONV_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
   if(SUBCONV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
