@@ -53,7 +53,8 @@ std::vector<Cue> shownTimeLine(const std::vector<Cue>& cues) {
   for (size_t k = 0; k + 1 < moments.size(); ++k) {
     std::string text;
     for (size_t i : order) {
-      if (cues[i].start <= moments[k] && cues[i].end >= moments[k + 1]) text += (text.empty() ? "" : "\n") + cues[i].text;
+      if (cues[i].start <= moments[k] && cues[i].end >= moments[k + 1])
+        text += (text.empty() ? "" : "\n") + cues[i].text;
     }
     if (text.empty()) continue;
     if (!shown.empty() && shown.back().end == moments[k] && shown.back().text == text) {
@@ -69,7 +70,13 @@ std::vector<Cue> shownTimeLine(const std::vector<Cue>& cues) {
 std::string line(std::mt19937& random) {
   static const char* kWords[] = {"\xEC\x95\x88\xEB\x85\x95",  // 안녕
                                  "\xED\x95\x98\xEB\xA3\xA8",  // 하루
-                                 "Lavoisier!", "Tom", "&", "Jerry", "caf\xC3\xA9", "x2", "\xEA\xB0\x80"};
+                                 "Lavoisier!",
+                                 "Tom",
+                                 "&",
+                                 "Jerry",
+                                 "caf\xC3\xA9",
+                                 "x2",
+                                 "\xEA\xB0\x80"};
   std::uniform_int_distribution<size_t> word(0, std::size(kWords) - 1);
   std::uniform_int_distribution<int> count(1, 4);
   std::string out = kWords[word(random)];
@@ -147,7 +154,9 @@ TEST_F(RoundTrip, SubRipThroughSamiShowsTheSameAtEveryMoment) {
       EXPECT_EQ(back, subRip(shownTimeLine(cues))) << "seed " << seed << "\n" << srt;
       // A film with nothing to merge, in order and without overlaps, comes
       // back byte for byte.
-      if (!shape.overlaps && !shape.unordered && !shape.adjacentRepeats) EXPECT_EQ(back, srt) << "seed " << seed;
+      if (!shape.overlaps && !shape.unordered && !shape.adjacentRepeats) {
+        EXPECT_EQ(back, srt) << "seed " << seed;
+      }
       if (HasFailure()) return;
     }
   }

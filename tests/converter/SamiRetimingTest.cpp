@@ -8,15 +8,9 @@
 
 namespace {
 
-std::u16string units(const std::string& text) {
-  return std::u16string(vq::view(icu::UnicodeString::fromUTF8(text)));
-}
+std::u16string units(const std::string& text) { return std::u16string(vq::view(icu::UnicodeString::fromUTF8(text))); }
 
-std::string utf8(std::u16string_view text) {
-  std::string out;
-  vq::makeString(text).toUTF8String(out);
-  return out;
-}
+std::string utf8(std::u16string_view text) { return vq::toUTF8(vq::makeString(text)); }
 
 // Mended: re-timing a SAMI in place replaced its title, style sheet and
 // classes by our own header.
@@ -31,9 +25,8 @@ TEST(SamiRetiming, ChangesOnlyTheTimes) {
     double offset;
     std::string expected;
   } cases[] = {
-      {"later",
-       "<SYNC Start=1000><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=2000><P Class=KRCC>&nbsp;\r\n", 1.5,
-       "<SYNC Start=2500><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=3500><P Class=KRCC>&nbsp;\r\n"},
+      {"later", "<SYNC Start=1000><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=2000><P Class=KRCC>&nbsp;\r\n",
+       1.5, "<SYNC Start=2500><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=3500><P Class=KRCC>&nbsp;\r\n"},
       {"earlier, pinned at 0", "<SYNC Start=1000>a<SYNC Start=3000>b<sync start=5000>", -2.25,
        "<SYNC Start=0>a<SYNC Start=750>b<sync start=2750>"},
       {"quotes, spaces and other attributes stay", "<SYNC Start = \" 1000 \" End=9 >a<Sync START='20'>", 1,
@@ -42,8 +35,7 @@ TEST(SamiRetiming, ChangesOnlyTheTimes) {
        "<!-- <SYNC Start=100> -->\r\n<SYNC Start=1100><!--x-->a"},
       {"an unclosed comment hides nothing, as when reading", "<SYNC Start=100>a<!-- <SYNC Start=200>b", 1,
        "<SYNC Start=1100>a<!-- <SYNC Start=1200>b"},
-      {"digits read across a comment keep the comment", "<SYNC Start=1<!--c-->000>a", 1,
-       "<SYNC Start=2000<!--c-->>a"},
+      {"digits read across a comment keep the comment", "<SYNC Start=1<!--c-->000>a", 1, "<SYNC Start=2000<!--c-->>a"},
       {"unreadable starts stay", "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=7>", 1,
        "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=1007>"},
       {"digits of other scripts", "<SYNC Start=\xD9\xA1\xD9\xA0\xD9\xA0\xD9\xA0>a", 1, "<SYNC Start=2000>a"},

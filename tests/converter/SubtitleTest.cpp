@@ -92,7 +92,7 @@ TEST(SubtitlePlain, EachParagraphIsALine) {
       {"a<pre>b<param>c", "abc"},  // other tags starting with "p" are not paragraphs
       {"a <p b", "a <p b"},        // an unclosed "<p" stays text, as other tags do
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }
 
 TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
