@@ -213,8 +213,8 @@ class BatchConversionTest : public QObject {
     launched.delegate().convertFiles({path});
     QVERIFY(waitForCompletion(launched.delegate()));
     const QByteArray sami = files.read("film.smi");
-    QVERIFY2(sami.startsWith("<sami>"), sami.constData());
-    QVERIFY2(sami.contains("<sync start=1000>\n<p>Hello\n<sync start=2000>\n"), sami.constData());
+    QVERIFY2(sami.startsWith("<SAMI>"), sami.constData());
+    QVERIFY2(sami.contains("<SYNC Start=1000><P>Hello\n<SYNC Start=2000><P>&nbsp;\n"), sami.constData());
     QCOMPARE(files.read("film.srt"), kSubRip);
   }
 

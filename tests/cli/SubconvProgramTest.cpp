@@ -83,7 +83,7 @@ TEST(SubconvProgram, ConvertsKoreanSAMIToUTF8SubRipAndBack) {
   ProgramRun toSAMI = runProgram(folder, {"--to", "smi", "--output-encoding", "cp949", folder.file("film.srt")});
   ASSERT_EQ(toSAMI.exit, 0) << toSAMI.err;
   const std::string sami = folder.read("film.smi");
-  EXPECT_EQ(sami.rfind("<sami>\n<head>", 0), 0u) << sami;
+  EXPECT_EQ(sami.rfind("<SAMI>\n<HEAD>", 0), 0u) << sami;
   EXPECT_THAT(sami, ::testing::EndsWith(fixtures::koreanSAMIBodyFromSubRip()));
   EXPECT_EQ(sami.find(fixtures::kGaUTF8), std::string::npos);
 

@@ -22,7 +22,7 @@ inline std::string koreanSubRip() { return "1\n00:00:01,000 --> 00:00:02,500\n" 
 // The SAMI body the UTF-8 SubRip gives back in code page 949 (the SubRip
 // input was UTF-8, so no Korean class).
 inline std::string koreanSAMIBodyFromSubRip() {
-  return "<sync start=1000>\n<p>" + kGaCP949 + "<br>\nA\n<sync start=2500>\n</body>\n</sami>";
+  return "<SYNC Start=1000><P>" + kGaCP949 + "<br>\nA\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>";
 }
 
 // A plain SubRip document of two cues.
