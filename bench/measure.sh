@@ -1,0 +1,36 @@
+# Shared by the ratio scripts: sourced, never run. Sets root, build, subconv
+# and genfilm, builds when the programs are missing, and gives the measures.
+set -euo pipefail
+export LC_ALL=C  # "." in numbers for awk
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "$root" && realpath -m "${BUILD:-build}")
+subconv=$build/cli/subconv
+genfilm=$build/bench/subconv-genfilm
+# The measuring tools; ffmpeg only where a script compares with it.
+"$root/scripts/deps" linux-perf time strace ${BENCH_EXTRA_PACKAGES:-}
+if [ ! -x "$subconv" ] || [ ! -x "$genfilm" ]; then
+  "$root/scripts/build" "${BUILD:-build}" >/dev/null
+fi
+
+# CPU milliseconds (user and system, every thread) of one run of a command.
+cpu_ms() {
+  local report
+  report=$(perf stat -x, -e task-clock -- "$@" 2>&1 >/dev/null | grep task-clock) || {
+    echo "perf stat failed on: $*" >&2
+    return 1
+  }
+  echo "${report%%,*}"
+}
+
+# Peak resident set, in kilobytes, of one run of a command.
+peak_kb() {
+  local out
+  out=$(mktemp)
+  /usr/bin/time -f '%M' -o "$out" -- "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$out"
+  rm -f "$out"
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Peak memory against input size: the maximum resident set (/usr/bin/time
+# -v's "Maximum resident set size") of one subconv call on
+#   - one generated film of about 100 MB (cp949 SAMI -> UTF-8 SubRip, -j 1);
+#   - every adversarial kind at 16 MB (-j 1);
+#   - fifteen 10 MB films in one call at the default thread count.
+# Prints the peak, the input and their ratio; the target is a peak of at most
+# twice the input (the largest file in flight per thread) plus 30 MB. Exits 1
+# when a case misses it.
+#
+#   bench/peak-memory.sh                 BUILD=dir picks the build
+source "$(dirname "$0")/measure.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/subconv-peak-memory.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+missed=0
+printf '%-22s %10s %10s %7s %10s\n' case input peak ratio target
+# report NAME INPUT_BYTES LIMIT_BYTES PEAK_KB
+report() {
+  local peak=$(($4 * 1024))
+  printf '%-22s %8.1fMB %8.1fMB %7s %8.1fMB\n' "$1" "$(ratio "$2" 1048576)" "$(ratio "$peak" 1048576)" \
+    "$(ratio "$peak" "$2")" "$(ratio "$3" 1048576)"
+  [ "$peak" -le "$3" ] || missed=1
+}
+limit_for() { echo $((2 * $1 + 30 * 1048576)); }
+
+mkdir -p "$work/large"
+"$genfilm" --cues 1000000 "$work/large" >/dev/null
+film=$work/large/film-000.smi
+bytes=$(stat -c %s "$film")
+report "film-100MB" "$bytes" "$(limit_for "$bytes")" "$(peak_kb "$subconv" -j 1 "$film")"
+
+while read -r kind extension; do
+  "$genfilm" --adversarial "$kind" --megabytes 16 "$work/adversarial" >/dev/null
+  input=$work/adversarial/$kind-16MB.$extension
+  other=srt
+  [ "$extension" = srt ] && other=smi
+  bytes=$(stat -c %s "$input")
+  report "$kind-16MB" "$bytes" "$(limit_for "$bytes")" "$(peak_kb "$subconv" -j 1 --to "$other" "$input")"
+done < <(printf '%s\n' srt-spaces:srt smi-spaces:smi open-tags:smi open-comments:smi open-syncs:smi \
+  huge-cue:srt huge-cue-crlf:srt | tr : ' ')
+
+mkdir -p "$work/many"
+"$genfilm" --count 15 --cues 94000 "$work/many" >/dev/null
+bytes=$(cat "$work/many"/*.smi | wc -c)
+largest=$(stat -c %s "$work/many"/*.smi | sort -n | tail -n 1)
+threads=$(nproc)
+[ "$threads" -gt 15 ] && threads=15
+report "15-films-10MB" "$bytes" "$((threads * 2 * largest + 30 * 1048576))" "$(peak_kb "$subconv" "$work/many"/*.smi)"
+exit "$missed"
