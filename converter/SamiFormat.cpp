@@ -101,12 +101,6 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
 }
 
 SaveResult SubtitleConverter::saveSAMI() {
-  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
-  // Never replace a file with a document that holds no cue.
-  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
-  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-
   const bool korean = isKorean(inputEncoding_);
   std::u16string document =
       u"<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n";

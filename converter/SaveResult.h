@@ -22,6 +22,7 @@ enum class FailureReason {
   NoSubtitles,       // no reader found a cue to write
   CannotWrite,       // the output file cannot be written
   NotRepresentable,  // the text does not fit the output encoding
+  TimeOutOfRange,    // a time (with the offset) lies past the latest one the format holds
 };
 
 struct SaveResult {

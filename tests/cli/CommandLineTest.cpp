@@ -269,7 +269,8 @@ TEST(CommandLine, ConvertsAFileNamedTwiceOnceAfterTheOther) {
   const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
   CliRun result = run({"--jobs", "4", "--offset", "1", cues, cues, folder.file("./cues.srt")});
   ASSERT_EQ(result.exit, 0) << result.err;
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo\n");
 }
 
 TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {

@@ -132,7 +132,8 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   ProgramRun shifted = runProgram(folder, {"--offset", "-0.5", cues});
   EXPECT_EQ(shifted.exit, 0) << shifted.err;
   EXPECT_EQ(shifted.err, "");
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
 }
 
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {

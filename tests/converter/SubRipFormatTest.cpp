@@ -1,5 +1,7 @@
 #include "JobFixture.h"
+#include "converter/SubRipRetiming.h"
 #include "converter/SubRipTime.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,12 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
 
 class SubRipWriter : public JobTest {};
 
+std::string utf16le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
 TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
   const std::string smi =
       "<SAMI><BODY>\n"
@@ -148,7 +156,8 @@ TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
   JobOptions options;
   options.lineDelimiter = subconv::LineDelimiterTypeWindows;
   options.sync = 0.3;
-  auto result = convert("a.srt", "1\n00:00:01,200 --> 00:00:02,000\nA\nB\n", options);
+  auto result =
+      convert("a.smi", "<SAMI><BODY><SYNC Start=1200><P>A<br>B\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>", options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("a.srt"));
   EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB");
@@ -158,7 +167,7 @@ TEST_F(SubRipWriter, NegativeOffsetPinsAtZero) {
   JobOptions options;
   options.sync = -1.5;
   ASSERT_EQ(convert("a.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n", options).status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:00,000 --> 00:00:00,500\nA");
+  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:00,000 --> 00:00:00,500\nA\n");
 }
 
 TEST_F(SubRipWriter, SameFormatWithoutOffsetLeavesTheInputAlone) {
@@ -179,12 +188,78 @@ TEST_F(SubRipWriter, AFileWithoutCuesIsReportedEvenWithoutAnOffset) {
 }
 
 TEST_F(SubRipWriter, NoCueWithTextWritesNothing) {
-  JobOptions options;
-  options.sync = 1;
-  const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\n  \n";
-  auto result = convert("a.srt", srt, options);
+  const std::string smi = "<SAMI><BODY><SYNC Start=1000><P>&nbsp;<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
+  auto result = convert("a.smi", smi);
   EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles);
-  EXPECT_EQ(folder.read("a.srt"), srt);
+  EXPECT_FALSE(folder.exists("a.srt"));
+}
+
+// Mended: re-timing a SubRip file in place rewrote it from its cues, so its
+// numbering, blank lines, line ends, encoding and byte-order mark were lost.
+TEST_F(SubRipWriter, ReTimingInItsOwnFormatChangesOnlyTheTimes) {
+  struct Case {
+    const char* name;
+    std::string before;
+    double offset;
+    std::string after;
+    subconv::StringEncoding inputEncoding = 0;
+  } cases[] = {
+      {"Windows line ends, numbering and spacing stay",
+       "7\r\n00:00:01,000 --> 00:00:02,000\r\n  A  \r\n\r\n\r\n9\r\n00:00:03,000 --> 00:00:04,000\r\nB", 1,
+       "7\r\n00:00:02,000 --> 00:00:03,000\r\n  A  \r\n\r\n\r\n9\r\n00:00:04,000 --> 00:00:05,000\r\nB"},
+      {"UTF-8 byte-order mark stays",
+       "\xEF\xBB\xBF"
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n",
+       -0.25,
+       "\xEF\xBB\xBF"
+       "1\n00:00:00,750 --> 00:00:01,750\nA\n"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16le("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       "\xFF\xFE" + utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n")},
+      {"UTF-16LE chosen for a file without a mark gains none", utf16le("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16LE},
+      {"code page 949 stays", "1\n00:00:01,000 --> 00:00:02,000\n\xB0\xA1\n", 0.5,
+       "1\n00:00:01,500 --> 00:00:02,500\n\xB0\xA1\n"},
+      {"a negative time becomes 0", "1\n00:00:01,000 --> 00:00:02,000\nA", -1.5, "1\n00:00:00,000 --> 00:00:00,500\nA"},
+      {"a cue 25 hours in keeps its hours", "1\n25:00:00,000 --> 25:00:01,000\nA", 1,
+       "1\n25:00:01,000 --> 25:00:02,000\nA"},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.sync = c.offset;
+    options.inputEncoding = c.inputEncoding;
+    options.outputEncoding = vq::kEncodingUTF32BE;  // ignored: the file keeps its own
+    options.lineDelimiter = subconv::LineDelimiterTypeWindows;
+    auto result = convert("film.srt", c.before, options);
+    ASSERT_EQ(result.status, SaveStatus::Written) << c.name << ": " << subconv::describeFailure(result.reason);
+    EXPECT_EQ(result.outputPath, folder.file("film.srt")) << c.name;
+    EXPECT_EQ(folder.read("film.srt"), c.after) << c.name;
+  }
+}
+
+TEST_F(SubRipWriter, TimesPastTheLargestStampAreRefused) {
+  struct Case {
+    const char* name;
+    const char* input;
+    double offset;
+  } cases[] = {
+      {"re-timed in place", "late.srt", 1},
+      {"converted from SAMI", "sami.smi", 1},
+  };
+  const std::string srt = "1\n99:59:59,500 --> 99:59:59,999\nA\n";
+  const std::string smi = "<SAMI><BODY><SYNC Start=359999500><P>A<SYNC Start=359999999><P>&nbsp;</BODY></SAMI>";
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.sync = c.offset;
+    const bool subrip = std::string(c.input).ends_with(".srt");
+    auto result = convert(c.input, subrip ? srt : smi, options);
+    EXPECT_EQ(result.reason, subconv::FailureReason::TimeOutOfRange) << c.name;
+    if (subrip) EXPECT_EQ(folder.read(c.input), srt) << c.name;
+    if (!subrip) EXPECT_FALSE(folder.exists("sami.srt")) << c.name;
+  }
+  JobOptions options;
+  options.sync = -1;
+  ASSERT_EQ(convert("earlier.srt", srt, options).status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("earlier.srt"), "1\n99:59:58,500 --> 99:59:58,999\nA\n");
 }
 
 }  // namespace
