@@ -33,7 +33,9 @@ std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document) {
     const icu::UnicodeString piece(false, units.data(), static_cast<int32_t>(units.size()));
     icu::RegexMatcher& matcher = subRipCueMatcher(piece);
     UErrorCode status = U_ZERO_ERROR;
-    if (matcher.find(status) && U_SUCCESS(status)) {
+    // Every block but the text before the first cue starts with its time
+    // line.
+    if (matcher.lookingAt(status) && U_SUCCESS(status)) {
       auto group = [&](int n) {
         const int32_t start = matcher.start(n, status);
         const int32_t end = matcher.end(n, status);

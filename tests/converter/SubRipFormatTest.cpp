@@ -46,12 +46,9 @@ TEST_F(SubRipReader, ReadsBlocksTimesAndCleanText) {
       {"white space is folded",
        "1\n00:00:01,000 --> 00:00:02,000\n  two  spaces \xE3\x80\x80 wide \n\n  \nnext line \n",
        {{1, 2, "two spaces wide\nnext line"}}},
-      {"position hints start the text",
-       "1\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\nText\n",
-       {{1, 2, "X1:10 X2:20\nText"}}},
-      {"blocks without a time pair are dropped",
-       "1\n00:00:01.000 --> 00:00:02,000\nperiod\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
-       "3\n00:00:05,0000 --> 00:00:06,000\nfour digits\n",
+      {"blocks without a readable time line are dropped",
+       "1\n00:00:01,0000 --> 00:00:02,000\nfour digits\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
+       "3\n100:00:05,000 --> 100:00:06,000\nthree hour digits\n\n4\n00:00:07,000 --> 00:00:08,000x\nglued\n",
        {{3, 4, "ok"}}},
       {"out of order and zero length are kept",
        "1\n00:00:05,000 --> 00:00:05,000\nB\n\n2\n00:00:01,000 --> 00:00:00,500\nA\n",
@@ -99,6 +96,75 @@ TEST_F(SubRipReader, CuesStartOnlyAtANumberLineFollowedByATimeLine) {
     auto read = cues(c.document);
     ASSERT_TRUE(read) << c.name;
     EXPECT_EQ(*read, c.expected) << c.name;
+  }
+}
+
+// Mended: these time lines were dropped without a word, position hints
+// became a text line, and files with lone carriage returns or without cue
+// numbers were refused.
+TEST_F(SubRipReader, ReadsTheTimeLinesRealFilesHold) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<CueView> expected;
+  } cases[] = {
+      {"full stop before the fraction", "1\n00:00:01.000 --> 00:00:02.5\nA\n", {{1, 2.5, "A"}}},
+      {"one-digit fields", "1\n0:00:03,000 --> 0:0:4,25\nA\n", {{3, 4.25, "A"}}},
+      {"a one-digit second", "1\n00:00:5,000 --> 00:00:06,000\nA\n", {{5, 6, "A"}}},
+      {"no fraction", "1\n00:00:07 --> 00:00:08\nA\n", {{7, 8, "A"}}},
+      {"no blanks around the arrow", "1\n00:00:01,000-->00:00:02,000\nA\n", {{1, 2, "A"}}},
+      {"tabs and many blanks", "1\n \t00:00:01,000 \t -->\t  00:00:02,000 \t\nA\n", {{1, 2, "A"}}},
+      {"position hints are ignored", "1\n00:00:01,000 --> 00:00:02,000  X1:40 X2:600 Y1:20 Y2:50\nA\n", {{1, 2, "A"}}},
+      {"no cue numbers",
+       "00:00:01,000 --> 00:00:02,000\nA\n\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"numbers on some cues only",
+       "00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"lone carriage returns",
+       "1\r00:00:01,000 --> 00:00:02,000\rA\rB\r\r2\r00:00:03,000 --> 00:00:04,000\rC\r",
+       {{1, 2, "A\nB"}, {3, 4, "C"}}},
+      {"mixed line ends",
+       "1\r\n00:00:01,000 --> 00:00:02,000\rA\n\r\n2\n00:00:03,000 --> 00:00:04,000\r\nB",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"an empty last cue", "1\n00:00:01,000 --> 00:00:02,000", {{1, 2, ""}}},
+      // A number line right before a time line is that cue's number; any
+      // other number is more likely genuine text (a year, a count) than the
+      // number of a cue that is not there.
+      {"a trailing number stays in the text",
+       "1\n00:00:01,000 --> 00:00:02,000\nIn\n1984\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n2024\n",
+       {{1, 2, "In\n1984"}, {3, 4, "B\n2024"}}},
+  };
+  for (const Case& c : cases) {
+    auto read = cues(c.document);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(*read, c.expected) << c.name;
+  }
+}
+
+// Mended: blocks without a readable time line were dropped without a word.
+TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::size_t skipped, firstLine, cues;
+  } cases[] = {
+      {"nothing skipped", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n\n", 0, 0, 1},
+      {"a malformed time line", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n", 1, 6, 1},
+      {"two, counted from the first", "1\r\n00:01 --> 00:02\r\nA\r\n\r\n2\r\n1:2:3:4 --> 5\r\nB\r\n", 2, 2, 0},
+      {"text before the first cue", "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n", 1, 1, 1},
+      {"lone carriage returns count lines", "A\r\r00:00:01,000 --> 00:00:02,000\rB\r\r1 --> 2\rC", 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    auto converter = job("in.srt", c.document, options);
+    ASSERT_TRUE(converter.subtitles()) << c.name;
+    EXPECT_EQ(converter.subtitles()->size(), c.cues) << c.name;
+    auto result = converter.save();
+    EXPECT_EQ(result.skippedBlocks, c.skipped) << c.name;
+    EXPECT_EQ(result.firstSkippedLine, c.firstLine) << c.name;
+    EXPECT_EQ(result.ok(), c.cues > 0) << c.name;
   }
 }
 
@@ -181,7 +247,7 @@ TEST_F(SubRipWriter, SameFormatWithoutOffsetLeavesTheInputAlone) {
 }
 
 TEST_F(SubRipWriter, AFileWithoutCuesIsReportedEvenWithoutAnOffset) {
-  const std::string junk = "\n\n1\n00:00:01 --> 00:00:02\nno valid times\n";
+  const std::string junk = "\n\n1\n00:00:01,0000 --> 00:00:02\nno valid times\n";
   auto result = convert("junk.srt", junk);
   EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles);
   EXPECT_EQ(folder.read("junk.srt"), junk);
@@ -219,6 +285,11 @@ TEST_F(SubRipWriter, ReTimingInItsOwnFormatChangesOnlyTheTimes) {
        utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16LE},
       {"code page 949 stays", "1\n00:00:01,000 --> 00:00:02,000\n\xB0\xA1\n", 0.5,
        "1\n00:00:01,500 --> 00:00:02,500\n\xB0\xA1\n"},
+      {"loose stamps are written whole, with their own separator; hints and skipped blocks stay",
+       "0:0:1.5-->0:0:2 X1:40 X2:600\rA\r\r00:00:03,0000 --> 00:00:04,000\rkept as it was\r\r00:00:05 --> 00:00:06\rC",
+       1,
+       "00:00:02.500-->00:00:03,000 X1:40 X2:600\rA\r\r00:00:03,0000 --> 00:00:04,000\rkept as it was\r\r"
+       "00:00:06,000 --> 00:00:07,000\rC"},
       {"a negative time becomes 0", "1\n00:00:01,000 --> 00:00:02,000\nA", -1.5, "1\n00:00:00,000 --> 00:00:00,500\nA"},
       {"a cue 25 hours in keeps its hours", "1\n25:00:00,000 --> 25:00:01,000\nA", 1,
        "1\n25:00:01,000 --> 25:00:02,000\nA"},
