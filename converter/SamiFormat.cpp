@@ -88,7 +88,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
         cues[*last].storedEnd = time;  // the same text goes on being shown
       } else {
         if (last && cues[*last].storedEnd > pendingStart) cues[*last].storedEnd = time;
-        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending), sync_);
+        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending));
         last = cues.size() - 1;
       }
     }
@@ -110,8 +110,8 @@ SaveResult SubtitleConverter::saveSAMI() {
 
   double previousEnd = 0;
   for (const Subtitle& cue : *subtitles_) {
-    double end = cue.end();
-    double start = cue.start();
+    double end = cue.end(sync_);
+    double start = cue.start(sync_);
     if (start != previousEnd && previousEnd != 0) appendSyncLine(document, previousEnd);
     appendSyncLine(document, start);
     document.append(opener).append(vq::view(cue.sami())).push_back(u'\n');

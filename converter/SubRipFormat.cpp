@@ -34,7 +34,7 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
     if (!block.readable) continue;
     auto start = subRipSecondsFromString(block.startStamp);
     auto end = subRipSecondsFromString(block.endStamp);
-    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cleanCueText(block.text), sync_);
+    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cleanCueText(block.text));
   }
   subtitles_ = std::move(cues);
   skippedBlocks_ = read->skipped;
@@ -48,7 +48,9 @@ SaveResult SubtitleConverter::saveSubRip() {
   for (const Subtitle& cue : *subtitles_) {
     icu::UnicodeString text = cue.plain();
     if (text.isEmpty()) continue;  // an empty cue takes no number
-    if (!fitsSubRipTime(cue.start()) || !fitsSubRipTime(cue.end())) {
+    const double start = cue.start(sync_);
+    const double end = cue.end(sync_);
+    if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {
       SaveResult result;
       result.reason = FailureReason::TimeOutOfRange;
       return result;
@@ -56,9 +58,9 @@ SaveResult SubtitleConverter::saveSubRip() {
     ++counter;
     for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
     document.push_back(u'\n');
-    appendSubRipTime(document, cue.start());
+    appendSubRipTime(document, start);
     document.append(u" --> ");
-    appendSubRipTime(document, cue.end());
+    appendSubRipTime(document, end);
     document.push_back(u'\n');
     document.append(vq::view(text)).append(u"\n\n");
   }

@@ -10,16 +10,14 @@ namespace subconv {
 
 Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
 
-Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text, double offset)
-    : Subtitle(kind) {
+Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text) : Subtitle(kind) {
   storedStart = start;
   storedEnd = end;
   text_ = std::move(text);
-  sync = offset;
 }
 
-double Subtitle::start() const { return std::max(storedStart + sync, 0.0); }
-double Subtitle::end() const { return std::max(storedEnd + sync, 0.0); }
+double Subtitle::start(double offset) const { return std::max(storedStart + offset, 0.0); }
+double Subtitle::end(double offset) const { return std::max(storedEnd + offset, 0.0); }
 
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text_;

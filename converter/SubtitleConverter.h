@@ -45,6 +45,7 @@ class SubtitleConverter {
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
+  // The offset in seconds; the writers apply the one set when they run.
   double sync() const { return sync_; }
   void setSync(double sync) { sync_ = sync; }
   StringEncoding inputEncoding() const { return inputEncoding_; }

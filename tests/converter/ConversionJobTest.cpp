@@ -217,6 +217,8 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   EXPECT_NE(folder.read("keep.srt"), big);
 }
 
+// Mended: each cue kept the offset it was read with, so an offset set after
+// reading made the writer write, but with the old times.
 TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   auto converter = job("a.srt", kSrt);
   EXPECT_EQ(converter.save().status, SaveStatus::Unchanged);
@@ -224,6 +226,15 @@ TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   converter.setOutputEncoding(vq::kEncodingUTF16BE);  // a re-timed file keeps its own encoding
   ASSERT_EQ(converter.save().status, SaveStatus::Written);
   EXPECT_EQ(folder.read("a.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n");
+
+  auto sami = job("b.smi", kSmi);
+  sami.setSync(2.5);
+  sami.setOutputEncoding(vq::kEncodingUTF16BE);
+  ASSERT_EQ(sami.save().status, SaveStatus::Written);
+  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA";
+  std::string utf16;
+  for (char c : expected) utf16 += std::string{'\0', c};
+  EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
 }
 
 TEST(PathNames, ExtensionRules) {

@@ -15,7 +15,7 @@ std::string utf8(const UnicodeString& text) {
 }
 
 Subtitle samiCue(const char* markup) {
-  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup), 0);
+  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup));
 }
 
 TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
@@ -23,21 +23,21 @@ TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
     double offset, start, end;
   } cases[] = {{-2.0, 0.0, 1.0}, {-5.0, 0.0, 0.0}, {2.5, 4.0, 5.5}, {0.0, 1.5, 3.0}};
   for (const Case& c : cases) {
-    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"), c.offset);
-    EXPECT_DOUBLE_EQ(cue.start(), c.start) << c.offset;
-    EXPECT_DOUBLE_EQ(cue.end(), c.end) << c.offset;
+    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"));
+    EXPECT_DOUBLE_EQ(cue.start(c.offset), c.start) << c.offset;
+    EXPECT_DOUBLE_EQ(cue.end(c.offset), c.end) << c.offset;
     EXPECT_DOUBLE_EQ(cue.storedStart, 1.5);
   }
 }
 
 TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"), 0);
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"));
   EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>&");
   EXPECT_EQ(utf8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
 }
 
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"), 0);
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"));
   EXPECT_EQ(utf8(subrip.plain()), "<i>x</i> &amp;");
 }
 
