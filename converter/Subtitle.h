@@ -19,7 +19,9 @@ class Subtitle {
   double start(double offset) const;
   double end(double offset) const;
 
-  // The text as SAMI markup: SubRip line breaks become "<br>\n".
+  // The text as SAMI markup: SubRip line breaks become "<br>\n", "&" and
+  // every "<" that does not begin a style tag (<i>, <b>, <u>, <font ...> and
+  // their end tags) are escaped.
   icu::UnicodeString sami() const;
   // The text as plain lines: tags stripped, references decoded, white space
   // folded and trimmed.

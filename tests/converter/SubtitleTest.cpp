@@ -31,9 +31,37 @@ TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
 }
 
 TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"));
-  EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>&");
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>"));
+  EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>");
   EXPECT_EQ(utf8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
+}
+
+// Mended: SubRip text that was not markup went into SAMI as a tag (or a
+// reference), so SAMI readers did not show it.
+TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
+  struct Case {
+    const char* text;
+    const char* sami;
+  } cases[] = {
+      {"<LAUGHING & WHOOPS!>", "&lt;LAUGHING &amp; WHOOPS!>"},
+      {"1 < 2 && 3 > 2", "1 &lt; 2 &amp;&amp; 3 > 2"},
+      {"&amp; &#65;", "&amp;amp; &amp;#65;"},
+      {"<i>a</i> <B>b</B> <u >c</U>", "<i>a</i> <B>b</B> <u >c</U>"},
+      {"<font color=\"#ffff00\">y</font>", "<font color=\"#ffff00\">y</font>"},
+      {"<FONT face='x'>z</FONT>", "<FONT face='x'>z</FONT>"},
+      {"<font>", "<font>"},
+      {"<fontx>", "&lt;fontx>"},
+      {"<font color=a<i>", "&lt;font color=a<i>"},
+      {"<i", "&lt;i"},
+      {"<br>", "&lt;br>"},
+      {"<span>x</span>", "&lt;span>x&lt;/span>"},
+      {"<", "&lt;"},
+      {"Line one\n<i>two</i>", "Line one<br>\n<i>two</i>"},
+  };
+  for (const Case& c : cases) {
+    Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString::fromUTF8(c.text));
+    EXPECT_EQ(utf8(cue.sami()), c.sami) << c.text;
+  }
 }
 
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
