@@ -4,14 +4,13 @@
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
 #include "converter/SubRipRetiming.h"
+#include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/StringExtended.h"
 
 #include <unicode/regex.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace subconv {
@@ -20,14 +19,9 @@ namespace {
 // The shared patterns exist before main, ahead of any job or thread.
 const bool kPatternsLoaded = (SubtitleConverter::load(), true);
 
-std::string lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // The format a path's extension names; None for any other extension.
 SubtitleType formatOfExtension(const std::string& path) {
-  const std::string extension = lowercase(pathExtension(path));
+  const std::string extension = vq::asciiLowercase(pathExtension(path));
   if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
   if (extension == "srt") return SubtitleTypeSubRip;
   return SubtitleTypeNone;
