@@ -116,6 +116,10 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;
     outcome.error = describeFailure(result.reason);
+  } else if (renderTarget_) {
+    *renderTarget_ = std::move(*bytes);
+    result.status = SaveStatus::Written;
+    return result;
   } else {
     outcome = vq::writeFileAtomically(result.outputPath, *bytes);
     if (outcome.ok) {
