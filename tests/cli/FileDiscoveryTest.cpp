@@ -1,0 +1,117 @@
+// Which files a folder argument gives, on real folder trees.
+
+#include "TemporaryFolder.h"
+#include "cli/FileDiscovery.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using subconv::cli::discoverInputs;
+using subconv::cli::DiscoveredInputs;
+using subconv::cli::isSubtitleFileName;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// tree/ holds subtitle files of every extension case, files and folders to
+// leave out, a sub-folder two levels deep and links into and out of the tree.
+class FileDiscovery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"tree/sub/deeper", "tree/.hidden-folder", "tree/sub/.hid", "tree/x.srt", "outside"}) {
+      fs::create_directories(folder.file(name));
+    }
+    for (const char* name :
+         {"tree/b.srt", "tree/A.SMI", "tree/c.Sami", "tree/notes.txt", "tree/.hidden.srt", "tree/.b.srt.Ab12Cd",
+          "tree/sub/d.srt", "tree/sub/.hid/e.srt", "tree/sub/deeper/f.smi", "tree/.hidden-folder/g.srt",
+          "tree/x.srt/i.srt", "outside/h.srt"}) {
+      folder.write(name, "1\n00:00:01,000 --> 00:00:02,000\nx\n");
+    }
+    fs::create_symlink("b.srt", folder.file("tree/link.srt"));
+    fs::create_directory_symlink(folder.file("outside"), folder.file("tree/linked-folder"));
+    fs::create_symlink("missing.srt", folder.file("tree/dangling.srt"));
+  }
+
+  std::string tree(const std::string& name) const { return folder.file("tree/" + name); }
+
+  TemporaryFolder folder;
+};
+
+TEST_F(FileDiscovery, AFolderGivesTheSubtitleFilesDirectlyInItSortedByName) {
+  DiscoveredInputs inputs = discoverInputs({folder.file("tree")}, false);
+  EXPECT_THAT(inputs.files, ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami")));
+  EXPECT_THAT(inputs.folders, IsEmpty());
+}
+
+TEST_F(FileDiscovery, RecursiveDescendsInNameOrderButNeverThroughLinksOrDotNames) {
+  DiscoveredInputs inputs = discoverInputs({folder.file("tree")}, true);
+  EXPECT_THAT(inputs.files, ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami"), tree("sub/d.srt"),
+                                        tree("sub/deeper/f.smi"), tree("x.srt/i.srt")));
+  EXPECT_THAT(inputs.folders, IsEmpty());
+}
+
+TEST_F(FileDiscovery, OtherArgumentsStayAsGivenAroundTheFolders) {
+  const std::string missing = folder.file("missing.smi");
+  DiscoveredInputs inputs =
+      discoverInputs({tree("notes.txt"), folder.file("tree/sub") + "/", missing, "-", tree("link.srt")}, false);
+  // A trailing slash gives no doubled separator; files named outright are
+  // taken whatever their extension or kind.
+  EXPECT_THAT(inputs.files, ElementsAre(tree("notes.txt"), tree("sub/d.srt"), missing, "-", tree("link.srt")));
+}
+
+TEST_F(FileDiscovery, ALinkedFolderNamedAsAnArgumentIsEntered) {
+  DiscoveredInputs inputs = discoverInputs({tree("linked-folder")}, true);
+  EXPECT_THAT(inputs.files, ElementsAre(tree("linked-folder/h.srt")));
+}
+
+TEST_F(FileDiscovery, AFolderWithoutSubtitleFilesIsReported) {
+  fs::create_directories(folder.file("bare/season 1"));
+  folder.write("bare/readme.txt", "x");
+  folder.write("bare/.old.srt", "x");
+  folder.write("bare/season 1/cover.jpg", "x");
+
+  DiscoveredInputs flat = discoverInputs({folder.file("bare"), tree("b.srt")}, false);
+  EXPECT_THAT(flat.files, ElementsAre(tree("b.srt")));
+  ASSERT_EQ(flat.folders.size(), 1u);
+  EXPECT_EQ(flat.folders[0].folder, folder.file("bare"));
+  EXPECT_FALSE(flat.folders[0].unreadable);
+  EXPECT_TRUE(flat.folders[0].hasSubFolders);  // -r might find some
+
+  DiscoveredInputs deep = discoverInputs({folder.file("bare")}, true);
+  EXPECT_THAT(deep.files, IsEmpty());
+  ASSERT_EQ(deep.folders.size(), 1u);
+  EXPECT_FALSE(deep.folders[0].hasSubFolders);
+}
+
+TEST_F(FileDiscovery, AFolderThatCannotBeListedIsReportedAndTheRestStillTaken) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root lists any folder";
+  ::chmod(tree("sub/deeper").c_str(), 0);
+  DiscoveredInputs inputs = discoverInputs({folder.file("tree")}, true);
+  ::chmod(tree("sub/deeper").c_str(), 0755);
+  EXPECT_THAT(inputs.files,
+              ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami"), tree("sub/d.srt"), tree("x.srt/i.srt")));
+  ASSERT_EQ(inputs.folders.size(), 1u);
+  EXPECT_EQ(inputs.folders[0].folder, tree("sub/deeper"));
+  EXPECT_TRUE(inputs.folders[0].unreadable);
+  EXPECT_FALSE(inputs.folders[0].detail.empty());
+}
+
+TEST(SubtitleFileName, TakesTheThreeExtensionsInAnyCase) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {
+      {"a.smi", true},  {"a.SAMI", true}, {"a.Srt", true},     {"a.b.srt", true},  {"a.sub", false},
+      {"a.srt~", false}, {"srt", false},  {"a.", false},       {".srt", false},    {"a.smil", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isSubtitleFileName(c.name), c.taken) << c.name;
+}
+
+}  // namespace
