@@ -12,9 +12,9 @@ namespace subconv::cli {
 // A folder argument that gave no file to convert, or a folder that could not
 // be listed.
 struct FolderReport {
-  std::string folder;      // the argument, or the sub-folder that could not be listed
-  bool unreadable = false; // false: listed, but no subtitle file in it
-  std::string detail;      // the system's error text when unreadable
+  std::string folder;          // the argument, or the sub-folder that could not be listed
+  bool unreadable = false;     // false: listed, but no subtitle file in it
+  std::string detail;          // the system's error text when unreadable
   bool hasSubFolders = false;  // not recursive, and sub-folders were left out
 };
 

@@ -68,7 +68,8 @@ std::string jsonReportLine(const FileOutcome& outcome) {
 }
 
 std::string jsonReportLine(const FolderReport& folder) {
-  std::string reason = folder.unreadable ? "cannot read the folder" : "no subtitle files (.smi, .sami, .srt) in the folder";
+  std::string reason =
+      folder.unreadable ? "cannot read the folder" : "no subtitle files (.smi, .sami, .srt) in the folder";
   if (folder.unreadable && !folder.detail.empty()) reason += ": " + folder.detail;
   if (folder.hasSubFolders) reason += "; -r converts those in its sub-folders";
   return JsonLine()

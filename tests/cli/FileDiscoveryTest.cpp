@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-using subconv::cli::discoverInputs;
 using subconv::cli::DiscoveredInputs;
+using subconv::cli::discoverInputs;
 using subconv::cli::isSubtitleFileName;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -28,10 +28,9 @@ class FileDiscovery : public ::testing::Test {
     for (const char* name : {"tree/sub/deeper", "tree/.hidden-folder", "tree/sub/.hid", "tree/x.srt", "outside"}) {
       fs::create_directories(folder.file(name));
     }
-    for (const char* name :
-         {"tree/b.srt", "tree/A.SMI", "tree/c.Sami", "tree/notes.txt", "tree/.hidden.srt", "tree/.b.srt.Ab12Cd",
-          "tree/sub/d.srt", "tree/sub/.hid/e.srt", "tree/sub/deeper/f.smi", "tree/.hidden-folder/g.srt",
-          "tree/x.srt/i.srt", "outside/h.srt"}) {
+    for (const char* name : {"tree/b.srt", "tree/A.SMI", "tree/c.Sami", "tree/notes.txt", "tree/.hidden.srt",
+                             "tree/.b.srt.Ab12Cd", "tree/sub/d.srt", "tree/sub/.hid/e.srt", "tree/sub/deeper/f.smi",
+                             "tree/.hidden-folder/g.srt", "tree/x.srt/i.srt", "outside/h.srt"}) {
       folder.write(name, "1\n00:00:01,000 --> 00:00:02,000\nx\n");
     }
     fs::create_symlink("b.srt", folder.file("tree/link.srt"));
@@ -108,8 +107,8 @@ TEST(SubtitleFileName, TakesTheThreeExtensionsInAnyCase) {
     const char* name;
     bool taken;
   } cases[] = {
-      {"a.smi", true},  {"a.SAMI", true}, {"a.Srt", true},     {"a.b.srt", true},  {"a.sub", false},
-      {"a.srt~", false}, {"srt", false},  {"a.", false},       {".srt", false},    {"a.smil", false},
+      {"a.smi", true},   {"a.SAMI", true}, {"a.Srt", true}, {"a.b.srt", true}, {"a.sub", false},
+      {"a.srt~", false}, {"srt", false},   {"a.", false},   {".srt", false},   {"a.smil", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isSubtitleFileName(c.name), c.taken) << c.name;
 }

@@ -84,8 +84,8 @@ TEST_F(InMemoryDocument, RenderingAFileJobWritesNoFile) {
 }
 
 TEST_F(InMemoryDocument, UTF16OutputKeepsItsByteOrderMark) {
-  SubtitleConverter job = memoryJob(golden("retime-utf8.srt"), SubRip,
-                                    options(SAMI, vq::kEncodingUTF16LE, subconv::LineDelimiterTypeUnix));
+  SubtitleConverter job =
+      memoryJob(golden("retime-utf8.srt"), SubRip, options(SAMI, vq::kEncodingUTF16LE, subconv::LineDelimiterTypeUnix));
   std::string document;
   ASSERT_EQ(job.render(document).status, SaveStatus::Written);
   ASSERT_GE(document.size(), 2u);
@@ -103,7 +103,8 @@ TEST_F(InMemoryDocument, TheContentDecidesWhenNoFormatIsGivenAndAWrongOneFallsBa
       {subRip, None, SubRip}, {subRip, SAMI, SubRip}, {sami, None, SAMI}, {sami, SubRip, SAMI}, {sami, SAMI, SAMI},
   };
   for (const auto& c : cases) {
-    SubtitleConverter job = memoryJob(c.bytes, c.from, options(None, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix));
+    SubtitleConverter job =
+        memoryJob(c.bytes, c.from, options(None, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix));
     EXPECT_EQ(job.inputType(), c.read) << c.bytes;
     ASSERT_TRUE(job.subtitles()) << c.bytes;
     EXPECT_EQ(job.subtitles()->size(), 1u) << c.bytes;
