@@ -283,7 +283,11 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       err << failureLine(outcome) << '\n';
       return kExitFileFailed;
     }
-    if (outcome.result.status == SaveStatus::Unchanged) err << unchangedLine(outcome) << '\n';
+    if (outcome.result.status == SaveStatus::Unchanged) {
+      err << unchangedLine(outcome) << '\n';
+    } else if (verbose) {
+      err << "subconv: " << outcome.path << " -> standard output\n";
+    }
     out.write(document.data(), static_cast<std::streamsize>(document.size()));
     out.flush();
     if (!out) {
