@@ -6,6 +6,7 @@
 #include "cli/OptionValues.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
+#include "kit/ApplicationIdentity.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
@@ -163,7 +164,7 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
 int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
                bool errIsTerminal) {
-  CLI::App app(kDescription, "subconv");
+  CLI::App app(kDescription, kApplicationName);
   app.footer(kFooter);
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");

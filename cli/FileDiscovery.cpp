@@ -1,7 +1,8 @@
 #include "cli/FileDiscovery.h"
 
+#include "kit/AsciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -50,9 +51,7 @@ struct FolderWalk {
 bool isSubtitleFileName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  std::string extension(name.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = vq::asciiLowercase(name.substr(dot + 1));
   return extension == "smi" || extension == "sami" || extension == "srt";
 }
 

@@ -1,7 +1,7 @@
 // Which files a folder argument gives, on real folder trees.
 
-#include "TemporaryFolder.h"
 #include "cli/FileDiscovery.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@ using subconv::cli::discoverInputs;
 using subconv::cli::isSubtitleFileName;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // '-' and --stdout in-process, with injected streams.
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "cli/CommandLine.h"
 #include "cli/StandardStreams.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,11 +19,14 @@ using subconv::cli::convertBytesToDocument;
 using subconv::cli::convertFileToDocument;
 using subconv::cli::FileOutcome;
 using subconv::cli::runSubconv;
+using testsupport::TemporaryFolder;
 
 TEST(StandardStreams, AnUnchangedInputPassesOnItsOwnBytes) {
   TemporaryFolder folder;
   // Windows line ends and a byte-order mark: a re-rendering would lose both.
-  const std::string bytes = "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n";
+  const std::string bytes =
+      "\xEF\xBB\xBF"
+      "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n";
   const std::string path = folder.write("cues.srt", bytes);
   ConversionSettings settings;  // to SubRip, offset 0
 

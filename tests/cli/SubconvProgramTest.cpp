@@ -1,21 +1,21 @@
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
 
 namespace {
 

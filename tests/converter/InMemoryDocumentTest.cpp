@@ -68,7 +68,7 @@ TEST_F(InMemoryDocument, RendersTheBytesAFileJobWrites) {
     EXPECT_NE(result.inputEncoding, 0u) << c.input;
     EXPECT_EQ(document, golden(c.expected)) << c.input;
   }
-  EXPECT_EQ(folder.count(), 0u);  // nothing was written anywhere near
+  EXPECT_EQ(folder.entryCount(), 0u);  // nothing was written anywhere near
 }
 
 TEST_F(InMemoryDocument, RenderingAFileJobWritesNoFile) {
