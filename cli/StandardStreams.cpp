@@ -3,8 +3,6 @@
 #include "converter/SubtitleConverter.h"
 #include "kit/FileIO.h"
 
-#include <iterator>
-
 namespace subconv::cli {
 namespace {
 
@@ -45,7 +43,9 @@ FileOutcome renderJob(std::string path, MakeJob makeJob, UnchangedBytes unchange
 }  // namespace
 
 std::optional<std::string> readAllBytes(std::istream& in) {
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return bytes;
 }
