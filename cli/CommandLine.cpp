@@ -299,15 +299,20 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   }
 
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
-  std::size_t failedFolders = 0;
-  for (const FolderReport& folder : inputs.folders) {
-    if (folder.unreadable) ++failedFolders;
-    err << folderLine(folder) << '\n';
-    if (json) out << jsonReportLine(folder) << '\n' << std::flush;
-  }
   files = inputs.files;
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
+  // Folder reports take their place among the files, in argument order.
+  std::size_t failedFolders = 0;
+  std::size_t nextFolder = 0;
+  auto reportFoldersBefore = [&](std::size_t fileIndex) {
+    for (; nextFolder < inputs.folders.size() && inputs.folders[nextFolder].filesBefore <= fileIndex; ++nextFolder) {
+      const FolderReport& folder = inputs.folders[nextFolder];
+      if (folder.unreadable) ++failedFolders;
+      status.message(folderLine(folder));
+      if (json) out << jsonReportLine(folder) << '\n' << std::flush;
+    }
+  };
   ScopedLogSink logSink([&status, verbose](const std::string& line) {
     if (verbose) status.message("subconv: " + line);
   });
@@ -317,6 +322,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::size_t failed = 0;
   BatchCallbacks callbacks;
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
+    reportFoldersBefore(written + unchanged + failed);
     if (json) out << jsonReportLine(outcome) << '\n' << std::flush;
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;
@@ -331,6 +337,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
   convertFiles(files, settings, jobs, callbacks);
+  reportFoldersBefore(files.size());
   status.finish();
 
   if (verbose) {

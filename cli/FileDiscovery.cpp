@@ -24,7 +24,7 @@ struct FolderWalk {
       entries.push_back(*it);
     }
     if (error) {
-      reports.push_back({folder.string(), true, error.message(), false});
+      reports.push_back({folder.string(), true, error.message(), false, files.size()});
       return;
     }
     std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
@@ -69,7 +69,7 @@ DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool 
     walk.walk(argument);
     const bool listed = inputs.folders.size() == reportsBefore;
     if (inputs.files.size() == before && listed) {
-      inputs.folders.push_back({argument, false, {}, walk.sawSubFolder && !recursive});
+      inputs.folders.push_back({argument, false, {}, walk.sawSubFolder && !recursive, inputs.files.size()});
     }
   }
   return inputs;

@@ -3,6 +3,7 @@
 // folder gives the subtitle files in it (and, when recursive, in its
 // sub-folders), anything else is taken as given.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,11 @@ namespace subconv::cli {
 // A folder argument that gave no file to convert, or a folder that could not
 // be listed.
 struct FolderReport {
-  std::string folder;          // the argument, or the sub-folder that could not be listed
-  bool unreadable = false;     // false: listed, but no subtitle file in it
-  std::string detail;          // the system's error text when unreadable
-  bool hasSubFolders = false;  // not recursive, and sub-folders were left out
+  std::string folder;           // the argument, or the sub-folder that could not be listed
+  bool unreadable = false;      // false: listed, but no subtitle file in it
+  std::string detail;           // the system's error text when unreadable
+  bool hasSubFolders = false;   // not recursive, and sub-folders were left out
+  std::size_t filesBefore = 0;  // where it stands among the files: how many come before it
 };
 
 struct DiscoveredInputs {

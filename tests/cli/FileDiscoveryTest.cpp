@@ -77,12 +77,13 @@ TEST_F(FileDiscovery, AFolderWithoutSubtitleFilesIsReported) {
   folder.write("bare/.old.srt", "x");
   folder.write("bare/season 1/cover.jpg", "x");
 
-  DiscoveredInputs flat = discoverInputs({folder.file("bare"), tree("b.srt")}, false);
-  EXPECT_THAT(flat.files, ElementsAre(tree("b.srt")));
+  DiscoveredInputs flat = discoverInputs({tree("b.srt"), folder.file("bare"), tree("c.Sami")}, false);
+  EXPECT_THAT(flat.files, ElementsAre(tree("b.srt"), tree("c.Sami")));
   ASSERT_EQ(flat.folders.size(), 1u);
   EXPECT_EQ(flat.folders[0].folder, folder.file("bare"));
   EXPECT_FALSE(flat.folders[0].unreadable);
   EXPECT_TRUE(flat.folders[0].hasSubFolders);  // -r might find some
+  EXPECT_EQ(flat.folders[0].filesBefore, 1u);  // between the two files, as given
 
   DiscoveredInputs deep = discoverInputs({folder.file("bare")}, true);
   EXPECT_THAT(deep.files, IsEmpty());
@@ -99,6 +100,7 @@ TEST_F(FileDiscovery, AFolderThatCannotBeListedIsReportedAndTheRestStillTaken) {
               ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami"), tree("sub/d.srt"), tree("x.srt/i.srt")));
   ASSERT_EQ(inputs.folders.size(), 1u);
   EXPECT_EQ(inputs.folders[0].folder, tree("sub/deeper"));
+  EXPECT_EQ(inputs.folders[0].filesBefore, 4u);
   EXPECT_TRUE(inputs.folders[0].unreadable);
   EXPECT_FALSE(inputs.folders[0].detail.empty());
 }

@@ -87,8 +87,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
   unreadable.path = "gone.smi";
   unreadable.result.reason = subconv::FailureReason::Unreadable;
 
-  FolderReport empty{"empty", false, "", true};
-  FolderReport locked{"locked", true, "Permission denied", false};
+  FolderReport empty{"empty", false, "", true, 0};
+  FolderReport locked{"locked", true, "Permission denied", false, 3};
 
   const struct {
     std::string line;

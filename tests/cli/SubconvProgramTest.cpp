@@ -273,14 +273,19 @@ TEST(SubconvProgram, AFolderWithoutSubtitleFilesIsNamedAndSkipped) {
   EXPECT_EQ(plain.err, "subconv: note: " + folder.file("photos") +
                            " holds no subtitle files (.smi, .sami, .srt); -r converts those in its sub-folders\n");
 
-  ProgramRun json = runProgram(folder, {"--json", "-r", folder.file("photos")});
+  // In the report it stands where it was given.
+  const std::string first = folder.write("first.smi", fixtures::koreanSAMI());
+  const std::string last = folder.write("last.smi", fixtures::koreanSAMI());
+  ProgramRun json = runProgram(folder, {"--json", "-r", first, folder.file("photos"), last});
   EXPECT_EQ(json.exit, 0);
   std::vector<nlohmann::json> report = jsonLinesOf(json.out);
-  ASSERT_EQ(report.size(), 1u) << json.out;
-  EXPECT_EQ(report[0]["input"], folder.file("photos"));
-  EXPECT_EQ(report[0]["status"], "skipped");
-  EXPECT_EQ(report[0]["reason"], "no subtitle files (.smi, .sami, .srt) in the folder");
-  EXPECT_EQ(folder.entryCount(), 1u);
+  ASSERT_EQ(report.size(), 3u) << json.out;
+  EXPECT_EQ(report[0]["input"], first);
+  EXPECT_EQ(report[1]["input"], folder.file("photos"));
+  EXPECT_EQ(report[1]["status"], "skipped");
+  EXPECT_EQ(report[1]["reason"], "no subtitle files (.smi, .sami, .srt) in the folder");
+  EXPECT_EQ(report[2]["input"], last);
+  EXPECT_FALSE(folder.exists("photos/a.srt"));
 }
 
 // UTF-16 little-endian with its byte-order mark, as the tool writes it.
