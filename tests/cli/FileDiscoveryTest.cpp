@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 using subconv::cli::DiscoveredInputs;
 using subconv::cli::discoverInputs;
@@ -91,10 +93,55 @@ TEST_F(FileDiscovery, AFolderWithoutSubtitleFilesIsReported) {
   EXPECT_FALSE(deep.folders[0].hasSubFolders);
 }
 
+// Root lists any folder, so under root the discovery runs in a child
+// process that has become the unprivileged user "nobody" and sends back
+// what it found, one line per file or report.
+DiscoveredInputs discoverUnprivileged(const std::vector<std::string>& arguments, bool recursive, const fs::path& root) {
+  if (::geteuid() != 0) return discoverInputs(arguments, recursive);
+  int channel[2];
+  if (::pipe(channel) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    fs::permissions(root, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    std::ostringstream lines;
+    DiscoveredInputs found = discoverInputs(arguments, recursive);
+    for (const std::string& file : found.files) lines << "F\t" << file << '\n';
+    for (const auto& report : found.folders) {
+      lines << "R\t" << report.folder << '\t' << report.unreadable << '\t' << report.filesBefore << '\t'
+            << report.detail << '\n';
+    }
+    const std::string text = lines.str();
+    const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(channel[1]);
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child failed: " << status;
+
+  DiscoveredInputs inputs;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+    if (fields.size() == 2 && fields[0] == "F") inputs.files.push_back(fields[1]);
+    if (fields.size() == 5 && fields[0] == "R") {
+      inputs.folders.push_back({fields[1], fields[2] == "1", fields[4], false, std::stoul(fields[3])});
+    }
+  }
+  return inputs;
+}
+
 TEST_F(FileDiscovery, AFolderThatCannotBeListedIsReportedAndTheRestStillTaken) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root lists any folder";
   ::chmod(tree("sub/deeper").c_str(), 0);
-  DiscoveredInputs inputs = discoverInputs({folder.file("tree")}, true);
+  DiscoveredInputs inputs = discoverUnprivileged({folder.file("tree")}, true, folder.path());
   ::chmod(tree("sub/deeper").c_str(), 0755);
   EXPECT_THAT(inputs.files,
               ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami"), tree("sub/d.srt"), tree("x.srt/i.srt")));
