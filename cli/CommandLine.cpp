@@ -139,6 +139,49 @@ const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool
   return nullptr;
 }
 
+// '-' or --stdout: one conversion whose result goes to `out`.
+int runStandardStreams(const std::vector<std::string>& files, bool recursive, SubtitleType inputType,
+                       const ConversionSettings& settings, bool verbose, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
+  ScopedLogSink logSink([&err, verbose](const std::string& line) {
+    if (verbose) err << "subconv: " << line << '\n';
+  });
+  std::string document;
+  FileOutcome outcome;
+  if (files.front() == "-") {
+    std::optional<std::string> bytes = readAllBytes(in);
+    if (!bytes) {
+      err << "subconv: cannot read standard input\n";
+      return kExitFileFailed;
+    }
+    outcome = convertBytesToDocument(*bytes, inputType, settings, document);
+  } else {
+    DiscoveredInputs inputs = discoverInputs(files, recursive);
+    if (inputs.files.size() != 1) {
+      err << "subconv: --stdout takes exactly one subtitle file; the arguments give " << inputs.files.size()
+          << "\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
+    outcome = convertFileToDocument(inputs.files.front(), settings, document);
+  }
+  if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
+    err << failureLine(outcome) << '\n';
+    return kExitFileFailed;
+  }
+  if (outcome.result.status == SaveStatus::Unchanged) {
+    err << unchangedLine(outcome) << '\n';
+  } else if (verbose) {
+    err << "subconv: " << outcome.path << " -> standard output\n";
+  }
+  out.write(document.data(), static_cast<std::streamsize>(document.size()));
+  out.flush();
+  if (!out) {
+    err << "subconv: cannot write to standard output\n";
+    return kExitFileFailed;
+  }
+  return kExitSuccess;
+}
+
 void listEncodings(std::ostream& out) {
   for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
     char number[32];
@@ -258,44 +301,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.offset = *parseOffsetSeconds(offset);
 
   if (fromStandardInput || toStandardOutput) {
-    ScopedLogSink logSink([&err, verbose](const std::string& line) {
-      if (verbose) err << "subconv: " << line << '\n';
-    });
-    std::string document;
-    FileOutcome outcome;
-    if (fromStandardInput) {
-      std::optional<std::string> bytes = readAllBytes(in);
-      if (!bytes) {
-        err << "subconv: cannot read standard input\n";
-        return kExitFileFailed;
-      }
-      outcome =
-          convertBytesToDocument(*bytes, from.empty() ? SubtitleTypeNone : *parseInputType(from), settings, document);
-    } else {
-      DiscoveredInputs inputs = discoverInputs(files, recursive);
-      if (inputs.files.size() != 1) {
-        err << "subconv: --stdout takes exactly one subtitle file; the arguments give " << inputs.files.size()
-            << "\nRun 'subconv --help' for more information.\n";
-        return kExitUsage;
-      }
-      outcome = convertFileToDocument(inputs.files.front(), settings, document);
-    }
-    if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
-      err << failureLine(outcome) << '\n';
-      return kExitFileFailed;
-    }
-    if (outcome.result.status == SaveStatus::Unchanged) {
-      err << unchangedLine(outcome) << '\n';
-    } else if (verbose) {
-      err << "subconv: " << outcome.path << " -> standard output\n";
-    }
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.flush();
-    if (!out) {
-      err << "subconv: cannot write to standard output\n";
-      return kExitFileFailed;
-    }
-    return kExitSuccess;
+    const SubtitleType inputType = from.empty() ? SubtitleTypeNone : *parseInputType(from);
+    return runStandardStreams(files, recursive, inputType, settings, verbose, in, out, err);
   }
 
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
@@ -344,6 +351,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
                    std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
                    std::to_string(failed) + " failed");
+  }
+  if (json && !out) {
+    err << "subconv: cannot write the report to standard output\n";
+    return kExitFileFailed;
   }
   return failed || failedFolders ? kExitFileFailed : kExitSuccess;
 }

@@ -68,6 +68,14 @@ TEST(StandardStreams, RunsOnTheInjectedInputAndReportsAFailedOutput) {
   std::ostringstream brokenErr;
   EXPECT_EQ(runSubconv({"-"}, again, broken, brokenErr, false), subconv::cli::kExitFileFailed);
   EXPECT_THAT(brokenErr.str(), HasSubstr("cannot write to standard output"));
+
+  // The same for a --json report: the files are converted, the run fails.
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  std::ostringstream reportErr;
+  EXPECT_EQ(runSubconv({"--json", film}, again, broken, reportErr, false), subconv::cli::kExitFileFailed);
+  EXPECT_THAT(reportErr.str(), HasSubstr("cannot write the report to standard output"));
+  EXPECT_EQ(folder.read("film.srt"), fixtures::koreanSubRip());
 }
 
 }  // namespace
