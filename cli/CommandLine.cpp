@@ -67,7 +67,8 @@ constexpr const char* kFooter =
     "                                       encoding, cues, warnings\n"
     "\n"
     "Exit status: 0 when every file was written or left unchanged, 1 when any\n"
-    "file failed (one line each on standard error), 2 on a usage error.\n";
+    "file failed or a folder could not be read (one line each on standard\n"
+    "error), 2 on a usage error.\n";
 
 // A CLI11 check built from one of the value readers.
 template <typename Parser>
