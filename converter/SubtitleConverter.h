@@ -27,6 +27,7 @@ class SubtitleConverter {
   // Reads and decodes `bytes`, a document without a path. inputType SAMI or
   // SubRip picks the first reader as an extension would; SubtitleTypeNone
   // lets the content decide (SAMI first). The other arguments are those above.
+  // Such a job has no path: save() writes nothing and fails with CannotWrite.
   SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
                     StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
                     double sync);

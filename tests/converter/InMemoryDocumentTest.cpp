@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using subconv::FailureReason;
@@ -81,6 +83,20 @@ TEST_F(InMemoryDocument, RenderingAFileJobWritesNoFile) {
   // The same job still saves to its file afterwards.
   EXPECT_EQ(job.save().outputPath, folder.file("film.srt"));
   EXPECT_EQ(folder.read("film.srt"), document);
+}
+
+TEST_F(InMemoryDocument, SavingAJobWithoutAPathWritesNothing) {
+  SubtitleConverter job =
+      memoryJob(golden("retime-utf8.srt"), SubRip, options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix));
+  // An empty path would name ".smi" in the working folder.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  subconv::SaveResult result = job.save();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(result.status, SaveStatus::Failed);
+  EXPECT_EQ(result.reason, FailureReason::CannotWrite);
+  EXPECT_EQ(result.outputPath, "");
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 TEST_F(InMemoryDocument, UTF16OutputKeepsItsByteOrderMark) {
