@@ -68,9 +68,9 @@ TEST_F(FileDiscovery, OtherArgumentsStayAsGivenAroundTheFolders) {
   EXPECT_THAT(inputs.files, ElementsAre(tree("notes.txt"), tree("sub/d.srt"), missing, "-", tree("link.srt")));
 }
 
-TEST_F(FileDiscovery, ALinkedFolderNamedAsAnArgumentIsEntered) {
-  DiscoveredInputs inputs = discoverInputs({tree("linked-folder")}, true);
-  EXPECT_THAT(inputs.files, ElementsAre(tree("linked-folder/h.srt")));
+TEST_F(FileDiscovery, ALinkedOrHiddenFolderNamedAsAnArgumentIsEntered) {
+  DiscoveredInputs inputs = discoverInputs({tree("linked-folder"), tree(".hidden-folder")}, true);
+  EXPECT_THAT(inputs.files, ElementsAre(tree("linked-folder/h.srt"), tree(".hidden-folder/g.srt")));
 }
 
 TEST_F(FileDiscovery, AFolderWithoutSubtitleFilesIsReported) {
