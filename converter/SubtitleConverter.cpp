@@ -175,6 +175,15 @@ SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optiona
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;
     outcome.error = describeFailure(result.reason);
+  } else if (renderTarget_) {
+    *renderTarget_ = std::move(*bytes);
+    result.status = SaveStatus::Written;
+    return result;
+  } else if (inputPath_.empty()) {
+    // A document read from memory has no file to write beside.
+    result.outputPath.clear();
+    result.reason = FailureReason::CannotWrite;
+    result.detail = outcome.error = "the document was read from memory and has no file; render() it instead";
   } else {
     outcome = vq::writeFileAtomically(result.outputPath, *bytes);
     if (outcome.ok) {

@@ -1,6 +1,8 @@
 #pragma once
 // A conversion job: reads one subtitle file at construction, holds its cues
-// and writes the converted file beside it on save().
+// and writes the converted file beside it on save(). A job can also read a
+// document held in memory and hand its output back as bytes (render()), for
+// standard input and output.
 
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
@@ -23,6 +25,13 @@ class SubtitleConverter {
   // for the format the input is not in.
   SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync);
+  // Reads and decodes `bytes`, a document without a path. inputType SAMI or
+  // SubRip picks the first reader as an extension would; SubtitleTypeNone
+  // lets the content decide (SAMI first). The other arguments are those above.
+  // Such a job has no path: save() writes nothing and fails with CannotWrite.
+  SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
+                    StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
+                    double sync);
 
   // Builds the shared pattern set; runs by itself before main, and is safe to
   // call again.
@@ -38,6 +47,10 @@ class SubtitleConverter {
   // ends), when the input's format was known from its extension before
   // reading; otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
+  // What save() would write, given back in `document` instead of written:
+  // status Written with the output bytes, or the same Unchanged or Failed
+  // (then `document` is left empty). outputPath stays empty.
+  SaveResult render(std::string& document);
 
   // Readers: true when the text was accepted (cues replaced, maybe none).
   bool loadingWithSAMI(const icu::UnicodeString& text);
@@ -94,6 +107,7 @@ class SubtitleConverter {
   std::size_t skippedBlocks_ = 0;
   std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
+  std::string* renderTarget_ = nullptr;  // set while render() runs: writeDocument() fills it instead of a file
 };
 
 }  // namespace subconv

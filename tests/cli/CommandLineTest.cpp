@@ -334,4 +334,19 @@ TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {
   EXPECT_EQ(shortBatch.err, "");
 }
 
+TEST(CommandLine, EverySectionOfTheHelpFitsOneScreen) {
+  CliRun result = run({"--help"});
+  ASSERT_EQ(result.exit, 0);
+  for (const char* heading : {"Folders, pipes and scripts:", "Examples with folders, pipes and scripts:"}) {
+    EXPECT_THAT(result.out, HasSubstr(heading));
+  }
+  // Sections are separated by blank lines; a terminal shows 24 lines.
+  std::size_t sectionLines = 0;
+  for (const std::string& line : linesOf(result.out + "\n")) {
+    sectionLines = line.empty() ? 0 : sectionLines + 1;
+    EXPECT_LE(sectionLines, 23u) << line;
+    EXPECT_LE(line.size(), 100u) << line;
+  }
+}
+
 }  // namespace
