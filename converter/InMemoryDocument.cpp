@@ -21,6 +21,10 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
   icu::UnicodeString text = input.text ? std::move(*input.text) : icu::UnicodeString();
+  // Re-timing in the input's own format keeps the text as it was, as a file
+  // job does.
+  const bool sameFormatAsked = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  if (input.text && sameFormatAsked) originalText_ = text;
   joinWindowsLineEnds(text);
   bool accepted = false;
   if (inputType == SubtitleTypeSAMI) {
@@ -31,6 +35,7 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
     accepted = loadingWithSubRip(text);
   }
   if (!accepted) loadingWithSubtitle(text);
+  if (inputType_ != outputType_) originalText_.reset();
 }
 
 SaveResult SubtitleConverter::render(std::string& document) {

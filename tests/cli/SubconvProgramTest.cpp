@@ -333,16 +333,18 @@ TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
       {{"-"}, sami, 0, fixtures::koreanSubRip(), ""},
       {{"--from", "smi", "-"}, sami, 0, fixtures::koreanSubRip(), ""},
       {{"--to", "smi", "--output-encoding", "utf-16le", "-"}, subRip, 0, utf16le(kTwoCueSAMI), ""},
+      // Re-timing in the input's own format changes only the times, as it does for a file: the line ends
+      // and the encoding asked for do not apply.
       {{"--offset", "1", "--line-ending", "windows", "-"},
        subRip,
        0,
-       "1\r\n00:00:02,000 --> 00:00:03,000\r\nOne\r\n\r\n2\r\n00:00:04,000 --> 00:00:05,500\r\nTwo",
+       "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n",
        ""},
       {{"--to", "srt", "--output-encoding", "cp949", "-"}, subRip, 0, fixtures::twoCueSubRip(), "left unchanged"},
       {{"--offset", "1", "--output-encoding", "cp949", "-"},
        utf16,
        0,
-       "1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaCP949,
+       utf16le("1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaUTF8 + "\n"),
        ""},
       {{"-"}, noise, 1, "", "subconv: standard input: no subtitles found"},
   };
