@@ -56,6 +56,30 @@ void joinWindowsLineEnds(icu::UnicodeString& text) {
   text.releaseBuffer(write);
 }
 
+FailureReason readFailure(vq::ReadProblem problem) {
+  switch (problem) {
+    case vq::ReadProblem::TooLarge:
+      return FailureReason::TooLarge;
+    case vq::ReadProblem::NotRegularFile:
+      return FailureReason::NotRegularFile;
+    default:
+      return FailureReason::Unreadable;
+  }
+}
+
+FailureReason writeFailure(vq::WriteProblem problem) {
+  switch (problem) {
+    case vq::WriteProblem::NotRegularFile:
+      return FailureReason::OutputNotRegularFile;
+    case vq::WriteProblem::ReadOnly:
+      return FailureReason::OutputReadOnly;
+    case vq::WriteProblem::OwnerNotKept:
+      return FailureReason::OutputOwnerNotKept;
+    default:
+      return FailureReason::CannotWrite;
+  }
+}
+
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -78,10 +102,11 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 }
 
 void SubtitleConverter::openWithFile(const std::string& path) {
-  std::optional<std::string> bytes = vq::readFileBytes(path);
+  vq::ReadOutcome read = vq::readRegularFile(path);
+  std::optional<std::string> bytes = std::move(read.bytes);
   std::optional<icu::UnicodeString> text;
   if (!bytes) {
-    readFailure_ = FailureReason::Unreadable;
+    readFailure_ = readFailure(read.problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else if (inputEncoding_ != 0) {
     // A chosen encoding wins over any byte-order mark.
@@ -180,8 +205,9 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
       result.status = SaveStatus::Written;
       return result;
     }
-    result.reason = FailureReason::CannotWrite;
-    result.detail = outcome.error;
+    result.reason = writeFailure(outcome.problem);
+    // A refusal's reason says it all; the system's words help otherwise.
+    if (result.reason == FailureReason::CannotWrite) result.detail = outcome.error;
   }
   // The error, then its details.
   vq::logLine("The file \"" + result.outputPath + "\" couldn't be saved. {path = \"" + result.outputPath +
