@@ -85,7 +85,8 @@ TEST(FileSafetyProgram, FIFOsDevicesAndHugeFilesFailWithTheirReasonAndTheRestCon
   { std::ofstream(folder.file("huge.smi")); }
   fs::resize_file(folder.file("huge.smi"), (std::uintmax_t{256} << 20) + 1);  // sparse
 
-  Outcome converted = subconv(folder, {folder.file("live.smi"), "/dev/zero", folder.file("huge.smi"), folder.file("good.smi")});
+  Outcome converted =
+      subconv(folder, {folder.file("live.smi"), "/dev/zero", folder.file("huge.smi"), folder.file("good.smi")});
   EXPECT_EQ(converted.exit, 1);
   EXPECT_THAT(converted.err, HasSubstr(folder.file("live.smi") + ": not a regular file"));
   EXPECT_THAT(converted.err, HasSubstr("/dev/zero: not a regular file"));
