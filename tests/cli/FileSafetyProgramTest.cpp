@@ -2,7 +2,7 @@
 // huge files, other users' files and the longest legal names.
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // run as root, and are skipped otherwise.
 
 #include "kit/FileIO.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -30,13 +31,6 @@ constexpr gid_t kNogroup = 65534;
 
 class FileSafetyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("subconv-filesafety-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -47,7 +41,8 @@ class FileSafetyTest : public ::testing::Test {
     std::sort(found.begin(), found.end());
     return found;
   }
-  fs::path dir_;
+  testsupport::TemporaryFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 // Runs `body` as nobody in a child and gives its exit code.
