@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "kit/FileIO.h"
 
 #include <unistd.h>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   // the locale.
   std::setlocale(LC_ALL, "");
   std::ios::sync_with_stdio(false);
+  // Ctrl-C or a kill in the middle of a batch leaves no temporary files.
+  vq::removeTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // On this platform the standard streams carry bytes as they are (no text
   // mode), and the C++ streams keep the classic locale whatever setlocale

@@ -17,12 +17,17 @@ enum class SaveStatus {
 
 enum class FailureReason {
   None,
-  Unreadable,        // the input file cannot be read
-  Undecodable,       // its bytes are not valid in the input encoding
-  NoSubtitles,       // no reader found a cue to write
-  CannotWrite,       // the output file cannot be written
-  NotRepresentable,  // the text does not fit the output encoding
-  TimeOutOfRange,    // a time (with the offset) lies past the latest one the format holds
+  Unreadable,            // the input file cannot be read
+  Undecodable,           // its bytes are not valid in the input encoding
+  NoSubtitles,           // no reader found a cue to write
+  CannotWrite,           // the output file cannot be written
+  NotRepresentable,      // the text does not fit the output encoding
+  TimeOutOfRange,        // a time (with the offset) lies past the latest one the format holds
+  TooLarge,              // the input is over the size limit (vq::kLargestReadableFile)
+  NotRegularFile,        // the input is a folder, a FIFO, a device or a socket
+  OutputNotRegularFile,  // a device, FIFO or socket sits at the output path; it is left alone
+  OutputReadOnly,        // the file at the output path may not be written
+  OutputOwnerNotKept,    // the file at the output path belongs to someone it cannot stay with
 };
 
 struct SaveResult {

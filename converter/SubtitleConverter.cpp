@@ -42,6 +42,30 @@ std::optional<std::string> encodeWithMark(const icu::UnicodeString& text, String
   return *mark + *body;
 }
 
+FailureReason readFailure(vq::ReadProblem problem) {
+  switch (problem) {
+    case vq::ReadProblem::TooLarge:
+      return FailureReason::TooLarge;
+    case vq::ReadProblem::NotRegularFile:
+      return FailureReason::NotRegularFile;
+    default:
+      return FailureReason::Unreadable;
+  }
+}
+
+FailureReason writeFailure(vq::WriteProblem problem) {
+  switch (problem) {
+    case vq::WriteProblem::NotRegularFile:
+      return FailureReason::OutputNotRegularFile;
+    case vq::WriteProblem::ReadOnly:
+      return FailureReason::OutputReadOnly;
+    case vq::WriteProblem::OwnerNotKept:
+      return FailureReason::OutputOwnerNotKept;
+    default:
+      return FailureReason::CannotWrite;
+  }
+}
+
 }  // namespace
 
 void SubtitleConverter::load() { (void)patterns(); }
@@ -59,10 +83,11 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 }
 
 void SubtitleConverter::openWithFile(const std::string& path) {
-  std::optional<std::string> bytes = vq::readFileBytes(path);
+  vq::ReadOutcome read = vq::readRegularFile(path);
+  std::optional<std::string> bytes = std::move(read.bytes);
   std::optional<icu::UnicodeString> text;
   if (!bytes) {
-    readFailure_ = FailureReason::Unreadable;
+    readFailure_ = readFailure(read.problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
     DecodedInput input = decodeInput(*bytes, inputEncoding_);
@@ -190,8 +215,9 @@ SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optiona
       result.status = SaveStatus::Written;
       return result;
     }
-    result.reason = FailureReason::CannotWrite;
-    result.detail = outcome.error;
+    result.reason = writeFailure(outcome.problem);
+    // A refusal's reason says it all; the system's words help otherwise.
+    if (result.reason == FailureReason::CannotWrite) result.detail = outcome.error;
   }
   // The error, then its details.
   vq::logLine("The file \"" + result.outputPath + "\" couldn't be saved. {path = \"" + result.outputPath +

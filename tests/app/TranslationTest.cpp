@@ -101,7 +101,9 @@ class TranslationTest : public QObject {
     using subconv::FailureReason;
     for (FailureReason reason :
          {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles, FailureReason::CannotWrite,
-          FailureReason::NotRepresentable, FailureReason::TimeOutOfRange}) {
+          FailureReason::NotRepresentable, FailureReason::TimeOutOfRange, FailureReason::TooLarge,
+          FailureReason::NotRegularFile, FailureReason::OutputNotRegularFile, FailureReason::OutputReadOnly,
+          FailureReason::OutputOwnerNotKept}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }
