@@ -51,6 +51,12 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
     QT_TRANSLATE_NOOP("FailureReason", "no subtitles found"),
     QT_TRANSLATE_NOOP("FailureReason", "cannot write the output file"),
     QT_TRANSLATE_NOOP("FailureReason", "the text cannot be represented in the output encoding"),
+    QT_TRANSLATE_NOOP("FailureReason", "a time would lie past 99:59:59.999, the latest a subtitle file holds"),
+    QT_TRANSLATE_NOOP("FailureReason", "file too large (the limit is 256 MB)"),
+    QT_TRANSLATE_NOOP("FailureReason", "not a regular file"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output path is not a regular file; it was left alone"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output file is read-only"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output file's owner cannot be kept"),
 };
 
 // Shown as it is, like the file names a batch works on.

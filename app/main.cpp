@@ -6,6 +6,7 @@
 #include "app/Translations.h"
 #include "app/WindowResource.h"
 #include "kit/ApplicationIdentity.h"
+#include "kit/FileIO.h"
 #include "models/VQUserDefaults.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  // Closing the session or a kill in the middle of a batch leaves no
+  // temporary files.
+  vq::removeTemporaryFilesOnSignals();
   // The encrypted settings store is read before the application's own
   // start-up, so that everything after it finds the shared instance ready.
   vq::VQUserDefaults::load();

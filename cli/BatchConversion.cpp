@@ -49,6 +49,7 @@ FileOutcome convertFile(const std::string& path, const ConversionSettings& setti
                           settings.lineDelimiter, settings.offset);
     outcome.result = job.save();
     outcome.inputType = job.inputType();
+    if (job.subtitles()) outcome.cues = job.subtitles()->size();
   } catch (const std::exception& exception) {
     outcome.result = SaveResult{};
     outcome.internalError = exception.what();

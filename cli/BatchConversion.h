@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct FileOutcome {
   std::string path;  // as given
   SaveResult result;
   SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as
+  std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
   std::string internalError;                  // what an escaped exception said; result is Failed then
 };
 

@@ -56,6 +56,13 @@ std::optional<SubtitleType> parseOutputType(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<SubtitleType> parseInputType(std::string_view text) {
+  std::string lower = vq::asciiLowercase(text);
+  if (lower == "srt") return SubtitleTypeSubRip;
+  if (lower == "smi" || lower == "sami") return SubtitleTypeSAMI;
+  return std::nullopt;
+}
+
 std::optional<LineDelimiterType> parseLineEnding(std::string_view text) {
   std::string lower = vq::asciiLowercase(text);
   if (lower == "unix") return LineDelimiterTypeUnix;

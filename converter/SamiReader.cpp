@@ -96,7 +96,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
       shown = kNone;
       return;
     }
-    Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup), sync_);
+    Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup));
     if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
       shown = kNone;
     } else if (shown != kNone && cues[shown].plain() == cue.plain()) {

@@ -22,7 +22,7 @@ struct Span {
 // SubRip cue does): written, it would show nothing and end no display.
 bool showsNothing(const Subtitle& cue) {
   if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
-  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami(), 0).plain().isEmpty();
+  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
 }
 
 bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
@@ -56,18 +56,12 @@ void appendSyncTag(std::u16string& out, long long milliseconds) {
 }  // namespace
 
 SaveResult SubtitleConverter::saveSAMI() {
-  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
-  // Never replace a file with a document that holds no cue.
-  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
-  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-
   // A cue that ends before it starts, or lasts no whole millisecond, cannot be
   // shown; neither can one without text.
   std::vector<Span> spans;
   spans.reserve(subtitles_->size());
   for (const Subtitle& cue : *subtitles_) {
-    Span span{samiMilliseconds(cue.start()), samiMilliseconds(cue.end()), &cue};
+    Span span{samiMilliseconds(cue.start(sync_)), samiMilliseconds(cue.end(sync_)), &cue};
     if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
   }
   if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};

@@ -17,11 +17,17 @@ enum class SaveStatus {
 
 enum class FailureReason {
   None,
-  Unreadable,        // the input file cannot be read
-  Undecodable,       // its bytes are not valid in the input encoding
-  NoSubtitles,       // no reader found a cue to write
-  CannotWrite,       // the output file cannot be written
-  NotRepresentable,  // the text does not fit the output encoding
+  Unreadable,            // the input file cannot be read
+  Undecodable,           // its bytes are not valid in the input encoding
+  NoSubtitles,           // no reader found a cue to write
+  CannotWrite,           // the output file cannot be written
+  NotRepresentable,      // the text does not fit the output encoding
+  TimeOutOfRange,        // a time (with the offset) lies past the latest one the format holds
+  TooLarge,              // the input is over the size limit (vq::kLargestReadableFile)
+  NotRegularFile,        // the input is a folder, a FIFO, a device or a socket
+  OutputNotRegularFile,  // a device, FIFO or socket sits at the output path; it is left alone
+  OutputReadOnly,        // the file at the output path may not be written
+  OutputOwnerNotKept,    // the file at the output path belongs to someone it cannot stay with
 };
 
 struct SaveResult {
@@ -33,7 +39,8 @@ struct SaveResult {
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read
   // Blocks of the input that no rule could read and that were left out of the
-  // output: how many, and the 1-based line where the first one starts.
+  // output: how many, and the 1-based line where the first one's content
+  // starts (for SubRip, its time line).
   // A written file with skipped blocks is still Written; this is its warning.
   std::size_t skippedBlocks = 0;
   std::size_t firstSkippedLine = 0;

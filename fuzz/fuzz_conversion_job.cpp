@@ -59,8 +59,8 @@ void checkReadsBack(const std::string& sami) {
                                  subconv::LineDelimiterTypeUnix, 0);
   FUZZ_CHECK(job.subtitles() && !job.subtitles()->empty());
   for (const subconv::Subtitle& cue : *job.subtitles()) {
-    FUZZ_CHECK(cue.start() < cue.end());
-    FUZZ_CHECK(cue.end() * 1000 <= subconv::kLatestSamiMilliseconds);
+    FUZZ_CHECK(cue.start(0) < cue.end(0));
+    FUZZ_CHECK(cue.end(0) * 1000 <= subconv::kLatestSamiMilliseconds);
   }
 }
 
@@ -82,9 +82,9 @@ bool carriedAlike(const std::string& srt) {
     if (number > 0) rendered.append(u"\n\n");
     for (char c : std::to_string(++number)) rendered.push_back(static_cast<char16_t>(c));
     rendered.push_back(u'\n');
-    subconv::appendSubRipTime(rendered, cue.start());
+    subconv::appendSubRipTime(rendered, cue.start(0));
     rendered.append(u" --> ");
-    subconv::appendSubRipTime(rendered, cue.end());
+    subconv::appendSubRipTime(rendered, cue.end(0));
     rendered.push_back(u'\n');
     rendered.append(vq::view(text));
   }

@@ -167,12 +167,16 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
 }
 
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
-  std::string out(static_cast<size_t>(text.length()) * 3, '\0');
+  // Measured first: a buffer of the worst case, three bytes a unit, would be
+  // written through (zero-filled) and so held in memory for its whole size.
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = 0;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.getBuffer(), text.length(), &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  out.resize(static_cast<size_t>(length));
+  u_strToUTF8(nullptr, 0, &length, text.getBuffer(), text.length(), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+  std::string out(static_cast<size_t>(length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(out.data(), length, &length, text.getBuffer(), text.length(), &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   return out;
 }
 
@@ -227,11 +231,13 @@ std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEnco
   const char* name = writingConverterName(encoding);
   ConverterPtr converter = openStrict(name ? name : info->converterName);
   if (!converter) return std::nullopt;
-  icu::UnicodeString source;
+  // Only a text that needs a byte-order mark in front is copied.
+  icu::UnicodeString marked;
   if (isUnicodeWithMark(encoding) && !(text.length() > 0 && text.charAt(0) == 0xFEFF)) {
-    source.append(static_cast<UChar>(0xFEFF));
+    marked.append(static_cast<UChar>(0xFEFF));
+    marked.append(text);
   }
-  source.append(text);
+  const icu::UnicodeString& source = marked.isEmpty() ? text : marked;
   UErrorCode status = U_ZERO_ERROR;
   int32_t needed = ucnv_fromUChars(converter.get(), nullptr, 0, source.getBuffer(), source.length(), &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;

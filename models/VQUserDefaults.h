@@ -33,7 +33,8 @@ class VQUserDefaults : public VQModel {
   static constexpr const char* kSettingsApplication = subconv::kApplicationName;
 
   // A store for `identifier`, loaded from its entry. A missing entry, one
-  // that does not open under the key or does not inflate gives an empty
+  // that does not open under the key or does not inflate (or inflates to
+  // more than kLargestSettingsEntry) gives an empty
   // store silently; one whose opened bytes do not parse gives an empty store
   // and logs one "%@: %@" line. An empty identifier gives a store that lives
   // in memory only and never writes. The model's contentsURL and
@@ -55,7 +56,9 @@ class VQUserDefaults : public VQModel {
   // Seals the backing dictionary into the entry and saves the settings
   // file. False, with the stored entry left as it was, when a value is not
   // a property-list value (one "%@: %@" line), when sealing fails, for the
-  // in-memory store, or when the settings file cannot be saved.
+  // in-memory store, when the settings file cannot be saved, or when
+  // something other than a regular file (a link, a device) sits at its path
+  // (one line naming it; that thing is left alone).
   bool synchronize();
   bool write() override { return synchronize(); }
 

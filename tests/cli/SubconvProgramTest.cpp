@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
@@ -24,9 +25,10 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs subconv with `args` in a pinned UTF-8 locale, standard output and
-// error captured through files in `folder`.
-ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+// Runs subconv with `args` in a pinned UTF-8 locale, standard input read
+// from `input`, standard output and error captured through files in `folder`.
+ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args,
+                      const std::string& input = "/dev/null") {
   std::vector<std::string> argStore = {SUBCONV_PROGRAM};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -41,7 +43,7 @@ ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::stri
   const std::string errPath = folder.file(".stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
@@ -133,7 +135,24 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   ProgramRun shifted = runProgram(folder, {"--offset", "-0.5", cues});
   EXPECT_EQ(shifted.exit, 0) << shifted.err;
   EXPECT_EQ(shifted.err, "");
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
+}
+
+TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string partly =
+      folder.write("partly.srt", "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 4\nLost\n");
+  ProgramRun result = runProgram(folder, {"--to", "smi", partly});
+  EXPECT_EQ(result.exit, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "subconv: warning: " + partly + ": 1 block could not be read and was left out (the first at line 6)\n");
+  EXPECT_TRUE(folder.exists("partly.smi"));
+
+  ProgramRun late = runProgram(folder, {"--offset", "400000", partly});
+  EXPECT_EQ(late.exit, 2);
+  EXPECT_THAT(late.err, HasSubstr("99:59:59.999"));
 }
 
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
@@ -175,6 +194,239 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
                                                       folder.file("f" + std::to_string(i) + ".srt"));
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
+}
+
+// Each line of a --json report, parsed; a line that is not JSON fails the test.
+std::vector<nlohmann::json> jsonLinesOf(const std::string& text) {
+  std::vector<nlohmann::json> objects;
+  for (const std::string& line : linesOf(text)) {
+    try {
+      objects.push_back(nlohmann::json::parse(line));
+    } catch (const nlohmann::json::exception& error) {
+      ADD_FAILURE() << "not JSON: " << line << " (" << error.what() << ")";
+    }
+  }
+  return objects;
+}
+
+// A library folder: films at the top and a season below it, and what a
+// folder walk must leave alone (hidden files, temporary files, other files,
+// links into and out of the tree).
+void writeLibrary(const TemporaryFolder& folder) {
+  std::filesystem::create_directories(folder.file("library/Season 1"));
+  std::filesystem::create_directories(folder.file("library/.trash"));
+  std::filesystem::create_directories(folder.file("elsewhere"));
+  folder.write("library/film.smi", fixtures::koreanSAMI());
+  folder.write("library/Other.SAMI", fixtures::koreanSAMI());
+  folder.write("library/poster.jpg", "not a subtitle");
+  folder.write("library/.hidden.smi", fixtures::koreanSAMI());
+  folder.write("library/.film.srt.Xy12Ab", "half a write");
+  folder.write("library/.trash/old.smi", fixtures::koreanSAMI());
+  folder.write("library/Season 1/e01.smi", fixtures::koreanSAMI());
+  folder.write("elsewhere/outside.smi", fixtures::koreanSAMI());
+  std::filesystem::create_symlink("film.smi", folder.file("library/link.smi"));
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), folder.file("library/linked"));
+}
+
+TEST(SubconvProgram, AFolderConvertsTheSubtitleFilesDirectlyInIt) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  ProgramRun run = runProgram(folder, {"--verbose", folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(linesOf(run.err),
+            (std::vector<std::string>{
+                "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt"),
+                "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt"),
+                "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
+            }));
+  EXPECT_EQ(folder.read("library/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("library/Other.srt"), fixtures::koreanSubRip());
+  for (const char* untouched :
+       {"library/Season 1/e01.srt", "library/.hidden.srt", "library/.trash/old.srt", "library/link.srt",
+        "elsewhere/outside.srt", "library/poster.srt", "library/.film.srt"}) {
+    EXPECT_FALSE(folder.exists(untouched)) << untouched;
+  }
+}
+
+TEST(SubconvProgram, RecursiveDescendsWithoutFollowingLinksAndReportsEachFileAsJSON) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  folder.write("library/Season 1/e02.smi", "no cues here");
+  ProgramRun run = runProgram(folder, {"-r", "--json", folder.file("library")});
+  EXPECT_EQ(run.exit, 1);  // e02 has nothing to convert
+  EXPECT_EQ(linesOf(run.err),
+            (std::vector<std::string>{"subconv: " + folder.file("library/Season 1/e02.smi") + ": no subtitles found"}));
+  std::vector<nlohmann::json> report = jsonLinesOf(run.out);
+  ASSERT_EQ(report.size(), 4u) << run.out;
+  const std::vector<std::string> inputs = {"library/Other.SAMI", "library/Season 1/e01.smi", "library/Season 1/e02.smi",
+                                           "library/film.smi"};
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    EXPECT_EQ(report[i]["input"], folder.file(inputs[i]));
+    EXPECT_EQ(report[i].size(), 7u) << report[i];
+    EXPECT_TRUE(report[i]["warnings"].is_array()) << report[i];
+  }
+  EXPECT_EQ(report[1]["status"], "written");
+  EXPECT_EQ(report[1]["output"], folder.file("library/Season 1/e01.srt"));
+  EXPECT_EQ(report[1]["reason"], nullptr);
+  EXPECT_EQ(report[1]["encoding"], "Korean (Windows, DOS)");
+  EXPECT_EQ(report[1]["cues"], 1);
+  EXPECT_EQ(report[2]["status"], "failed");
+  EXPECT_EQ(report[2]["output"], nullptr);
+  EXPECT_EQ(report[2]["reason"], "no subtitles found");
+  EXPECT_EQ(report[2]["cues"], nullptr);
+  EXPECT_EQ(folder.read("library/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("library/.trash/old.srt"));
+  EXPECT_FALSE(folder.exists("elsewhere/outside.srt"));
+  EXPECT_FALSE(folder.exists("library/linked/outside.srt"));
+}
+
+TEST(SubconvProgram, AFolderWithoutSubtitleFilesIsNamedAndSkipped) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("photos/2024"));
+  folder.write("photos/a.jpg", "jpeg");
+  ProgramRun plain = runProgram(folder, {folder.file("photos")});
+  EXPECT_EQ(plain.exit, 0);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(plain.err, "subconv: note: " + folder.file("photos") +
+                           " holds no subtitle files (.smi, .sami, .srt); -r converts those in its sub-folders\n");
+
+  // In the report it stands where it was given.
+  const std::string first = folder.write("first.smi", fixtures::koreanSAMI());
+  const std::string last = folder.write("last.smi", fixtures::koreanSAMI());
+  ProgramRun json = runProgram(folder, {"--json", "-r", first, folder.file("photos"), last});
+  EXPECT_EQ(json.exit, 0);
+  std::vector<nlohmann::json> report = jsonLinesOf(json.out);
+  ASSERT_EQ(report.size(), 3u) << json.out;
+  EXPECT_EQ(report[0]["input"], first);
+  EXPECT_EQ(report[1]["input"], folder.file("photos"));
+  EXPECT_EQ(report[1]["status"], "skipped");
+  EXPECT_EQ(report[1]["reason"], "no subtitle files (.smi, .sami, .srt) in the folder");
+  EXPECT_EQ(report[2]["input"], last);
+  EXPECT_FALSE(folder.exists("photos/a.srt"));
+}
+
+// UTF-16 little-endian with its byte-order mark, as the tool writes it.
+std::string utf16le(const std::string& utf8) {
+  return vq::encodeText(icu::UnicodeString::fromUTF8(utf8), vq::kEncodingUTF16LE).value_or("");
+}
+
+// fixtures::twoCueSubRip() as SAMI with Unix line ends.
+constexpr const char* kTwoCueSAMI =
+    "<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: center; "
+    "}\n--></STYLE>\n</HEAD>\n<BODY>\n<SYNC Start=1000><P>One\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=3000><P>Two\n"
+    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>";
+
+TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
+  TemporaryFolder folder;
+  const std::string sami = folder.write("in.smi", fixtures::koreanSAMI());
+  const std::string subRip = folder.write("in.srt", fixtures::twoCueSubRip());
+  const std::string noise = folder.write("noise.txt", "no cues");
+  const std::string utf16 =
+      folder.write("utf16.txt", utf16le("1\n00:00:01,000 --> 00:00:02,000\n" + fixtures::kGaUTF8 + "\n"));
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exit;
+    std::string out;
+    std::string errHas;
+  } cases[] = {
+      {{"-"}, sami, 0, fixtures::koreanSubRip(), ""},
+      {{"--from", "smi", "-"}, sami, 0, fixtures::koreanSubRip(), ""},
+      {{"--to", "smi", "--output-encoding", "utf-16le", "-"}, subRip, 0, utf16le(kTwoCueSAMI), ""},
+      // Re-timing in the input's own format changes only the times, as it does for a file: the line ends
+      // and the encoding asked for do not apply.
+      {{"--offset", "1", "--line-ending", "windows", "-"},
+       subRip,
+       0,
+       "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n",
+       ""},
+      {{"--to", "srt", "--output-encoding", "cp949", "-"}, subRip, 0, fixtures::twoCueSubRip(), "left unchanged"},
+      {{"--offset", "1", "--output-encoding", "cp949", "-"},
+       utf16,
+       0,
+       utf16le("1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaUTF8 + "\n"),
+       ""},
+      {{"-"}, noise, 1, "", "subconv: standard input: no subtitles found"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runProgram(folder, c.args, c.input);
+    EXPECT_EQ(run.exit, c.exit) << c.args.back() << " " << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.errHas)) << c.args[0];
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+  }
+  EXPECT_EQ(folder.entryCount(), 4u);  // nothing written beside the inputs
+}
+
+TEST(SubconvProgram, StdoutWritesTheOneResultInsteadOfAFile) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  ProgramRun run = runProgram(folder, {"--stdout", film});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out, fixtures::koreanSubRip());
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(folder.exists("film.srt"));
+
+  // A folder of one file is one input.
+  std::filesystem::create_directories(folder.file("one"));
+  folder.write("one/only.smi", fixtures::koreanSAMI());
+  ProgramRun fromFolder = runProgram(folder, {"--stdout", folder.file("one")});
+  EXPECT_EQ(fromFolder.exit, 0) << fromFolder.err;
+  EXPECT_EQ(fromFolder.out, fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("one/only.srt"));
+}
+
+TEST(SubconvProgram, StandardStreamOptionsThatCannotMeetAreUsageErrors) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
+  const struct {
+    std::vector<std::string> args;
+    std::string errHas;
+  } cases[] = {
+      {{"--json", "-"}, "--json"},
+      {{"--json", "--stdout", film}, "--json"},
+      {{"-", "-"}, "standard input"},
+      {{"-", film}, "standard input"},
+      {{"--from", "srt", film}, "--from"},
+      {{"--from", "txt", "-"}, "txt"},
+      {{"--stdout", film, other}, "exactly one"},
+      {{"--stdout", folder.file(".")}, "exactly one"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runProgram(folder, c.args, film);
+    EXPECT_EQ(run.exit, 2) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.out, "") << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr(c.errHas)) << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr("--help")) << c.args[0];
+  }
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(SubconvProgram, JSONKeepsHumanMessagesOnStandardErrorAndStaysValidForAnyFileName) {
+  TemporaryFolder folder;
+  const std::string odd = folder.write("odd \"name\"\t\xB0\xA1.smi", fixtures::koreanSAMI());
+  const std::string same = folder.write("same.srt", fixtures::twoCueSubRip());
+  const std::string missing = folder.file("missing.smi");
+  ProgramRun run = runProgram(folder, {"--json", odd, same, missing});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_THAT(run.err, HasSubstr("left unchanged"));
+  EXPECT_THAT(run.err, HasSubstr(missing + ": cannot read the file"));
+  std::vector<nlohmann::json> report = jsonLinesOf(run.out);
+  ASSERT_EQ(report.size(), 3u) << run.out;
+  // The name's code page 949 bytes are not UTF-8: each becomes U+FFFD.
+  EXPECT_EQ(report[0]["input"], folder.file("odd \"name\"\t\xEF\xBF\xBD\xEF\xBF\xBD.smi"));
+  EXPECT_EQ(report[0]["status"], "written");
+  EXPECT_EQ(folder.read("odd \"name\"\t\xB0\xA1.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(report[1]["input"], same);
+  EXPECT_EQ(report[1]["status"], "unchanged");
+  EXPECT_EQ(report[1]["output"], nullptr);
+  EXPECT_EQ(report[1]["reason"], "already SubRip and the offset is 0");
+  EXPECT_EQ(report[1]["encoding"], "Unicode (UTF-8)");
+  EXPECT_EQ(report[1]["cues"], 2);
+  EXPECT_EQ(report[2]["input"], missing);
+  EXPECT_EQ(report[2]["status"], "failed");
+  EXPECT_EQ(report[2]["reason"], "cannot read the file");
+  EXPECT_EQ(report[2]["encoding"], nullptr);
 }
 
 }  // namespace

@@ -313,10 +313,10 @@ TEST_F(SamiWriter, RetimingASamiFileShiftsItsCues) {
   auto reread = job("again.smi", folder.read("k.smi"));
   ASSERT_TRUE(reread.subtitles());
   ASSERT_EQ(reread.subtitles()->size(), 2u);
-  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].start(), 0.2);
-  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].end(), 0.3);
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].start(0), 0.2);
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].end(0), 0.3);
   EXPECT_EQ(vq::toUTF8((*reread.subtitles())[0].plain()), "\xEA\xB0\x80");
-  EXPECT_DOUBLE_EQ((*reread.subtitles())[1].start(), 0.4);
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[1].start(0), 0.4);
   EXPECT_EQ(vq::toUTF8((*reread.subtitles())[1].plain()), "b");
 }
 TEST_F(SamiWriter, SameFormatWithoutOffsetWritesNothing) {

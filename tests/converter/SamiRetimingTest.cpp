@@ -70,8 +70,8 @@ TEST_F(SamiRetimingReadBack, ReadsAsTheOriginalShifted) {
     for (size_t i = 0; i < again.subtitles()->size(); ++i) {
       const auto& expected = (*original.subtitles())[i];
       const auto& actual = (*again.subtitles())[i];
-      EXPECT_DOUBLE_EQ(actual.start(), expected.start()) << offset << " #" << i;
-      EXPECT_DOUBLE_EQ(actual.end(), expected.end()) << offset << " #" << i;
+      EXPECT_DOUBLE_EQ(actual.start(0), expected.start(offset)) << offset << " #" << i;
+      EXPECT_DOUBLE_EQ(actual.end(0), expected.end(offset)) << offset << " #" << i;
       EXPECT_EQ(actual.plain(), expected.plain()) << offset << " #" << i;
     }
   }

@@ -74,12 +74,30 @@ TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {
   EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(FileIOTest, WritingThroughASymlinkKeepsTheLink) {
-  std::ofstream(path("real.srt")) << "old";
-  fs::create_symlink(path("real.srt"), path("link.srt"));
-  ASSERT_TRUE(vq::writeFileAtomically(path("link.srt"), "new").ok);
-  EXPECT_TRUE(fs::is_symlink(path("link.srt")));
-  EXPECT_EQ(vq::readFileBytes(path("real.srt")), "new");
+TEST_F(FileIOTest, ALinkAtTheTargetIsReplacedAndItsTargetNeverTouched) {
+  fs::create_directory(folder_.path() / "outside");
+  std::ofstream(path("outside/bashrc")) << "old";
+  ASSERT_EQ(::mkfifo(path("outside/fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"relative.srt", "outside/bashrc"},
+      {"absolute.srt", path("outside/bashrc")},
+      {"dangling.srt", "outside/missing"},
+      {"fifo.srt", "outside/fifo"},
+  };
+  for (const Case& c : cases) {
+    fs::create_symlink(c.target, path(c.name));
+    ASSERT_TRUE(vq::writeFileAtomically(path(c.name), "new").ok) << c.name;
+    EXPECT_FALSE(fs::is_symlink(path(c.name))) << c.name;
+    EXPECT_TRUE(fs::is_regular_file(path(c.name))) << c.name;
+    EXPECT_EQ(vq::readFileBytes(path(c.name)), "new") << c.name;
+  }
+  EXPECT_EQ(vq::readFileBytes(path("outside/bashrc")), "old");
+  EXPECT_FALSE(fs::exists(folder_.path() / "outside/missing"));
+  EXPECT_TRUE(fs::is_fifo(folder_.path() / "outside/fifo"));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ModelTestSupport.h"
 #include "kit/DataTransforms.h"
 #include "models/PropertyListSerialization.h"
+#include "models/SealedPropertyList.h"
 #include "models/VQModel.h"
 
 namespace {
@@ -303,3 +305,35 @@ TEST(ModelStorageTest, AFailedWriteLeavesTheEarlierFile) {
 }
 
 }  // namespace
+
+TEST(ModelStorageTest, ASealedFileThatInflatesBeyondTheLimitGivesAnEmptyModel) {
+  TemporaryFolder folder;
+  const auto path = folder / "bomb.dat";
+  // A few hundred KB on disk, more than the limit once inflated.
+  const Dictionary big{{"Title", Value(std::string(vq::kLargestSealedModel + 1, 'a'))}};
+  const ByteBuffer sealed = *vq::sealPropertyList(big, key(3));
+  ASSERT_LT(sealed.size(), std::size_t{1} << 20);
+  writeFile(path, sealed);
+  LogCapture log;
+  Book book(path, key(3));
+  EXPECT_TRUE(book.dictionary().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(ModelStorageTest, AWriteReplacesALinkAtTheFileAndNotItsTarget) {
+  TemporaryFolder folder;
+  const auto target = folder / "elsewhere.plist";
+  writeFile(target, std::string("keep"));
+  const auto path = folder / "book.plist";
+  std::filesystem::create_symlink(target, path);
+  for (std::optional<ByteBuffer> withKey : {std::optional<ByteBuffer>(), std::optional<ByteBuffer>(key(3))}) {
+    Book book(path, withKey);
+    book.setCount(5);
+    ASSERT_TRUE(book.write());
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Book(path, withKey).count(), 5);
+    EXPECT_EQ(readFile(target), "keep");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+  }
+}
