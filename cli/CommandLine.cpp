@@ -28,9 +28,11 @@ constexpr const char* kDescription =
     "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
     "Each FILE is converted into a file beside it with the same name and the\n"
     "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
-    "into its own format only re-times it, and only when --offset is not 0; a .smi\n"
-    "or .srt input is then replaced in place. Files are converted on several\n"
-    "threads; an output is always written whole or not at all.\n";
+    "into its own format only re-times it, and only when --offset is not 0; the\n"
+    "input is then replaced in place. A file named twice is converted once, and\n"
+    "a file whose output would replace another input, or the output of another,\n"
+    "fails without a write. Files are converted on several threads; an output is\n"
+    "always written whole or not at all.\n";
 
 constexpr const char* kFooter =
     "Encodings (ENC):\n"
@@ -91,6 +93,10 @@ std::string failureLine(const FileOutcome& outcome) {
   const char* reason = describeFailure(result.reason);
   line += reason && *reason ? reason : "conversion failed";
   std::string context = result.outputPath;
+  if (!result.otherPath.empty() && result.otherPath != result.outputPath) {
+    context += result.reason == FailureReason::SharedOutput ? ", also the output of " : ", which is ";
+    context += result.otherPath;
+  }
   if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
   if (!context.empty()) line += " (" + context + ")";
   return line;
@@ -99,6 +105,14 @@ std::string failureLine(const FileOutcome& outcome) {
 std::string unchangedLine(const FileOutcome& outcome) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
          " and the offset is 0";
+}
+
+std::string skippedLine(const FileOutcome& outcome) {
+  const SaveResult& result = outcome.result;
+  std::string line = "subconv: note: " + outcome.path + " skipped: " + describeFailure(result.reason);
+  const std::string& context = result.otherPath.empty() ? result.outputPath : result.otherPath;
+  if (!context.empty()) line += " (" + context + ")";
+  return line;
 }
 
 void listEncodings(std::ostream& out) {
@@ -204,6 +218,7 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   std::size_t written = 0;
   std::size_t unchanged = 0;
   std::size_t failed = 0;
+  std::size_t skipped = 0;
   BatchCallbacks callbacks;
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
@@ -212,6 +227,9 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
       status.message(unchangedLine(outcome));
+    } else if (outcome.result.status == SaveStatus::Skipped) {
+      ++skipped;
+      status.message(skippedLine(outcome));
     } else {
       ++written;
       if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
@@ -224,7 +242,7 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   if (verbose) {
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
                    std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
-                   std::to_string(failed) + " failed");
+                   std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " skipped" : ""));
   }
   return failed ? kExitFileFailed : kExitSuccess;
 }

@@ -16,6 +16,16 @@ const char* describeFailure(FailureReason reason) {
       return "cannot write the output file";
     case FailureReason::NotRepresentable:
       return "the text cannot be represented in the output encoding";
+    case FailureReason::OutputIsAnInput:
+      return "the output would replace another input of this batch";
+    case FailureReason::SharedOutput:
+      return "another input of this batch would write the same output";
+    case FailureReason::DuplicateInput:
+      return "the same file is named earlier in this batch";
+    case FailureReason::OutputExists:
+      return "the output exists and is not replaced";
+    case FailureReason::Unlockable:
+      return "the file cannot be locked against another run";
   }
   return "";
 }

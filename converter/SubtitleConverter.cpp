@@ -155,9 +155,20 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   return result;
 }
 
+void SubtitleConverter::setOutputPath(SubtitleType format, std::string path) {
+  if (format == SubtitleTypeSAMI) samiOutputPath_ = std::move(path);
+  if (format == SubtitleTypeSubRip) subRipOutputPath_ = std::move(path);
+}
+
+std::string SubtitleConverter::outputPath(SubtitleType format) const {
+  const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  if (!told.empty()) return told;
+  return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+}
+
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
   SaveResult result;
-  result.outputPath = deletingPathExtension(inputPath_) + extension;
+  result.outputPath = outputPath(std::strcmp(extension, ".smi") == 0 ? SubtitleTypeSAMI : SubtitleTypeSubRip);
   std::u16string windows;
   if (lineDelimiterType_ == LineDelimiterTypeWindows) {
     windows.reserve(document.size() + document.size() / 16);

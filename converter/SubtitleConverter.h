@@ -53,6 +53,11 @@ class SubtitleConverter {
   SubtitleType outputType() const { return outputType_; }
   void setOutputType(SubtitleType type) { outputType_ = type; }
 
+  // Where save() writes a document of `format` (SAMI or SubRip). Until it is
+  // told, the input path with its last extension replaced by ".smi" or ".srt".
+  void setOutputPath(SubtitleType format, std::string path);
+  std::string outputPath(SubtitleType format) const;
+
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -70,6 +75,8 @@ class SubtitleConverter {
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
+  std::string samiOutputPath_;
+  std::string subRipOutputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
   FailureReason readFailure_ = FailureReason::None;
 };

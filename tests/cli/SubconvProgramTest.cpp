@@ -1,7 +1,9 @@
 // Runs the built subconv binary on files made by the test.
 
+#include "../kit/LockWaiters.h"
 #include "SubtitleFixtures.h"
 #include "TemporaryFolder.h"
+#include "kit/FileLock.h"
 #include "kit/TextEncoding.h"
 
 #include <fcntl.h>
@@ -23,9 +25,9 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs subconv with `args` in a pinned UTF-8 locale, standard output and
-// error captured through files in `folder`.
-ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+// Starts subconv with `args` in a pinned UTF-8 locale, standard output and
+// error going to files in `folder` named after `tag`; -1 when it cannot start.
+pid_t startProgram(const TemporaryFolder& folder, const std::vector<std::string>& args, const std::string& tag) {
   std::vector<std::string> argStore = {SUBCONV_PROGRAM};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -36,29 +38,39 @@ ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::stri
   std::string path = "PATH=/usr/bin:/bin";
   char* envp[] = {lang.data(), lcAll.data(), path.data(), nullptr};
 
-  const std::string outPath = folder.file(".stdout");
-  const std::string errPath = folder.file(".stderr");
+  const std::string outPath = folder.file(".stdout" + tag);
+  const std::string errPath = folder.file(".stderr" + tag);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  ProgramRun run;
   const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
-    return run;
+    return -1;
   }
+  return pid;
+}
+
+// Waits for a program started with `tag` and collects what it printed.
+ProgramRun finishProgram(const TemporaryFolder& folder, pid_t pid, const std::string& tag) {
+  ProgramRun run;
+  if (pid < 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = folder.read(".stdout");
-  run.err = folder.read(".stderr");
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
+  run.out = folder.read(".stdout" + tag);
+  run.err = folder.read(".stderr" + tag);
+  std::filesystem::remove(folder.file(".stdout" + tag));
+  std::filesystem::remove(folder.file(".stderr" + tag));
   return run;
+}
+
+ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+  return finishProgram(folder, startProgram(folder, args, ""), "");
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -174,6 +186,54 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
                                                       folder.file("f" + std::to_string(i) + ".srt"));
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
+}
+
+TEST(SubconvProgram, TheReadmesSwapExampleLeavesBothFormatsOfAFilmWhole) {
+  // subconv --to other --output-encoding same --line-ending windows *.smi *.srt
+  TemporaryFolder folder;
+  const std::string smi = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string srt = folder.write("film.srt", fixtures::twoCueSubRip());
+  ProgramRun run =
+      runProgram(folder, {"--to", "other", "--output-encoding", "same", "--line-ending", "windows", smi, srt});
+  EXPECT_EQ(run.exit, 1);
+  const std::vector<std::string> lines = linesOf(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], "subconv: " + smi + ": the output would replace another input of this batch (" + srt + ")");
+  EXPECT_EQ(lines[1], "subconv: " + srt + ": the output would replace another input of this batch (" + smi + ")");
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("film.srt"), fixtures::twoCueSubRip());
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
+  TemporaryFolder folder;
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  folder.write("film.smi", "an unrelated file");
+  ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
+  const std::string shifted = folder.read("film.sami");
+  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
+  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+}
+
+TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {
+  TemporaryFolder folder;
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const ino_t inode = lockwaiters::inodeOf(cues);
+  // Holding the lock makes both runs wait for it on the same file; each then
+  // finds the file replaced by the run before and shifts the new one.
+  auto held = std::make_unique<vq::FileLock>(cues);
+  ASSERT_EQ(held->state(), vq::FileLock::State::Locked);
+  const pid_t first = startProgram(folder, {"--offset", "1", cues}, "1");
+  const pid_t second = startProgram(folder, {"--offset", "1", cues}, "2");
+  EXPECT_TRUE(lockwaiters::waitForWaiters(inode, 2));
+  held.reset();
+  const ProgramRun one = finishProgram(folder, first, "1");
+  const ProgramRun two = finishProgram(folder, second, "2");
+  EXPECT_EQ(one.exit, 0) << one.err;
+  EXPECT_EQ(two.exit, 0) << two.err;
+  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:03,000 --> 00:00:04,000\nOne\n\n2\n00:00:05,000 --> 00:00:06,500\nTwo");
 }
 
 }  // namespace
