@@ -273,6 +273,26 @@
         <source>the text cannot be represented in the output encoding</source>
         <translation>출력 인코딩으로 나타낼 수 없는 글자가 있습니다</translation>
     </message>
+    <message>
+        <source>the output would replace another input of this batch</source>
+        <translation>변환한 파일이 함께 고른 다른 입력 파일을 덮어쓰게 됩니다</translation>
+    </message>
+    <message>
+        <source>another input of this batch would write the same output</source>
+        <translation>함께 고른 다른 입력 파일도 같은 파일로 변환됩니다</translation>
+    </message>
+    <message>
+        <source>the same file is named earlier in this batch</source>
+        <translation>같은 파일을 이미 앞에서 골랐습니다</translation>
+    </message>
+    <message>
+        <source>the output exists and is not replaced</source>
+        <translation>변환할 파일이 이미 있어 덮어쓰지 않습니다</translation>
+    </message>
+    <message>
+        <source>the file cannot be locked against another run</source>
+        <translation>다른 변환 작업과 겹치지 않도록 파일을 잠글 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

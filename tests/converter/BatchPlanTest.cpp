@@ -84,12 +84,9 @@ TEST_F(BatchPlanning, AFileNamedAgainByAnyPathIsSkippedAfterItsFirstNaming) {
   std::filesystem::create_directory(folder.path() / "sub");
   std::filesystem::create_symlink(cues, folder.file("link.srt"));
   std::filesystem::create_hard_link(cues, folder.file("hard.srt"));
-  const std::vector<std::string> paths = {cues,
-                                          folder.file("./cues.srt"),
-                                          folder.file("sub/../cues.srt"),
-                                          folder.file("link.srt"),
-                                          folder.file("hard.srt"),
-                                          cues};
+  const std::vector<std::string> paths = {
+      cues, folder.file("./cues.srt"), folder.file("sub/../cues.srt"), folder.file("link.srt"), folder.file("hard.srt"),
+      cues};
   const BatchPlan plan(paths, settingsFor(SubtitleType::SubRip, 1));
   EXPECT_FALSE(plan.files()[0].refusal);
   for (std::size_t i = 1; i < paths.size(); ++i) {
