@@ -2,6 +2,7 @@
 
 #include "cli/BatchConversion.h"
 #include "cli/OptionValues.h"
+#include "cli/PlanReport.h"
 #include "cli/StatusOutput.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -49,9 +51,11 @@ constexpr const char* kFooter =
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
     "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
     "                                       swap each file's format, keep its encoding\n"
+    "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
     "\n"
-    "Exit status: 0 when every file was written or left unchanged, 1 when any\n"
-    "file failed (one line each on standard error), 2 on a usage error.\n";
+    "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
+    "any file failed (one line each on standard error), 2 on a usage error.\n"
+    "With --dry-run: 1 when any file would fail.\n";
 
 // A CLI11 check built from one of the value readers.
 template <typename Parser>
@@ -89,17 +93,7 @@ const char* formatName(SubtitleType type) {
 std::string failureLine(const FileOutcome& outcome) {
   std::string line = "subconv: " + outcome.path + ": ";
   if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
-  const SaveResult& result = outcome.result;
-  const char* reason = describeFailure(result.reason);
-  line += reason && *reason ? reason : "conversion failed";
-  std::string context = result.outputPath;
-  if (!result.otherPath.empty() && result.otherPath != result.outputPath) {
-    context += result.reason == FailureReason::SharedOutput ? ", also the output of " : ", which is ";
-    context += result.otherPath;
-  }
-  if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
-  if (!context.empty()) line += " (" + context + ")";
-  return line;
+  return line + reasonWithContext(outcome.result);
 }
 
 std::string unchangedLine(const FileOutcome& outcome) {
@@ -108,11 +102,7 @@ std::string unchangedLine(const FileOutcome& outcome) {
 }
 
 std::string skippedLine(const FileOutcome& outcome) {
-  const SaveResult& result = outcome.result;
-  std::string line = "subconv: note: " + outcome.path + " skipped: " + describeFailure(result.reason);
-  const std::string& context = result.otherPath.empty() ? result.outputPath : result.otherPath;
-  if (!context.empty()) line += " (" + context + ")";
-  return line;
+  return "subconv: note: " + outcome.path + " skipped: " + reasonWithContext(outcome.result);
 }
 
 void listEncodings(std::ostream& out) {
@@ -151,6 +141,9 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   bool verbose = false;
   bool wantList = false;
   unsigned jobs = defaultJobs();
+  std::string outputFolder;
+  bool noClobber = false;
+  bool dryRun = false;
   std::vector<std::string> files;
 
   app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
@@ -168,6 +161,9 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
       ->type_name("SECONDS")
       ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"));
+  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing)")->type_name("DIR");
+  app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
+  app.add_flag("--dry-run", dryRun, "Print what would be written (input -> output, or why not); write nothing");
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
   app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
       ->type_name("N")
@@ -209,6 +205,18 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   settings.outputEncoding = *parseOutputEncoding(outputEncoding);
   settings.lineDelimiter = *parseLineEnding(lineEnding);
   settings.offset = *parseOffsetSeconds(offset);
+  settings.outputFolder = outputFolder;
+  settings.noClobber = noClobber;
+
+  if (dryRun) return printPlan(BatchPlan(files, settings), out) ? kExitFileFailed : kExitSuccess;
+  if (!outputFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+      err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+      return kExitFileFailed;
+    }
+  }
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
   ScopedLogSink logSink([&status, verbose](const std::string& line) {

@@ -236,4 +236,85 @@ TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {
   EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:03,000 --> 00:00:04,000\nOne\n\n2\n00:00:05,000 --> 00:00:06,500\nTwo");
 }
 
+TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlone) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("one"));
+  std::filesystem::create_directories(folder.file("two"));
+  const std::string film = folder.write("one/film.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("two/cues.srt", fixtures::twoCueSubRip());
+  const std::string twin = folder.write("two/film.sami", fixtures::koreanSAMI());
+  const std::string out = folder.file("made/subs");
+
+  ProgramRun run = runProgram(folder, {"-o", out, "--offset", "1", film, cues});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA");
+  EXPECT_EQ(folder.read("made/subs/cues.srt"),
+            "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo");
+  EXPECT_EQ(folder.read("one/film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("two/cues.srt"), fixtures::twoCueSubRip());
+  EXPECT_FALSE(folder.exists("one/film.srt"));
+
+  // Two inputs of one name from two folders would meet there: both fail.
+  std::filesystem::remove(folder.file("made/subs/film.srt"));
+  ProgramRun meet = runProgram(folder, {"--output-dir", out, film, twin});
+  EXPECT_EQ(meet.exit, 1);
+  EXPECT_EQ(linesOf(meet.err).size(), 2u) << meet.err;
+  EXPECT_THAT(meet.err, HasSubstr("another input of this batch would write the same output (" + out +
+                                  "/film.srt, also the output of " + twin + ")"));
+  EXPECT_FALSE(folder.exists("made/subs/film.srt"));
+}
+
+TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  folder.write("film.srt", "my own subtitles");
+  const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+
+  ProgramRun run = runProgram(folder, {"-n", "--offset", "0", film, other, cues});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("subconv: note: " + film + " skipped: the output exists and is not replaced (" +
+                                 folder.file("film.srt") + ")"));
+  EXPECT_EQ(folder.read("film.srt"), "my own subtitles");
+  EXPECT_EQ(folder.read("other.srt"), fixtures::koreanSubRip());
+
+  // Re-timing in place would replace the input itself: not with -n.
+  ProgramRun retime = runProgram(folder, {"--no-clobber", "--offset", "1", cues});
+  EXPECT_EQ(retime.exit, 0);
+  EXPECT_THAT(retime.err, HasSubstr(cues + " skipped: the output exists"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
+}
+
+TEST(SubconvProgram, ADryRunPrintsThePlanAndWritesNothing) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const std::string sole = folder.write("sole.smi", fixtures::koreanSAMI());
+  const std::size_t entries = folder.entryCount();
+
+  ProgramRun run =
+      runProgram(folder, {"--dry-run", sole, film, sami, cues, folder.file("./sole.smi"), folder.file("missing.srt")});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(linesOf(run.out),
+            (std::vector<std::string>{
+                sole + " -> " + folder.file("sole.srt"),
+                film + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + sami + ")",
+                sami + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + film + ")",
+                cues + ": unchanged (already in the output format, offset 0)",
+                folder.file("./sole.smi") + ": skipped: the same file is named earlier in this batch (" + sole + ")",
+                folder.file("missing.srt") + ": fails: cannot read the file",
+            }));
+  EXPECT_EQ(folder.entryCount(), entries);
+
+  ProgramRun clean = runProgram(folder, {"--dry-run", "--offset", "2", "-o", folder.file("never"), cues});
+  EXPECT_EQ(clean.exit, 0);
+  EXPECT_EQ(clean.out, cues + " -> " + folder.file("never/cues.srt") + "\n");
+  EXPECT_FALSE(folder.exists("never"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
+}
+
 }  // namespace
