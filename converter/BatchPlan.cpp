@@ -41,7 +41,9 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-SubtitleType opposite(SubtitleType format) { return format == SubtitleTypeSAMI ? SubtitleTypeSubRip : SubtitleTypeSAMI; }
+SubtitleType opposite(SubtitleType format) {
+  return format == SubtitleTypeSAMI ? SubtitleTypeSubRip : SubtitleTypeSAMI;
+}
 
 bool isFixedFormat(SubtitleType type) { return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip; }
 
@@ -162,8 +164,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         if (key.existing && !claim.self && !file.refusal) {
           auto input = firstNaming.find(*key.existing);
           if (input != firstNaming.end()) {
-            file.refusal =
-                refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[input->second]);
+            file.refusal = refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[input->second]);
             file.otherIndex = input->second;
           }
         }
@@ -199,8 +200,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     if (file.refusal) continue;
     for (const Claim& claim : claims[i]) {
       if (settings.noClobber && claim.exists && claim.format == file.expectedFormat) {
-        file.refusal =
-            refused(SaveStatus::Skipped, FailureReason::OutputExists, outputPath(file, claim.format), {});
+        file.refusal = refused(SaveStatus::Skipped, FailureReason::OutputExists, outputPath(file, claim.format), {});
         break;
       }
       if (claim.self && settings.offset != 0) file.lockInput = true;
