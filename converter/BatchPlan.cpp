@@ -119,6 +119,8 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
   files_.resize(count);
   std::vector<std::optional<Identity>> inputs(count);
   std::map<Identity, std::size_t> firstNaming;
+  std::map<std::string, std::size_t> missingInputs;  // by OutputKeys
+  OutputKeys keys;
 
   for (std::size_t i = 0; i < count; ++i) {
     PlannedFile& file = files_[i];
@@ -132,8 +134,10 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     bool isFolder = false;
     inputs[i] = identityOf(paths[i], &isFolder);
     // A missing input or a folder is left to its job, which says why it
-    // cannot be read; it writes nothing.
+    // cannot be read; it writes nothing. Another job's output must still not
+    // appear under a missing input's name while that job looks for it.
     if (!inputs[i] || isFolder) {
+      if (!inputs[i]) missingInputs.try_emplace(keys.of(paths[i]).text, i);
       inputs[i].reset();
       continue;
     }
@@ -146,7 +150,6 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
 
   // Every output a job may write: with the output type "other" the content
   // decides between the two formats, so both are claimed.
-  OutputKeys keys;
   std::vector<std::vector<Claim>> claims(count);
   for (std::size_t i = 0; i < count; ++i) {
     PlannedFile& file = files_[i];
@@ -161,12 +164,15 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         claim.key = std::move(key.text);
         claim.exists = key.existing.has_value();
         claim.self = key.existing && *key.existing == *inputs[i];
-        if (key.existing && !claim.self && !file.refusal) {
-          auto input = firstNaming.find(*key.existing);
-          if (input != firstNaming.end()) {
-            file.refusal = refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[input->second]);
-            file.otherIndex = input->second;
-          }
+        std::optional<std::size_t> input;
+        if (key.existing && !claim.self) {
+          if (auto named = firstNaming.find(*key.existing); named != firstNaming.end()) input = named->second;
+        } else if (!key.existing) {
+          if (auto missing = missingInputs.find(claim.key); missing != missingInputs.end()) input = missing->second;
+        }
+        if (input && !file.refusal) {
+          file.refusal = refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[*input]);
+          file.otherIndex = *input;
         }
       }
       if (claim.self) claim.exists = true;

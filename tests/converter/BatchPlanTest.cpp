@@ -158,6 +158,17 @@ TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputs
   EXPECT_EQ(folder.read("srt-in.srt"), kSrt);
 }
 
+TEST_F(BatchPlanning, NoOutputAppearsUnderTheNameOfAMissingInputWhileItsJobLooksForIt) {
+  const std::string film = folder.write("film.smi", kSmi);
+  const BatchPlan plan({film, folder.file("./film.srt")}, settingsFor(SubtitleType::SubRip, 1));
+  ASSERT_TRUE(plan.files()[0].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(plan.files()[0].refusal->otherPath, folder.file("./film.srt"));
+  EXPECT_FALSE(plan.files()[1].refusal);
+  runAll(plan);
+  EXPECT_FALSE(folder.exists("film.srt"));
+}
+
 TEST_F(BatchPlanning, FilesThatCannotBeReadAreLeftToTheirJobs) {
   const std::string missing = folder.file("missing.smi");
   std::filesystem::create_directory(folder.path() / "folder.srt");
