@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace subconv {
 namespace {
@@ -182,19 +183,20 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
 
   // Outputs two inputs would both write fail both; the input itself is never
   // contested here, as a claim on it already failed above.
-  std::map<std::string, std::size_t> claimant;
+  std::map<std::string, std::pair<std::size_t, SubtitleType>> claimant;  // the first input and its format
   for (std::size_t i = 0; i < count; ++i) {
     if (files_[i].refusal) continue;
     for (const Claim& claim : claims[i]) {
       if (claim.self) continue;
-      auto [first, inserted] = claimant.try_emplace(claim.key, i);
-      if (inserted || first->second == i) continue;
-      const std::size_t other = first->second;
-      const std::string& output = outputPath(files_[i], claim.format);
-      files_[i].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput, output, paths[other]);
+      auto [first, inserted] = claimant.try_emplace(claim.key, i, claim.format);
+      const auto [other, otherFormat] = first->second;
+      if (inserted || other == i) continue;
+      files_[i].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput,
+                                  outputPath(files_[i], claim.format), paths[other]);
       files_[i].otherIndex = other;
       if (!files_[other].refusal) {
-        files_[other].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput, output, paths[i]);
+        files_[other].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput,
+                                        outputPath(files_[other], otherFormat), paths[i]);
         files_[other].otherIndex = i;
       }
       break;
