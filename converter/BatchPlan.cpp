@@ -191,12 +191,12 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       auto [first, inserted] = claimant.try_emplace(claim.key, i, claim.format);
       const auto [other, otherFormat] = first->second;
       if (inserted || other == i) continue;
-      files_[i].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput,
-                                  outputPath(files_[i], claim.format), paths[other]);
+      files_[i].refusal =
+          refused(SaveStatus::Failed, FailureReason::SharedOutput, outputPath(files_[i], claim.format), paths[other]);
       files_[i].otherIndex = other;
       if (!files_[other].refusal) {
-        files_[other].refusal = refused(SaveStatus::Failed, FailureReason::SharedOutput,
-                                        outputPath(files_[other], otherFormat), paths[i]);
+        files_[other].refusal =
+            refused(SaveStatus::Failed, FailureReason::SharedOutput, outputPath(files_[other], otherFormat), paths[i]);
         files_[other].otherIndex = i;
       }
       break;

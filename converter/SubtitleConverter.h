@@ -78,6 +78,7 @@ class SubtitleConverter {
   std::string samiOutputPath_;
   std::string subRipOutputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
+  bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   FailureReason readFailure_ = FailureReason::None;
 };
 

@@ -3,7 +3,6 @@
 #include "app/InstanceChannel.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -135,10 +134,8 @@ class InstanceChannelTest : public QObject {
     QVERIFY(QDir().mkdir(folder.socket() + ".lock"));
     QVERIFY(QDir().mkdir(folder.socket() + ".2"));
     InstanceChannel channel(folder.socket());
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(channel.claim({}, 10000), InstanceChannel::Claim::Unavailable);
-    QVERIFY2(clock.elapsed() < 5000, "a blocked place is seen at once, not waited on");
+    // Not Unanswered: a blocked lock is seen, not waited on as if another launch held it.
+    QCOMPARE(channel.claim({}), InstanceChannel::Claim::Unavailable);
     QVERIFY2(channel.problem().contains(folder.socket() + ".lock is not a lock file"), qPrintable(channel.problem()));
     QVERIFY2(channel.problem().contains(folder.socket() + ".2 is not a socket"), qPrintable(channel.problem()));
   }

@@ -1,10 +1,10 @@
 // Runs the built subconv binary on files made by the test.
 
-#include "../kit/LockWaiters.h"
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "kit/FileLock.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/LockWaiters.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -16,6 +16,7 @@
 #include <sstream>
 
 using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Batch plans over real files: links, second names and colliding outputs.
 
-#include "TempFolder.h"
 #include "converter/BatchPlan.h"
 #include "converter/PlannedConversion.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,7 +35,7 @@ void runAll(const BatchPlan& plan) {
 
 class BatchPlanning : public ::testing::Test {
  protected:
-  TempFolder folder;
+  testsupport::TemporaryFolder folder;
 };
 
 TEST_F(BatchPlanning, BothFormatsOfOneFilmWithTheOutputTypeOtherFailEachNamingTheOther) {
@@ -55,7 +55,7 @@ TEST_F(BatchPlanning, BothFormatsOfOneFilmWithTheOutputTypeOtherFailEachNamingTh
   runAll(plan);
   EXPECT_EQ(folder.read("film.smi"), kSmi);
   EXPECT_EQ(folder.read("film.srt"), kSrt);
-  EXPECT_EQ(folder.count(), 2u);
+  EXPECT_EQ(folder.entryCount(), 2u);
 }
 
 TEST_F(BatchPlanning, ReTimingInTheSameFormatWritesBackToTheInputsOwnName) {

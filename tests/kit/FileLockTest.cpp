@@ -1,6 +1,6 @@
 #include "kit/FileLock.h"
 
-#include "LockWaiters.h"
+#include "tests/support/LockWaiters.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
