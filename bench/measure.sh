@@ -6,8 +6,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "$root" && realpath -m "${BUILD:-build}")
 subconv=$build/cli/subconv
 genfilm=$build/bench/subconv-genfilm
-# The measuring tools; ffmpeg only where a script compares with it.
-"$root/scripts/deps" linux-perf time strace ${BENCH_EXTRA_PACKAGES:-}
+# The measuring tools (Debian packages linux-perf, time and strace).
+if ! command -v perf >/dev/null || [ ! -x /usr/bin/time ] || ! command -v strace >/dev/null; then
+  "$root/scripts/deps" linux-perf time strace
+fi
 if [ ! -x "$subconv" ] || [ ! -x "$genfilm" ]; then
   "$root/scripts/build" "${BUILD:-build}" >/dev/null
 fi

@@ -34,8 +34,6 @@ FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& setti
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks) {
   if (paths.empty()) return;
-  SubtitleConverter::load();  // before any worker exists
-
   const BatchPlan plan(paths, settings);
   std::mutex mutex;
   std::condition_variable changed;

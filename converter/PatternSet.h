@@ -1,6 +1,8 @@
 #pragma once
-// The converter's shared compiled patterns. Built once before main and only
-// read afterwards, so any number of jobs may use them at once.
+// The converter's shared compiled patterns. Built on first use (once, even
+// when threads race to it) and only read afterwards, so any number of jobs
+// may use them at once. Conversions use only the SubRip cue pattern, through
+// subRipCueMatcher, which compiles that one alone.
 //
 // The SubRip reader reads each block with subRipCuePattern directly. The
 // other patterns run as the linear scans of LinearScans.h, which give the
@@ -25,7 +27,8 @@ struct PatternSet {
   icu::RegexPattern* commentPattern;             // <!-- ... -->
 };
 
-// The shared set; the first call builds it.
+// The shared set; the first call builds it. The scans' tests and fuzz
+// targets use it; conversions never need it.
 const PatternSet& patterns();
 
 // A matcher of subRipCuePattern reset to `text`, owned by the calling thread
