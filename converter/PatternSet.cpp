@@ -2,27 +2,11 @@
 
 #include "kit/RegexExtended.h"
 
-#include <memory>
-
 namespace subconv {
 namespace {
 
 icu::RegexPattern* compile(const char16_t* pattern, uint32_t flags) {
   return vq::compileFixedPattern(icu::UnicodeString(pattern), flags);
-}
-
-// The one pattern the conversions use, compiled on its own at first use:
-// compiling the whole set took most of a short run's start-up.
-icu::RegexPattern* cuePattern() {
-  // A block's time line, matched at the block's start: one- or
-  // two-digit fields, "," or "." before an optional fraction, any blanks
-  // around "-->", anything behind a blank after the end time (position
-  // hints) ignored; then the text.
-  static icu::RegexPattern* const pattern = compile(
-      u"[\\t\\p{Zs}]*(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)[\\t\\p{Zs}]*-->[\\t\\p{Zs}]*"
-      u"(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)(?:[\\t\\p{Zs}][^\\r\\n]*)?(?:\\r\\n|\\r|\\n|\\z)(.*)",
-      UREGEX_DOTALL);
-  return pattern;
 }
 
 PatternSet build() {
@@ -37,7 +21,13 @@ PatternSet build() {
       compile(u"(?:^|\\r\\n|\\r|\\n)(?:[\\t\\p{Zs}]*\\d+[\\t\\p{Zs}]*(?:\\r\\n|\\r|\\n))?"
               u"(?=[\\t\\p{Zs}]*\\d[^\\r\\n]*-->)",
               0),
-      cuePattern(),
+      // A block's time line, matched at the block's start: one- or
+      // two-digit fields, "," or "." before an optional fraction, any blanks
+      // around "-->", anything behind a blank after the end time (position
+      // hints) ignored; then the text.
+      compile(u"[\\t\\p{Zs}]*(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)[\\t\\p{Zs}]*-->[\\t\\p{Zs}]*"
+              u"(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)(?:[\\t\\p{Zs}][^\\r\\n]*)?(?:\\r\\n|\\r|\\n|\\z)(.*)",
+              dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start\\s*=\\s*['\"]?\\s*(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
       compile(u"<br[^>]*/?>", caseless),
@@ -54,15 +44,6 @@ PatternSet build() {
 const PatternSet& patterns() {
   static const PatternSet set = build();
   return set;
-}
-
-icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text) {
-  thread_local const std::unique_ptr<icu::RegexMatcher> matcher = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::RegexMatcher>(cuePattern()->matcher(status));
-  }();
-  matcher->reset(text);
-  return *matcher;
 }
 
 }  // namespace subconv
