@@ -4,6 +4,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <langinfo.h>
 
@@ -166,17 +167,49 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   return text;
 }
 
+// Sized exactly before writing: a buffer of three bytes a unit, zero-filled
+// and then cut, touched three times the memory the output needs. An unpaired
+// surrogate has no UTF-8 form, so the text fails as a whole.
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
-  // Measured first: a buffer of the worst case, three bytes a unit, would be
-  // written through (zero-filled) and so held in memory for its whole size.
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strToUTF8(nullptr, 0, &length, text.getBuffer(), text.length(), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
-  std::string out(static_cast<size_t>(length), '\0');
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), length, &length, text.getBuffer(), text.length(), &status);
-  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
+  const char16_t* units = text.getBuffer();
+  const size_t length = static_cast<size_t>(text.length());
+  size_t bytes = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char16_t c = units[i];
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (!U16_IS_SURROGATE(c)) {
+      bytes += 3;
+    } else if (U16_IS_SURROGATE_LEAD(c) && i + 1 < length && U16_IS_TRAIL(units[i + 1])) {
+      bytes += 4;
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::string out(bytes, '\0');
+  char* p = out.data();
+  for (size_t i = 0; i < length; ++i) {
+    const char32_t c = units[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (!U16_IS_SURROGATE(c)) {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      const char32_t point = U16_GET_SUPPLEMENTARY(c, units[++i]);
+      *p++ = static_cast<char>(0xF0 | (point >> 18));
+      *p++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (point & 0x3F));
+    }
+  }
   return out;
 }
 
