@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip).has_value());
   }
 
-  if (std::string(SUBCONV_FUZZ_EXTENSION) == "smi") checkRetimedInPlace(bytes);
+  checkRetimedInPlace(bytes);
 
   // The round trip: SubRip -> SAMI -> SubRip settles after one round.
   std::optional<std::string> subRip =
