@@ -23,7 +23,7 @@ PatternSet build() {
       compile(u"(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+-->\\s+(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+(.+)", dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
-      compile(u"<br[^>]*/?>", caseless),
+      compile(u"</?br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),
       compile(u"\\s+\\n", 0),
