@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* replacement;
     void (*linear)(std::u16string&);
   } scans[] = {
-      {set.commentPattern, "", subconv::removeComments},
-      {set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
-      {set.markupTagPattern, "", subconv::removeMarkupTags},
-      {set.wideSpacePattern, " ", subconv::foldWideSpace},
-      {set.spaceAfterNewlinePattern, "\n", subconv::replaceSpaceAfterNewline},
-      {set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
+      {set.commentPattern.get(), "", subconv::removeComments},
+      {set.lineBreakTagPattern.get(), "\n", subconv::replaceLineBreakTags},
+      {set.markupTagPattern.get(), "", subconv::removeMarkupTags},
+      {set.wideSpacePattern.get(), " ", subconv::foldWideSpace},
+      {set.spaceAfterNewlinePattern.get(), "\n", subconv::replaceSpaceAfterNewline},
+      {set.spaceBeforeNewlinePattern.get(), "\n", subconv::replaceSpaceBeforeNewline},
   };
   for (const Scan& scan : scans) {
     std::u16string rewritten(units);

@@ -71,12 +71,12 @@ TEST(LinearScans, ReplacementsMatchTheEngine) {
     UnicodeString replacement;
     void (*linear)(std::u16string&);
   } scans[] = {
-      {"comment", set.commentPattern, "", subconv::removeComments},
-      {"lineBreakTag", set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
-      {"markupTag", set.markupTagPattern, "", subconv::removeMarkupTags},
-      {"spaceBeforeNewline", set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
-      {"spaceAfterNewline", set.spaceAfterNewlinePattern, "\n", subconv::replaceSpaceAfterNewline},
-      {"wideSpace", set.wideSpacePattern, " ", subconv::foldWideSpace},
+      {"comment", set.commentPattern.get(), "", subconv::removeComments},
+      {"lineBreakTag", set.lineBreakTagPattern.get(), "\n", subconv::replaceLineBreakTags},
+      {"markupTag", set.markupTagPattern.get(), "", subconv::removeMarkupTags},
+      {"spaceBeforeNewline", set.spaceBeforeNewlinePattern.get(), "\n", subconv::replaceSpaceBeforeNewline},
+      {"spaceAfterNewline", set.spaceAfterNewlinePattern.get(), "\n", subconv::replaceSpaceAfterNewline},
+      {"wideSpace", set.wideSpacePattern.get(), " ", subconv::foldWideSpace},
   };
   for (const Scan& scan : scans) {
     for (const UnicodeString& text : generatedTexts(42, 20000, 24)) {
