@@ -54,14 +54,17 @@ TEST(CharacterReferences, LegacyNamesWithoutSemicolon) {
       {"A&nbspB", "A B"},
       {"Tom &amp Jerry", "Tom & Jerry"},
       {"&copy 2026 &reg", "\xC2\xA9 2026 \xC2\xAE"},
-      {"&copy2026", "\xC2\xA9"
-                    "2026"},
+      {"&copy2026",
+       "\xC2\xA9"
+       "2026"},
       {"&lt3 &gt", "<3 >"},
       {"caf&eacute au lait", "caf\xC3\xA9 au lait"},
       {"&AMP&QUOT", "&\""},
-      {"&notin;", "\xE2\x88\x89"},            // the full name wins when ";" follows
-      {"&notin", "\xC2\xAC" "in"},            // else the longest legacy name that starts it
-      {"&ampfoo;", "&foo;"},                  // no name "ampfoo": "amp" without ";"
+      {"&notin;", "\xE2\x88\x89"},  // the full name wins when ";" follows
+      {"&notin",
+       "\xC2\xAC"
+       "in"},                 // else the longest legacy name that starts it
+      {"&ampfoo;", "&foo;"},  // no name "ampfoo": "amp" without ";"
       {"&frac12&frac14", "\xC2\xBD\xC2\xBC"},
   };
   for (const Case& c : cases) EXPECT_EQ(decoded(c.markup), c.text) << c.markup;
@@ -85,10 +88,17 @@ TEST(CharacterReferences, WhatIsNoReferenceStaysAsItIs) {
 
 TEST(CuePlainText, LineBreakTagsInEveryWriting) {
   const Case cases[] = {
-      {"a<br>b", "a\nb"},         {"a<BR>b", "a\nb"},     {"a<br/>b", "a\nb"},
-      {"a<br />b", "a\nb"},       {"a</br>b", "a\nb"},    {"a</BR>b", "a\nb"},
-      {"a<br></br>b", "a\nb"},    {"a</b>r", "ar"},       {"a</ br>b", "a</ br>b"},
-      {"&nbsp</br>x", "x"},       {"a&nbsp;<br/>&nbspb", "a\nb"},
+      {"a<br>b", "a\nb"},
+      {"a<BR>b", "a\nb"},
+      {"a<br/>b", "a\nb"},
+      {"a<br />b", "a\nb"},
+      {"a</br>b", "a\nb"},
+      {"a</BR>b", "a\nb"},
+      {"a<br></br>b", "a\nb"},
+      {"a</b>r", "ar"},
+      {"a</ br>b", "a</ br>b"},
+      {"&nbsp</br>x", "x"},
+      {"a&nbsp;<br/>&nbspb", "a\nb"},
   };
   for (const Case& c : cases) EXPECT_EQ(plain(c.markup), c.text) << c.markup;
 }
