@@ -214,7 +214,10 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
       status.message(unchangedLine(outcome));
     } else {
       ++written;
-      if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
+      if (verbose) {
+        status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath + " (read as " +
+                       vq::displayName(outcome.result.inputEncoding) + ")");
+      }
     }
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };

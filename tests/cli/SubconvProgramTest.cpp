@@ -171,7 +171,8 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                                                      folder.file("f" + std::to_string(i) + ".srt"));
+                                                      folder.file("f" + std::to_string(i) + ".srt") +
+                                                      " (read as Korean (Windows, DOS))");
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
 }
