@@ -4,6 +4,7 @@
 #include "app/DragginView.h"
 #include "app/SyncOffset.h"
 #include "converter/PathNames.h"
+#include "kit/ApplicationIdentity.h"
 #include "kit/RegexExtended.h"
 
 #include <QComboBox>
@@ -146,8 +147,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::restoreSettings() {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"),
-                     QStringLiteral("subconv"));
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
+                     QString::fromUtf8(kApplicationName));
   auto restore = [&](QComboBox* popUp, const char* key, const QString& fallback) {
     const QString stored = settings.value(QLatin1String(key)).toString();
     // A title that matches no item (after a change of language, say) falls
@@ -161,8 +162,8 @@ void AppDelegate::restoreSettings() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"),
-                     QStringLiteral("subconv"));
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
+                     QString::fromUtf8(kApplicationName));
   auto store = [&](const QComboBox* popUp, const char* key) {
     if (auto title = selectedTitle(popUp)) {
       settings.setValue(QLatin1String(key), *title);

@@ -1,5 +1,7 @@
 #include "app/InstanceChannel.h"
 
+#include "kit/ApplicationIdentity.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +52,8 @@ InstanceChannel::~InstanceChannel() = default;
 QString InstanceChannel::defaultSocketPath() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (!isPrivateFolder(folder)) return {};
-  return QDir(folder).filePath(QStringLiteral("org.subconv.subconv-%1.socket").arg(geteuid()));
+  return QDir(folder).filePath(
+      QStringLiteral("%1-%2.socket").arg(QString::fromUtf8(kApplicationIdentifier)).arg(geteuid()));
 }
 
 InstanceChannel::Claim InstanceChannel::claim(const QStringList& files, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include "app/InstanceChannel.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
+#include "kit/ApplicationIdentity.h"
 #include "models/VQUserDefaults.h"
 
 #include <QApplication>
@@ -18,12 +19,13 @@ int main(int argc, char** argv) {
   vq::VQUserDefaults::load();
 
   QApplication application(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("subconv"));
-  QCoreApplication::setApplicationName(QStringLiteral("subconv"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("subconv"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.subconv.subconv"));
-  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.subconv.subconv"),
-                                                  QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg"))));
+  const QString name = QString::fromUtf8(subconv::kApplicationName);
+  const QString identifier = QString::fromUtf8(subconv::kApplicationIdentifier);
+  QCoreApplication::setOrganizationName(name);
+  QCoreApplication::setApplicationName(name);
+  QGuiApplication::setApplicationDisplayName(name);
+  QGuiApplication::setDesktopFileName(identifier);
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(identifier, QIcon(QStringLiteral(":/icons/%1.svg").arg(identifier))));
   // The window stays until the application loses activation with it closed.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 

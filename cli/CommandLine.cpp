@@ -3,6 +3,7 @@
 #include "cli/BatchConversion.h"
 #include "cli/OptionValues.h"
 #include "cli/StatusOutput.h"
+#include "kit/ApplicationIdentity.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
@@ -121,7 +122,7 @@ std::optional<unsigned> parseJobCount(const std::string& text) {
 }  // namespace
 
 int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-  CLI::App app(kDescription, "subconv");
+  CLI::App app(kDescription, kApplicationName);
   app.footer(kFooter);
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");

@@ -3,14 +3,13 @@
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
+#include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/StringExtended.h"
 
 #include <unicode/regex.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace subconv {
@@ -18,11 +17,6 @@ namespace {
 
 // The shared patterns exist before main, ahead of any job or thread.
 const bool kPatternsLoaded = (SubtitleConverter::load(), true);
-
-std::string lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void SubtitleConverter::openWithFile(const std::string& path) {
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
   inputPath_ = path;
-  std::string extension = lowercase(pathExtension(path));
+  std::string extension = vq::asciiLowercase(pathExtension(path));
   bool accepted = false;
   if (extension == "smi" || extension == "sami") {
     inputType_ = SubtitleTypeSAMI;

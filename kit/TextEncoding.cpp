@@ -1,5 +1,7 @@
 #include "kit/TextEncoding.h"
 
+#include "kit/AsciiCase.h"
+
 #include <uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -8,11 +10,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
 namespace vq {
@@ -101,12 +101,6 @@ std::string canonicalName(const char* name) {
   if (U_FAILURE(status)) return {};
   const char* canonical = ucnv_getName(converter.get(), &status);
   return U_SUCCESS(status) && canonical ? canonical : "";
-}
-
-std::string lowerASCII(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -278,7 +272,7 @@ StringEncoding defaultCStringEncoding() {
 }
 
 std::optional<StringEncoding> parseEncodingName(std::string_view name) {
-  std::string lower = lowerASCII(name);
+  std::string lower = asciiLowercase(name);
   if (lower.empty()) return std::nullopt;
 
   // A number, decimal or 0x-hex.
@@ -325,7 +319,7 @@ std::optional<StringEncoding> parseEncodingName(std::string_view name) {
     if (lower == alias.name && encodingInfo(alias.number)) return alias.number;
   }
   for (const EncodingInfo& entry : availableEncodings()) {
-    if (lowerASCII(entry.displayName) == lower || lowerASCII(entry.converterName) == lower) return entry.number;
+    if (asciiLowercase(entry.displayName) == lower || asciiLowercase(entry.converterName) == lower) return entry.number;
   }
   std::string canonical = canonicalName(std::string(name).c_str());
   if (!canonical.empty()) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/ApplicationIdentity.h"
 #include "kit/ByteBuffer.h"
 #include "models/VQModel.h"
 
@@ -27,9 +28,9 @@ class VQUserDefaults : public VQModel {
  public:
   // The application's identifier and the QSettings organization and
   // application names of its per-user store.
-  static constexpr const char* kApplicationIdentifier = "org.subconv.subconv";
-  static constexpr const char* kSettingsOrganization = "subconv";
-  static constexpr const char* kSettingsApplication = "subconv";
+  static constexpr const char* kApplicationIdentifier = subconv::kApplicationIdentifier;
+  static constexpr const char* kSettingsOrganization = subconv::kApplicationName;
+  static constexpr const char* kSettingsApplication = subconv::kApplicationName;
 
   // A store for `identifier`, loaded from its entry. A missing entry, one
   // that does not open under the key or does not inflate gives an empty

@@ -1,10 +1,10 @@
 #include "cli/CommandLine.h"
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "TerminalScreen.h"
 #include "converter/SaveResult.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 using subconv::cli::runSubconv;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testsupport::TemporaryFolder;
 
 namespace {
 

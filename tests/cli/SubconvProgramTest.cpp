@@ -1,8 +1,8 @@
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 
 using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
 
 namespace {
 

@@ -208,7 +208,7 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   vq::setLogSink(previousSink);
   EXPECT_EQ(result.reason, FailureReason::CannotWrite);
   EXPECT_EQ(folder.read("keep.srt"), big);
-  EXPECT_EQ(folder.count(), 1u);
+  EXPECT_EQ(folder.entryCount(), 1u);
 
   ASSERT_EQ(converter.save().status, SaveStatus::Written);
   struct stat info {};

@@ -1,5 +1,6 @@
 #include "JobFixture.h"
 #include "converter/SubRipTime.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ class SubRipReader : public JobTest {
     auto converter = job("in.srt", document);
     if (!converter.subtitles()) return std::nullopt;
     std::vector<CueView> out;
-    for (const auto& cue : *converter.subtitles()) out.push_back({cue.storedStart, cue.storedEnd, utf8(cue.text())});
+    for (const auto& cue : *converter.subtitles())
+      out.push_back({cue.storedStart, cue.storedEnd, vq::toUTF8(cue.text())});
     return out;
   }
 };
@@ -122,7 +124,7 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
   for (const Case& c : cases) {
     std::u16string stamp;
     subconv::appendSubRipTime(stamp, c.seconds);
-    EXPECT_EQ(utf8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
+    EXPECT_EQ(vq::toUTF8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "converter/HTMLEntities.h"
 #include "converter/Subtitle.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@ using icu::UnicodeString;
 using subconv::Subtitle;
 
 namespace {
-
-std::string utf8(const UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 Subtitle samiCue(const char* markup) {
   return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup), 0);
@@ -32,13 +27,13 @@ TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
 
 TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
   Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"), 0);
-  EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>&");
-  EXPECT_EQ(utf8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
+  EXPECT_EQ(vq::toUTF8(subrip.sami()), "Line one<br>\nLine two <b>&");
+  EXPECT_EQ(vq::toUTF8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
 }
 
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
   Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"), 0);
-  EXPECT_EQ(utf8(subrip.plain()), "<i>x</i> &amp;");
+  EXPECT_EQ(vq::toUTF8(subrip.plain()), "<i>x</i> &amp;");
 }
 
 TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
@@ -60,7 +55,7 @@ TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
       {"<!-- c -->x", "<!-- c -->x"},
       {"\xEC\x95\x88\xEB\x85\x95<br>Hello", "\xEC\x95\x88\xEB\x85\x95\nHello"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }
 
 // Mended: XML decoding stopped at the first undefined entity, bare "&" or
@@ -79,7 +74,7 @@ TEST(SubtitlePlain, UndefinedEntitiesAndBareAmpersandsNoLongerTruncate) {
       {"&unknown; &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &#xZZ; &#0; &#xD800; &#1114112;"},
       {"a\rb", "a\nb"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }
 
 TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {

@@ -1,4 +1,5 @@
 #include "kit/FileIO.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,26 +16,16 @@ namespace {
 
 class FileIOTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("subconv-fileio-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
-  fs::path dir_;
+  std::string path(const char* name) const { return folder_.file(name); }
+  size_t entries() const { return folder_.entryCount(); }
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(FileIOTest, ReadsWholeFilesAndRefusesMissingOnesAndFolders) {
   std::ofstream(path("a.bin"), std::ios::binary) << std::string("x\0y", 3);
   EXPECT_EQ(vq::readFileBytes(path("a.bin")), std::string("x\0y", 3));
   EXPECT_FALSE(vq::readFileBytes(path("missing")));
-  EXPECT_FALSE(vq::readFileBytes(dir_.string()));
+  EXPECT_FALSE(vq::readFileBytes(folder_.path().string()));
 }
 
 TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
@@ -52,7 +43,7 @@ TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
 TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   std::ofstream(path("t.srt")) << "old";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
   auto outcome = vq::writeFileAtomically(path("t.srt"), "new");
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.error.empty());
@@ -60,10 +51,10 @@ TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
 }
 
 TEST_F(FileIOTest, FailsOnAFolderTargetOrMissingFolder) {
-  fs::create_directory(dir_ / "sub.srt");
+  fs::create_directory(folder_ / "sub.srt");
   EXPECT_FALSE(vq::writeFileAtomically(path("sub.srt"), "x").ok);
   EXPECT_FALSE(vq::writeFileAtomically(path("nofolder/x.srt"), "x").ok);
-  EXPECT_TRUE(fs::is_directory(dir_ / "sub.srt"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "sub.srt"));
 }
 
 TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {

@@ -1,4 +1,5 @@
 #include "kit/RegexExtended.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,9 @@ std::unique_ptr<icu::RegexPattern> compile(const char* pattern, uint32_t flags =
   return vq::compileFixedPattern(UnicodeString::fromUTF8(pattern), flags);
 }
 
-std::vector<std::string> utf8(const std::vector<UnicodeString>& pieces) {
+std::vector<std::string> utf8Pieces(const std::vector<UnicodeString>& pieces) {
   std::vector<std::string> out;
-  for (const auto& piece : pieces) {
-    std::string s;
-    piece.toUTF8String(s);
-    out.push_back(s);
-  }
+  for (const auto& piece : pieces) out.push_back(vq::toUTF8(piece));
   return out;
 }
 
@@ -36,7 +33,7 @@ TEST(ComponentsSeparated, SplitsAtEveryMatchKeepingEmptyPieces) {
     UnicodeString text = UnicodeString::fromUTF8(c.text);
     auto pieces = vq::componentsSeparatedByString(*comma, text, 0, vq::wholeRange(text));
     ASSERT_TRUE(pieces) << c.text;
-    EXPECT_EQ(utf8(*pieces), c.pieces) << c.text;
+    EXPECT_EQ(utf8Pieces(*pieces), c.pieces) << c.text;
   }
 }
 
@@ -53,7 +50,7 @@ TEST(ComponentsSeparated, RangeBoundsMatchesButPiecesReachTheTextEnds) {
   UnicodeString text("a,b,c");
   auto pieces = vq::componentsSeparatedByString(*comma, text, 0, {2, 3});
   ASSERT_TRUE(pieces);
-  EXPECT_EQ(utf8(*pieces), (std::vector<std::string>{"a,b", "c"}));
+  EXPECT_EQ(utf8Pieces(*pieces), (std::vector<std::string>{"a,b", "c"}));
 }
 
 TEST(FirstMatch, GivesTheWholeMatchOrEmpty) {
@@ -97,11 +94,10 @@ TEST(MatchingOptions, CaseInsensitiveAndDotAllTakeEffect) {
   for (const Case& c : cases) {
     auto pattern = compile(c.pattern, c.compiledFlags);
     UnicodeString text = UnicodeString::fromUTF8(c.text);
-    std::string match;
-    vq::stringByFirstMatchInString(*pattern, text, c.options, vq::wholeRange(text)).toUTF8String(match);
-    EXPECT_EQ(match, c.firstMatch) << c.pattern << " on " << c.text;
+    EXPECT_EQ(vq::toUTF8(vq::stringByFirstMatchInString(*pattern, text, c.options, vq::wholeRange(text))), c.firstMatch)
+        << c.pattern << " on " << c.text;
     auto pieces = vq::componentsSeparatedByString(*pattern, text, c.options, vq::wholeRange(text));
-    EXPECT_EQ(pieces ? utf8(*pieces) : std::vector<std::string>{}, c.pieces) << c.pattern << " on " << c.text;
+    EXPECT_EQ(pieces ? utf8Pieces(*pieces) : std::vector<std::string>{}, c.pieces) << c.pattern << " on " << c.text;
   }
 }
 

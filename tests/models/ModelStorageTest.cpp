@@ -68,7 +68,7 @@ TEST(ModelStorageTest, AModelWithoutAFileDoesNotWrite) {
   EXPECT_FALSE(book.contentsURL());
   EXPECT_FALSE(book.encryptionKey());
   EXPECT_FALSE(book.write());
-  EXPECT_EQ(folder.entries(), 0u);
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 TEST(ModelStorageTest, AMissingFileGivesAnEmptyModelThatCreatesItOnWrite) {
@@ -219,7 +219,7 @@ TEST(ModelStorageTest, NonPropertyListValuesAreNotWritten) {
     LogCapture log;
     EXPECT_FALSE(book.write());
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_EQ(folder.entryCount(), 1u);
     if (withKey) {
       ASSERT_EQ(log.lines().size(), 1u);
       EXPECT_EQ(log.lines()[0],
@@ -258,7 +258,7 @@ TEST(ModelStorageTest, AKeyTooShortToSealFailsWithoutLoggingOrWriting) {
   LogCapture log;
   EXPECT_FALSE(book.write());
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(folder.entries(), 0u);
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 // Limits the size of files this process may write while it lives, so that a
@@ -297,7 +297,7 @@ TEST(ModelStorageTest, AFailedWriteLeavesTheEarlierFile) {
       EXPECT_FALSE(book.write());
     }
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(folder.entries(), 1u);  // no temporary file left behind
+    EXPECT_EQ(folder.entryCount(), 1u);  // no temporary file left behind
     EXPECT_EQ(Book(path, withKey).count(), 1);
   }
 }
