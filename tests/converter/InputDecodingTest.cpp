@@ -25,8 +25,9 @@ constexpr vq::StringEncoding kISOGreek = 0x80000207;
 
 // Two SubRip cues of `first` and `second`, in `encoding`.
 std::string subRip(const char* first, const char* second, vq::StringEncoding encoding) {
-  const UnicodeString text = UnicodeString::fromUTF8(std::string("1\r\n00:00:01,000 --> 00:00:03,500\r\n") + first +
-                                                     "\r\n\r\n2\r\n00:00:04,500 --> 00:00:07,000\r\n" + second + "\r\n");
+  const UnicodeString text =
+      UnicodeString::fromUTF8(std::string("1\r\n00:00:01,000 --> 00:00:03,500\r\n") + first +
+                              "\r\n\r\n2\r\n00:00:04,500 --> 00:00:07,000\r\n" + second + "\r\n");
   std::optional<std::string> bytes = vq::encodeText(text, encoding);
   EXPECT_TRUE(bytes) << first;
   return bytes.value_or("");
@@ -96,12 +97,12 @@ TEST(InputDecoding, TheMarkAndTheKoreanChoiceDecideAsBefore) {
     vq::StringEncoding encoding;
     bool mark;
   } cases[] = {
-      {"cp949 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingDOSKorean), vq::kEncodingDOSKorean, false},
+      {"cp949 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingDOSKorean), vq::kEncodingDOSKorean,
+       false},
       {"UTF-8 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
       {"UTF-8 French", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
       {"ASCII", subRip("Hello.", "Bye.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
-      {"UTF-16 with its mark", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF16LE), vq::kEncodingUTF16LE,
-       true},
+      {"UTF-16 with its mark", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF16LE), vq::kEncodingUTF16LE, true},
       {"EUC-JP", subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kEUCJP), vq::kEncodingDOSKorean,
        false},
       {"GB18030", subRip("你昨天晚上去哪儿了？", "我一直等你到半夜。", kGB18030), vq::kEncodingDOSKorean, false},
