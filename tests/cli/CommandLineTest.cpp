@@ -253,7 +253,8 @@ TEST(CommandLine, VerboseNamesTheDetectedEncoding) {
   } cases[] = {
       {"western.srt",
        "1\r\n00:00:01,000 --> 00:00:02,000\r\nO\xF9 \xE9tais-tu hier soir\x85\r\n\r\n"
-       "2\r\n00:00:03,000 --> 00:00:04,000\r\nJe t\x92ai attendu jusqu\x92\xE0 minuit.\r\n",
+       "2\r\n00:00:03,000 --> 00:00:04,000\r\nJe t\x92"
+       "ai attendu jusqu\x92\xE0 minuit.\r\n",
        "Western (Windows Latin 1)", "O\xC3\xB9 \xC3\xA9tais-tu hier soir\xE2\x80\xA6"},
       {"russian.srt",
        "1\n00:00:01,000 --> 00:00:02,000\n\xC3\xE4\xE5 \xF2\xFB \xE1\xFB\xEB \xE2\xF7\xE5\xF0\xE0 "
