@@ -394,7 +394,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       status.message(skippedLine(outcome));
     } else {
       ++written;
-      if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
+      if (verbose) {
+        status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath + " (read as " +
+                       vq::displayName(outcome.result.inputEncoding) + ")");
+      }
     }
     if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };

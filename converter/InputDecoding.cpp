@@ -65,6 +65,15 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     input.encoding = vq::kEncodingUTF8;
     input.text = vq::decodeBytes(bytes, vq::kEncodingUTF8);
   } else {
+    // Neither: some other legacy encoding. The detector's guess is taken
+    // when the bytes are valid in it, else the locale's encoding is tried.
+    if (auto detected = vq::detectEncoding(bytes)) {
+      if (auto text = vq::decodeBytes(bytes, *detected)) {
+        input.encoding = *detected;
+        input.text = std::move(text);
+        return input;
+      }
+    }
     input.encoding = vq::defaultCStringEncoding();
     input.text = vq::decodeBytes(bytes, input.encoding);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a subtitle file's bytes into text: a chosen encoding, else a
-// byte-order mark, else the automatic choice for Korean files.
+// byte-order mark, else the automatic choice for Korean files, else a
+// detector's guess, else the locale's encoding.
 
 #include "converter/SubtitleTypes.h"
 

@@ -32,7 +32,7 @@ bool isPatternWord(UChar32 c);
 // commentPattern "<!--.*?-->" (dot-all), every match removed.
 void removeComments(std::u16string& text);
 
-// lineBreakTagPattern "<br[^>]*/?>" (case-insensitive), every match made "\n".
+// lineBreakTagPattern "</?br[^>]*/?>" (case-insensitive), every match made "\n".
 void replaceLineBreakTags(std::u16string& text);
 
 // markupTagPattern "</?\w+\s*[^>]*\s*/?>", every match removed.

@@ -57,6 +57,11 @@ std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding enco
 // output is recognised again on reading; UTF-8 is written without one.
 std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding);
 
+// The encoding a charset detector (uchardet) reads in `bytes`, as a
+// catalogue number; nothing when it finds none or names one the catalogue
+// does not offer. A guess: the caller still decodes strictly.
+std::optional<StringEncoding> detectEncoding(std::string_view bytes);
+
 // The encoding of the current locale's codeset (call setlocale first);
 // ASCII when the codeset is not in the catalogue.
 StringEncoding defaultCStringEncoding();

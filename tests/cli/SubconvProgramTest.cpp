@@ -205,7 +205,8 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                                                      folder.file("f" + std::to_string(i) + ".srt"));
+                                                      folder.file("f" + std::to_string(i) + ".srt") +
+                                                      " (read as Korean (Windows, DOS))");
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
 }
@@ -247,12 +248,14 @@ TEST(SubconvProgram, AFolderConvertsTheSubtitleFilesDirectlyInIt) {
   writeLibrary(folder);
   ProgramRun run = runProgram(folder, {"--verbose", folder.file("library")});
   ASSERT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(linesOf(run.err),
-            (std::vector<std::string>{
-                "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt"),
-                "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt"),
-                "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
-            }));
+  const std::string readAsKorean = " (read as Korean (Windows, DOS))";
+  EXPECT_EQ(
+      linesOf(run.err),
+      (std::vector<std::string>{
+          "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt") + readAsKorean,
+          "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt") + readAsKorean,
+          "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
+      }));
   EXPECT_EQ(folder.read("library/film.srt"), fixtures::koreanSubRip());
   EXPECT_EQ(folder.read("library/Other.srt"), fixtures::koreanSubRip());
   for (const char* untouched :
