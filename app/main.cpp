@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // subconv-gui: the window. Every argument that Qt itself does not take is a
 // subtitle file to convert; there are no options of its own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole conversion job on arbitrary file bytes, under the extension the
 // build names (SUBCONV_FUZZ_EXTENSION), into both output formats.
 

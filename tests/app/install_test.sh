@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch root and checks that the window and its
 # desktop files land in the XDG locations.
 #   install_test.sh BUILD_DIR
