@@ -15,7 +15,10 @@ for file in \
   usr/share/icons/hicolor/scalable/apps/org.subconv.subconv.svg \
   usr/bin/subconv \
   usr/share/man/man1/subconv.1.gz \
-  usr/share/man/man1/subconv-gui.1.gz; do
+  usr/share/man/man1/subconv-gui.1.gz \
+  usr/share/bash-completion/completions/subconv \
+  usr/share/zsh/vendor-completions/_subconv \
+  usr/share/fish/vendor_completions.d/subconv.fish; do
   [ -e "$root/$file" ] || { echo "install_test: missing $file" >&2; exit 1; }
 done
 [ -x "$root/usr/bin/subconv-gui" ] || { echo "install_test: subconv-gui is not executable" >&2; exit 1; }
