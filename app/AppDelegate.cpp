@@ -51,6 +51,7 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
     QT_TRANSLATE_NOOP("FailureReason", "no subtitles found"),
     QT_TRANSLATE_NOOP("FailureReason", "cannot write the output file"),
     QT_TRANSLATE_NOOP("FailureReason", "the text cannot be represented in the output encoding"),
+    QT_TRANSLATE_NOOP("FailureReason", "a time would lie past 99:59:59.999, the latest a subtitle file holds"),
 };
 
 // Shown as it is, like the file names a batch works on.

@@ -3,6 +3,7 @@
 #include "cli/BatchConversion.h"
 #include "cli/OptionValues.h"
 #include "cli/StatusOutput.h"
+#include "converter/SubRipTime.h"
 #include "kit/ApplicationIdentity.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -85,6 +87,19 @@ const char* formatName(SubtitleType type) {
   }
 }
 
+// "3 blocks could not be read and were left out (the first at line 12)".
+std::string skippedBlocksText(const SaveResult& result) {
+  const std::size_t count = result.skippedBlocks;
+  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
+         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
+         ")";
+}
+
+// A file that was written or left alone although part of it was unreadable.
+std::string skippedBlocksLine(const FileOutcome& outcome) {
+  return "subconv: warning: " + outcome.path + ": " + skippedBlocksText(outcome.result);
+}
+
 std::string failureLine(const FileOutcome& outcome) {
   std::string line = "subconv: " + outcome.path + ": ";
   if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
@@ -94,6 +109,8 @@ std::string failureLine(const FileOutcome& outcome) {
   std::string context = result.outputPath;
   if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
   if (!context.empty()) line += " (" + context + ")";
+  // Why a file read no cue is most often in the blocks it could not read.
+  if (result.skippedBlocks > 0) line += "; " + skippedBlocksText(result);
   return line;
 }
 
@@ -154,7 +171,13 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
   app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
       ->type_name("SECONDS")
-      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"));
+      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"))
+      ->check(acceptedBy(
+          [](const std::string& value) {
+            auto seconds = parseOffsetSeconds(value);
+            return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
+          },
+          "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
   app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
       ->type_name("N")
@@ -217,6 +240,7 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
       ++written;
       if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
     }
+    if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
   convertFiles(files, settings, jobs, callbacks);

@@ -53,10 +53,11 @@ void replaceSpaceBeforeNewline(std::u16string& text);
 // match.
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text);
 
-// The pieces of `text` around every match of subRipSeparatorPattern (a line
-// holding only a cue number, followed by a time line), as views into
-// `text`; nothing without a match. The engine would try the pattern at every
-// position; cue starts can only be at line starts.
+// The pieces of `text` around every match of subRipSeparatorPattern (the
+// line end before a time line, and the line holding only a cue number right
+// before that line, if any), as views into `text`; nothing without a match.
+// The engine would try the pattern at every position; cue starts can only be
+// at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
 
 struct SyncPoint {

@@ -15,12 +15,21 @@ PatternSet build() {
   const uint32_t dotAll = UREGEX_DOTALL;
   const uint32_t caseless = UREGEX_CASE_INSENSITIVE;
   return PatternSet{
-      // A cue starts where a line holding only its number is followed by a
-      // time line (a line that starts with a digit and holds "-->", so that a
-      // malformed time line still ends the cue before it). Blank lines and
-      // numbers inside cue text do not cut it.
-      compile(u"(?:^|\\n)[\\t\\p{Zs}\\r]*\\d+[\\t\\p{Zs}\\r]*\\n(?=[\\t\\p{Zs}]*\\d[^\\n]*-->)", 0),
-      compile(u"(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+-->\\s+(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+(.+)", dotAll),
+      // A cue starts at a time line (a line that starts with a digit and
+      // holds "-->", so that a malformed time line still ends the cue before
+      // it), together with the line holding only its number right before
+      // it, if any. Blank lines and numbers inside cue text do not cut it.
+      // Line ends are "\r\n", "\r" or "\n".
+      compile(u"(?:^|\\r\\n|\\r|\\n)(?:[\\t\\p{Zs}]*\\d+[\\t\\p{Zs}]*(?:\\r\\n|\\r|\\n))?"
+              u"(?=[\\t\\p{Zs}]*\\d[^\\r\\n]*-->)",
+              0),
+      // A block's time line, matched at the block's start: one- or
+      // two-digit fields, "," or "." before an optional fraction, any blanks
+      // around "-->", anything behind a blank after the end time (position
+      // hints) ignored; then the text.
+      compile(u"[\\t\\p{Zs}]*(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)[\\t\\p{Zs}]*-->[\\t\\p{Zs}]*"
+              u"(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)(?:[\\t\\p{Zs}][^\\r\\n]*)?(?:\\r\\n|\\r|\\n|\\z)(.*)",
+              dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
       compile(u"<br[^>]*/?>", caseless),

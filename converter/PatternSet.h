@@ -14,7 +14,7 @@
 namespace subconv {
 
 struct PatternSet {
-  icu::RegexPattern* subRipSeparatorPattern;     // a cue number alone on its line, then a time line
+  icu::RegexPattern* subRipSeparatorPattern;     // a time line, and the cue number alone on the line before
   icu::RegexPattern* subRipCuePattern;           // start, end and text of one SubRip block
   icu::RegexPattern* samiSyncSplitPattern;       // white space and "<sync" with its white space
   icu::RegexPattern* samiSyncPattern;            // the start time and content of one sync block

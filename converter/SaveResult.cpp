@@ -16,6 +16,8 @@ const char* describeFailure(FailureReason reason) {
       return "cannot write the output file";
     case FailureReason::NotRepresentable:
       return "the text cannot be represented in the output encoding";
+    case FailureReason::TimeOutOfRange:
+      return "a time would lie past 99:59:59.999, the latest a subtitle file holds";
   }
   return "";
 }

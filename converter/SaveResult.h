@@ -23,6 +23,7 @@ enum class FailureReason {
   NoSubtitles,       // no reader found a cue to write
   CannotWrite,       // the output file cannot be written
   NotRepresentable,  // the text does not fit the output encoding
+  TimeOutOfRange,    // a time (with the offset) lies past the latest one the format holds
 };
 
 struct SaveResult {
@@ -34,7 +35,8 @@ struct SaveResult {
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read
   // Blocks of the input that no rule could read and that were left out of the
-  // output: how many, and the 1-based line where the first one starts.
+  // output: how many, and the 1-based line where the first one's content
+  // starts (for SubRip, its time line).
   // A written file with skipped blocks is still Written; this is its warning.
   std::size_t skippedBlocks = 0;
   std::size_t firstSkippedLine = 0;

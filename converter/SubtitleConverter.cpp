@@ -1,7 +1,9 @@
 #include "converter/SubtitleConverter.h"
 
+#include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
+#include "converter/SubRipRetiming.h"
 #include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
@@ -17,42 +19,27 @@ namespace {
 // The shared patterns exist before main, ahead of any job or thread.
 const bool kPatternsLoaded = (SubtitleConverter::load(), true);
 
-struct ByteOrderMark {
-  std::string_view bytes;
-  StringEncoding encoding;
-};
-
-// The first byte picks the one mark that is tried; "FF FE 00 00" wins over
-// "FF FE".
-std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
-  static constexpr ByteOrderMark kMarks[] = {
-      {std::string_view("\x00\x00\xFE\xFF", 4), vq::kEncodingUTF32BE},
-      {"\xEF\xBB\xBF", vq::kEncodingUTF8},
-      {"\xFE\xFF", vq::kEncodingUTF16BE},
-      {std::string_view("\xFF\xFE\x00\x00", 4), vq::kEncodingUTF32LE},
-      {"\xFF\xFE", vq::kEncodingUTF16LE},
-  };
-  if (bytes.empty()) return std::nullopt;
-  for (const ByteOrderMark& mark : kMarks) {
-    if (mark.bytes[0] != bytes[0]) continue;
-    if (bytes.starts_with(mark.bytes)) return mark.encoding;
-    if (mark.bytes[0] != '\xFF') return std::nullopt;  // only FF has a second candidate
-  }
-  return std::nullopt;
+// The format a path's extension names; None for any other extension.
+SubtitleType formatOfExtension(const std::string& path) {
+  const std::string extension = vq::asciiLowercase(pathExtension(path));
+  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
+  if (extension == "srt") return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
 }
 
-// "\r\n" becomes "\n", in place; a lone "\r" stays.
-void joinWindowsLineEnds(icu::UnicodeString& text) {
-  const int32_t first = text.indexOf(u'\r');
-  if (first < 0) return;
-  const int32_t length = text.length();
-  char16_t* units = text.getBuffer(length);
-  int32_t write = first;
-  for (int32_t read = first; read < length; ++read) {
-    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
-    units[write++] = units[read];
-  }
-  text.releaseBuffer(write);
+// `text` in `encoding`, with a byte-order mark exactly when `withMark`: the
+// encoder marks UTF-16 and UTF-32 on its own, which a re-timed file that had
+// no mark must not gain.
+std::optional<std::string> encodeWithMark(const icu::UnicodeString& text, StringEncoding encoding, bool withMark) {
+  std::optional<std::string> body = vq::encodeText(text, encoding);
+  if (!body) return std::nullopt;
+  const std::optional<std::string> addedMark = vq::encodeText(icu::UnicodeString(), encoding);
+  const bool textStartsWithMark = text.length() > 0 && text.charAt(0) == 0xFEFF;
+  if (addedMark && !addedMark->empty() && !textStartsWithMark) body->erase(0, addedMark->size());
+  if (!withMark) return body;
+  std::optional<std::string> mark = vq::encodeText(icu::UnicodeString(static_cast<UChar>(0xFEFF)), encoding);
+  if (!mark) return std::nullopt;
+  return *mark + *body;
 }
 
 }  // namespace
@@ -77,54 +64,35 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   if (!bytes) {
     readFailure_ = FailureReason::Unreadable;
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
-  } else if (inputEncoding_ != 0) {
-    // A chosen encoding wins over any byte-order mark.
-    text = vq::decodeBytes(*bytes, inputEncoding_);
-  } else if (auto mark = byteOrderMark(*bytes)) {
-    inputEncoding_ = *mark;
-    text = vq::decodeBytes(*bytes, inputEncoding_);
   } else {
-    // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
-    // invalid as 949 or decodes there into more units, so the shorter valid
-    // reading wins, and a tie goes to UTF-8. Plain ASCII reads the same in
-    // both, so it needs one decoding; otherwise only the UTF-8 length is
-    // needed to choose.
-    if (vq::isASCII(*bytes)) {
-      inputEncoding_ = vq::kEncodingUTF8;
-      text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
-    } else {
-      auto korean = vq::decodeBytes(*bytes, vq::kEncodingDOSKorean);
-      auto utf8Length = vq::decodedLength(*bytes, vq::kEncodingUTF8);
-      if (korean && (!utf8Length || korean->length() < *utf8Length)) {
-        inputEncoding_ = vq::kEncodingDOSKorean;
-        text = std::move(korean);
-      } else if (utf8Length) {
-        korean.reset();
-        inputEncoding_ = vq::kEncodingUTF8;
-        text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
-      } else {
-        inputEncoding_ = vq::defaultCStringEncoding();
-        text = vq::decodeBytes(*bytes, inputEncoding_);
-      }
-    }
+    DecodedInput input = decodeInput(*bytes, inputEncoding_);
+    inputEncoding_ = input.encoding;
+    inputByteOrderMark_ = input.byteOrderMark;
+    text = std::move(input.text);
+    if (!text) readFailure_ = FailureReason::Undecodable;
   }
-  if (bytes && !text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
   bytes.reset();  // large files: the bytes are done with before parsing starts
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
+  // Only a re-timing in the input's own format needs the text as it was.
+  // The copy shares the buffer until the line ends are joined, so files
+  // without "\r" cost nothing more.
+  const SubtitleType expected = formatOfExtension(path);
+  if (text && expected != SubtitleTypeNone && outputType_ == expected) originalText_ = normalized;
   joinWindowsLineEnds(normalized);
   loadingWithFile(path, normalized);
+  if (inputType_ != expected) originalText_.reset();
 }
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
   inputPath_ = path;
-  std::string extension = vq::asciiLowercase(pathExtension(path));
+  const SubtitleType format = formatOfExtension(path);
   bool accepted = false;
-  if (extension == "smi" || extension == "sami") {
+  if (format == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
     accepted = loadingWithSAMI(text);
-  } else if (extension == "srt") {
+  } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
     accepted = loadingWithSubRip(text);
   } else {
@@ -137,21 +105,55 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
   if (!loadingWithSAMI(text)) loadingWithSubRip(text);
 }
 
-SaveResult SubtitleConverter::save() { return saveWithType(outputType_); }
-
-SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
-  if (type == SubtitleTypeSubRip) return saveSubRip();
-  if (type == SubtitleTypeSAMI) return saveSAMI();
-  if (inputType_ == SubtitleTypeSubRip) return saveSAMI();
-  if (inputType_ == SubtitleTypeSAMI) return saveSubRip();
-  SaveResult result;
-  result.reason = readFailure_ != FailureReason::None ? readFailure_ : FailureReason::NoSubtitles;
+SaveResult SubtitleConverter::save() {
+  SaveResult result = saveWithType(outputType_);
+  if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
+  result.skippedBlocks = skippedBlocks_;
+  result.firstSkippedLine = firstSkippedLine_;
   return result;
 }
 
-SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
+SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
+  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI) return type;
+  if (inputType_ == SubtitleTypeSubRip) return SubtitleTypeSAMI;
+  if (inputType_ == SubtitleTypeSAMI) return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
+}
+
+SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   SaveResult result;
-  result.outputPath = deletingPathExtension(inputPath_) + extension;
+  const SubtitleType format = outputFormat(type);
+  if (readFailure_ != FailureReason::None) {
+    result.reason = readFailure_;
+    return result;
+  }
+  // Never replace a file with a document that holds no cue.
+  if (format == SubtitleTypeNone || !subtitles_ || subtitles_->empty()) {
+    result.reason = FailureReason::NoSubtitles;
+    return result;
+  }
+  if (format == inputType_ && sync_ == 0) {
+    result.status = SaveStatus::Unchanged;
+    return result;
+  }
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
+  if (format == inputType_ && originalText_ && format == SubtitleTypeSubRip) return saveRetimedSubRip();
+  return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
+}
+
+SaveResult SubtitleConverter::saveRetimedSubRip() {
+  std::optional<std::u16string> document = retimedSubRipDocument(vq::view(*originalText_), sync_);
+  if (!document) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
+  }
+  // A read-only alias: the document is not copied again.
+  const icu::UnicodeString text(false, document->data(), static_cast<int32_t>(document->size()));
+  return writeEncoded(inputPath_, encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+}
+
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
   std::u16string windows;
   if (lineDelimiterType_ == LineDelimiterTypeWindows) {
     windows.reserve(document.size() + document.size() / 16);
@@ -163,7 +165,12 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
   }
   // A read-only alias: the document is not copied again.
   const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  std::optional<std::string> bytes = vq::encodeText(text, outputEncoding_);
+  return writeEncoded(deletingPathExtension(inputPath_) + extension, vq::encodeText(text, outputEncoding_));
+}
+
+SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optional<std::string> bytes) {
+  SaveResult result;
+  result.outputPath = path;
   vq::WriteOutcome outcome;
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;

@@ -9,6 +9,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ class SubtitleConverter {
   // Writes the output of outputType(). Never replaces a file with an empty
   // or partial one.
   SaveResult save();
+  // Fails when the read failed or gave no cue, and leaves the input alone
+  // when it is already in the output format and the offset is 0. A file
+  // re-timed in its own format is written back to the input path with only
+  // its times changed (in the input's encoding, byte-order mark and line
+  // ends), when the input's format was known from its extension before
+  // reading; otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
 
   // Readers: true when the text was accepted (cues replaced, maybe none).
@@ -39,10 +46,7 @@ class SubtitleConverter {
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
-  // Writers; each returns the outcome of its write.
-  SaveResult saveSAMI();
-  SaveResult saveSubRip();
-
+  // The offset in seconds; the writers apply the one set when they run.
   double sync() const { return sync_; }
   void setSync(double sync) { sync_ = sync; }
   StringEncoding inputEncoding() const { return inputEncoding_; }
@@ -61,7 +65,17 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path);
+  // The output format saveWithType(type) writes; None for no writer.
+  SubtitleType outputFormat(SubtitleType type) const;
+
+  // Writers: each renders the cues (at least one) and writes them beside
+  // the input.
+  SaveResult saveSAMI();
+  SaveResult saveSubRip();
+  SaveResult saveRetimedSubRip();
+
   SaveResult writeDocument(std::u16string_view document, const char* extension);
+  SaveResult writeEncoded(const std::string& path, std::optional<std::string> bytes);
 
   double sync_;
   StringEncoding inputEncoding_;
@@ -72,6 +86,14 @@ class SubtitleConverter {
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
+  bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
+  // The decoded input as it was, line ends included, kept only when the
+  // output may be in the input's own format.
+  std::optional<icu::UnicodeString> originalText_;
+  // What the reader could not read (SaveResult's skippedBlocks and
+  // firstSkippedLine).
+  std::size_t skippedBlocks_ = 0;
+  std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
 };
 

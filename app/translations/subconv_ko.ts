@@ -273,6 +273,10 @@
         <source>the text cannot be represented in the output encoding</source>
         <translation>출력 인코딩으로 나타낼 수 없는 글자가 있습니다</translation>
     </message>
+    <message>
+        <source>a time would lie past 99:59:59.999, the latest a subtitle file holds</source>
+        <translation>자막 파일에 담을 수 있는 마지막 시간인 99:59:59.999를 넘는 시간이 생깁니다</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

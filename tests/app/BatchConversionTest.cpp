@@ -181,7 +181,7 @@ class BatchConversionTest : public QObject {
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
                decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1);
     QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2"
-                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello");
+                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello\n");
     QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"
                                                               << "film.srt" << kSubRip;
   }

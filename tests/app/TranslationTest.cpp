@@ -99,8 +99,9 @@ class TranslationTest : public QObject {
     QCOMPARE(EncodingCatalogue::fromAvailableEncodings().sortedNames().size(),
              EncodingCatalogue::englishNames().size());
     using subconv::FailureReason;
-    for (FailureReason reason : {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles,
-                                 FailureReason::CannotWrite, FailureReason::NotRepresentable}) {
+    for (FailureReason reason :
+         {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles, FailureReason::CannotWrite,
+          FailureReason::NotRepresentable, FailureReason::TimeOutOfRange}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }

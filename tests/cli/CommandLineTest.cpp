@@ -96,6 +96,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndConvertNothing) {
       {{"--offset", "", "{film}"}, "'' is not a number of seconds"},
       {{"--offset=1,5", "{film}"}, "'1,5'"},
       {{"--offset", "inf", "{film}"}, "'inf'"},
+      {{"--offset", "360000", "{film}"}, "'360000' lies beyond 359999.999 seconds"},
+      {{"--offset=-359999.9991", "{film}"}, "'-359999.9991' lies beyond"},
       {{"{film}", "--offset"}, "--offset"},
       {{"--to", "mp4", "{film}"}, "'mp4' is not an output format"},
       {{"--to", "sami", "{film}"}, "'sami'"},
@@ -130,6 +132,7 @@ TEST(CommandLine, AcceptsEveryDocumentedSpellingOfTheOptions) {
       {"--offset", "-0.5"},
       {"--offset", "+.25"},
       {"--offset=-2"},
+      {"--offset", "-359999.999"},
       {"--input-encoding", "auto"},
       {"--input-encoding", "cp949"},
       {"--input-encoding", "0x80000422"},
@@ -224,6 +227,39 @@ TEST(CommandLine, NotesFilesLeftUnchangedAndExitsWithZero) {
   EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// Mended: blocks the reader could not read were left out without a word.
+TEST(CommandLine, WarnsOncePerFileWithUnreadableBlocksAndStillExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string partly =
+      folder.write("partly.srt",
+                   "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,0000 --> 00:00:04\nLost\n\n"
+                   "3\nnot a time --> 5\nLost too\n");
+  const std::string clean = folder.write("clean.srt", fixtures::twoCueSubRip());
+  const std::string none = folder.write("none.srt", "1\n1:2:3:4 --> 5\nLost\n");
+  const std::string warning =
+      "subconv: warning: " + partly + ": 1 block could not be read and was left out (the first at line 6)";
+  const struct {
+    std::vector<std::string> args;
+    int exit;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"--to", "smi", partly, clean}, 0, {warning}},
+      {{"--verbose", "--to", "smi", partly},
+       0,
+       {"subconv: " + partly + " -> " + folder.file("partly.smi"), warning,
+        "subconv: 1 file: 1 written, 0 unchanged, 0 failed"}},
+      {{none},
+       1,
+       {"subconv: " + none + ": no subtitles found; 1 block could not be read and was left out (the first at line 2)"}},
+  };
+  for (const auto& c : cases) {
+    CliRun result = run(c.args);
+    EXPECT_EQ(result.exit, c.exit) << c.args.back();
+    EXPECT_EQ(linesOf(result.err), c.lines) << c.args.back();
+  }
+  EXPECT_TRUE(folder.exists("clean.smi"));
+}
+
 TEST(CommandLine, VerboseNamesEveryWrittenFile) {
   TemporaryFolder folder;
   const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
@@ -270,7 +306,8 @@ TEST(CommandLine, ConvertsAFileNamedTwiceOnceAfterTheOther) {
   const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
   CliRun result = run({"--jobs", "4", "--offset", "1", cues, cues, folder.file("./cues.srt")});
   ASSERT_EQ(result.exit, 0) << result.err;
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo\n");
 }
 
 TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {

@@ -134,7 +134,24 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   ProgramRun shifted = runProgram(folder, {"--offset", "-0.5", cues});
   EXPECT_EQ(shifted.exit, 0) << shifted.err;
   EXPECT_EQ(shifted.err, "");
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
+}
+
+TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string partly =
+      folder.write("partly.srt", "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 4\nLost\n");
+  ProgramRun result = runProgram(folder, {"--to", "smi", partly});
+  EXPECT_EQ(result.exit, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "subconv: warning: " + partly + ": 1 block could not be read and was left out (the first at line 6)\n");
+  EXPECT_TRUE(folder.exists("partly.smi"));
+
+  ProgramRun late = runProgram(folder, {"--offset", "400000", partly});
+  EXPECT_EQ(late.exit, 2);
+  EXPECT_THAT(late.err, HasSubstr("99:59:59.999"));
 }
 
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {

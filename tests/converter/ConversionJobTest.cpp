@@ -87,7 +87,7 @@ TEST_F(ConversionJob, AChosenEncodingWinsOverTheMark) {
   options.inputEncoding = vq::kEncodingEUCKR;
   options.sync = 1;
   ASSERT_EQ(convert("k.srt", kSrt + "\xB0\xA1", options).status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("k.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n\xEA\xB0\x80");
+  EXPECT_EQ(folder.read("k.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n\xB0\xA1");  // re-timed in its own encoding
 }
 
 TEST_F(ConversionJob, ExtensionChoosesTheReaderAndTheOtherReaderIsTried) {
@@ -217,14 +217,24 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   EXPECT_NE(folder.read("keep.srt"), big);
 }
 
+// Mended: each cue kept the offset it was read with, so an offset set after
+// reading made the writer write, but with the old times.
 TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   auto converter = job("a.srt", kSrt);
   EXPECT_EQ(converter.save().status, SaveStatus::Unchanged);
-  converter.setSync(1);  // cues keep the offset they were read with
-  converter.setOutputEncoding(vq::kEncodingUTF16BE);
+  converter.setSync(1);
+  converter.setOutputEncoding(vq::kEncodingUTF16BE);  // a re-timed file keeps its own encoding
   ASSERT_EQ(converter.save().status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("a.srt").substr(0, 4), std::string("\xFE\xFF\x00\x31", 4));
-  EXPECT_NE(folder.read("a.srt").find(std::string("\x00\x31\x00:", 3)), std::string::npos);
+  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n");
+
+  auto sami = job("b.smi", kSmi);
+  sami.setSync(2.5);
+  sami.setOutputEncoding(vq::kEncodingUTF16BE);
+  ASSERT_EQ(sami.save().status, SaveStatus::Written);
+  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA";
+  std::string utf16;
+  for (char c : expected) utf16 += std::string{'\0', c};
+  EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
 }
 
 TEST(PathNames, ExtensionRules) {

@@ -70,8 +70,27 @@ TEST(LinearScans, SyncSplitMatchesTheEngine) {
 TEST(LinearScans, CueStartSplitMatchesTheEngine) {
   static const std::vector<UnicodeString> symbols = [] {
     std::vector<UnicodeString> out;
-    for (const char* s : {"\n", "\n", "1", "12", " ", "\t", "\r", "00:00:01,000 --> 00:00:02,000", "-->", "->", "0",
-                          "x", "\xC2\xA0", "\xE3\x80\x80", "\xD9\xA3", "\xF0\x9D\x9F\x8E", "\x0B"})
+    for (const char* s : {"\n",
+                          "\n",
+                          "\r\n",
+                          "1",
+                          "12",
+                          " ",
+                          "\t",
+                          "\r",
+                          "\r",
+                          "00:00:01,000 --> 00:00:02,000",
+                          "0:0:1.5-->0:0:2",
+                          "-->",
+                          "->",
+                          "0",
+                          "x",
+                          "\xC2\xA0",
+                          "\xE3\x80\x80",
+                          "\xD9\xA3",
+                          "\xF0\x9D\x9F\x8E",
+                          "\x0B",
+                          "\xE2\x80\xA8"})
       out.push_back(UnicodeString::fromUTF8(s));
     return out;
   }();

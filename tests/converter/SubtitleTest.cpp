@@ -10,7 +10,7 @@ using subconv::Subtitle;
 namespace {
 
 Subtitle samiCue(const char* markup) {
-  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup), 0);
+  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup));
 }
 
 TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
@@ -18,21 +18,49 @@ TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
     double offset, start, end;
   } cases[] = {{-2.0, 0.0, 1.0}, {-5.0, 0.0, 0.0}, {2.5, 4.0, 5.5}, {0.0, 1.5, 3.0}};
   for (const Case& c : cases) {
-    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"), c.offset);
-    EXPECT_DOUBLE_EQ(cue.start(), c.start) << c.offset;
-    EXPECT_DOUBLE_EQ(cue.end(), c.end) << c.offset;
+    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"));
+    EXPECT_DOUBLE_EQ(cue.start(c.offset), c.start) << c.offset;
+    EXPECT_DOUBLE_EQ(cue.end(c.offset), c.end) << c.offset;
     EXPECT_DOUBLE_EQ(cue.storedStart, 1.5);
   }
 }
 
 TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"), 0);
-  EXPECT_EQ(vq::toUTF8(subrip.sami()), "Line one<br>\nLine two <b>&");
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>"));
+  EXPECT_EQ(vq::toUTF8(subrip.sami()), "Line one<br>\nLine two <b>");
   EXPECT_EQ(vq::toUTF8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
 }
 
+// Mended: SubRip text that was not markup went into SAMI as a tag (or a
+// reference), so SAMI readers did not show it.
+TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
+  struct Case {
+    const char* text;
+    const char* sami;
+  } cases[] = {
+      {"<LAUGHING & WHOOPS!>", "&lt;LAUGHING &amp; WHOOPS!>"},
+      {"1 < 2 && 3 > 2", "1 &lt; 2 &amp;&amp; 3 > 2"},
+      {"&amp; &#65;", "&amp;amp; &amp;#65;"},
+      {"<i>a</i> <B>b</B> <u >c</U>", "<i>a</i> <B>b</B> <u >c</U>"},
+      {"<font color=\"#ffff00\">y</font>", "<font color=\"#ffff00\">y</font>"},
+      {"<FONT face='x'>z</FONT>", "<FONT face='x'>z</FONT>"},
+      {"<font>", "<font>"},
+      {"<fontx>", "&lt;fontx>"},
+      {"<font color=a<i>", "&lt;font color=a<i>"},
+      {"<i", "&lt;i"},
+      {"<br>", "&lt;br>"},
+      {"<span>x</span>", "&lt;span>x&lt;/span>"},
+      {"<", "&lt;"},
+      {"Line one\n<i>two</i>", "Line one<br>\n<i>two</i>"},
+  };
+  for (const Case& c : cases) {
+    Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString::fromUTF8(c.text));
+    EXPECT_EQ(vq::toUTF8(cue.sami()), c.sami) << c.text;
+  }
+}
+
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"), 0);
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"));
   EXPECT_EQ(vq::toUTF8(subrip.plain()), "<i>x</i> &amp;");
 }
 
