@@ -325,8 +325,11 @@ TEST_F(SubRipWriter, TimesPastTheLargestStampAreRefused) {
     const bool subrip = std::string(c.input).ends_with(".srt");
     auto result = convert(c.input, subrip ? srt : smi, options);
     EXPECT_EQ(result.reason, subconv::FailureReason::TimeOutOfRange) << c.name;
-    if (subrip) EXPECT_EQ(folder.read(c.input), srt) << c.name;
-    if (!subrip) EXPECT_FALSE(folder.exists("sami.srt")) << c.name;
+    if (subrip) {
+      EXPECT_EQ(folder.read(c.input), srt) << c.name;
+    } else {
+      EXPECT_FALSE(folder.exists("sami.srt")) << c.name;
+    }
   }
   JobOptions options;
   options.sync = -1;
