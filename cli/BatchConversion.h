@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one conversion job per file on a pool of threads and hands the
 // outcomes back on the calling thread, in the order the files were given.
 

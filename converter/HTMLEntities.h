@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character references as subtitle files use them: XML's predefined
 // entities, decimal and hexadecimal references and HTML5's named ones.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linear-time forms of the pattern operations whose backtracking would be
 // quadratic on hostile input (long white-space runs, "<a" or "<!--" never
 // closed). Each gives exactly the result of the pattern it stands for; the

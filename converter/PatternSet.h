@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's shared compiled patterns. Built once before main and only
 // read afterwards, so any number of jobs may use them at once.
 //

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SubRip document cut into its blocks, as both the reader and the
 // same-format re-timing see it, so that re-timing moves exactly the times
 // the reader takes.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting and first-match helpers on compiled ICU patterns.
 
 #include <unicode/regex.h>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-encoding facility: encodings named by StringEncoding numbers,
 // strict decoding that fails as a whole, lossless encoding or failure.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
