@@ -12,7 +12,6 @@
 namespace subconv {
 
 struct SubRipBlock {
-  std::u16string_view units;  // the whole block, a view into the document
   // The two time stamps and the cue's text (not yet cleaned), as views into
   // the document; all empty when the block holds no readable time line.
   std::u16string_view startStamp;
