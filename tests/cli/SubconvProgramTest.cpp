@@ -524,6 +524,30 @@ TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlon
   EXPECT_FALSE(folder.exists("made/subs/film.srt"));
 }
 
+TEST(SubconvProgram, AnOutputFolderKeepsTheShapeOfAWalkedTree) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  const std::string out = folder.file("subs");
+
+  ProgramRun dry = runProgram(folder, {"--dry-run", "-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr(folder.file("library/Season 1/e01.smi") + " -> " + out + "/Season 1/e01.srt\n"));
+  EXPECT_FALSE(folder.exists("subs"));
+
+  ProgramRun run = runProgram(folder, {"-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("subs/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Other.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("subs/e01.srt"));
+  EXPECT_FALSE(folder.exists("library/Season 1/e01.srt"));
+
+  // Files named one by one go to the top of the folder, as before.
+  ProgramRun named = runProgram(folder, {"-o", folder.file("flat"), folder.file("library/Season 1/e01.smi")});
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(folder.read("flat/e01.srt"), fixtures::koreanSubRip());
+}
+
 TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {
   TemporaryFolder folder;
   const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
