@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's controller: fills and restores the window's pop-ups,
 // takes files from the open panel, the desktop shell and drops, and runs the
 // batches that convert them. Everything here runs on the main thread except
@@ -91,7 +92,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The sync field's editing ended: normalise what it holds.
   void controlTextDidEndEditing();
 
-  // Replaces the job that converts one file (tests observe it through this).
+  // Replaces the job that converts one file the batch plan lets through
+  // (tests observe it through this); none: the planned job.
   void setConversionRunner(ConversionRunner runner);
 
   bool run() const { return _run; }
@@ -145,6 +147,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
     std::shared_ptr<const QStringList> paths;
     qsizetype index = 0;
     BatchArguments arguments;
+    std::shared_ptr<const BatchPlan> plan;
   };
 
   void restoreSettings();

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // subconv-gui: the window. Every argument that Qt itself does not take is a
-// subtitle file to convert; there are no options of its own.
+// subtitle file to convert, except --help and --version (LaunchOptions.h).
 
 #include "app/ApplicationEventBridge.h"
 #include "app/InstanceChannel.h"
+#include "app/LaunchOptions.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
 #include "kit/ApplicationIdentity.h"
@@ -15,9 +17,15 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  if (auto text = subconv::app::launchOptionText(argc, argv)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
+
   // Closing the session or a kill in the middle of a batch leaves no
   // temporary files.
   vq::removeTemporaryFilesOnSignals();
+
   // The encrypted settings store is read before the application's own
   // start-up, so that everything after it finds the shared instance ready.
   vq::VQUserDefaults::load();
@@ -40,10 +48,15 @@ int main(int argc, char** argv) {
     case subconv::app::InstanceChannel::Claim::HandedOver:
       return 0;
     case subconv::app::InstanceChannel::Claim::Unanswered:
-      std::fprintf(stderr, "subconv-gui: a running window did not take the files\n");
-      return 1;
-    case subconv::app::InstanceChannel::Claim::Primary:
+      // The running window drops files it was not told to keep, so this
+      // window converts them instead of reporting a failure that is not one.
+      std::fprintf(stderr, "subconv-gui: a running window does not answer; opening another one here\n");
+      break;
     case subconv::app::InstanceChannel::Claim::Unavailable:
+      std::fprintf(stderr, "subconv-gui: running without the single-instance channel: %s\n",
+                   qPrintable(instance.problem()));
+      break;
+    case subconv::app::InstanceChannel::Claim::Primary:
       break;
   }
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion job: reads one subtitle file at construction, holds its cues
 // and writes the converted file beside it on save(). A job can also read a
 // document held in memory and hand its output back as bytes (render()), for
@@ -43,10 +44,10 @@ class SubtitleConverter {
   // Fails when the read failed or gave no cue, and leaves the input alone
   // when it is already in the output format and the offset is 0. A file
   // re-timed in its own format is written back with only its times changed
-  // (in the input's encoding, byte-order mark and line ends), over the input
-  // (SubRip, ".smi") or beside it (".sami" gives ".smi"), when the input's
-  // format was known from its extension before reading; otherwise the
-  // format's writer writes it afresh.
+  // (in the input's encoding, byte-order mark and line ends) to the path the
+  // batch named, else over a SubRip input or as the input's name with ".smi",
+  // when the input's format was known from its extension before reading;
+  // otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
   // What save() would write, given back in `document` instead of written:
   // status Written with the output bytes, or the same Unchanged or Failed
@@ -70,6 +71,11 @@ class SubtitleConverter {
   void setLineDelimiterType(LineDelimiterType type) { lineDelimiterType_ = type; }
   SubtitleType outputType() const { return outputType_; }
   void setOutputType(SubtitleType type) { outputType_ = type; }
+
+  // Where save() writes a document of `format` (SAMI or SubRip). Until it is
+  // told, the input path with its last extension replaced by ".smi" or ".srt".
+  void setOutputPath(SubtitleType format, std::string path);
+  std::string outputPath(SubtitleType format) const;
 
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
@@ -99,6 +105,8 @@ class SubtitleConverter {
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
+  std::string samiOutputPath_;
+  std::string subRipOutputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   // The decoded input as it was, line ends included, kept only when the
