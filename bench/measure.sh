@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the ratio scripts: sourced, never run. Sets root, build, subconv
 # and genfilm, builds when the programs are missing, and gives the measures.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One core against iconv: the CPU time of `subconv -j 1` over 200 generated
 # films against iconv's over the same bytes, in three directions:
 #   cp949 SAMI -> UTF-8 SubRip      against iconv -f CP949 -t UTF-8

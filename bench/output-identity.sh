@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whether two builds write the same bytes: both subconv programs convert the
 # same inputs with the same options and every output file, message and exit
 # status is compared. The inputs: the golden set, the saved fuzz inputs of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory against input size: the maximum resident set (/usr/bin/time
 # -v's "Maximum resident set size") of one subconv call on
 #   - one generated film of about MEGABYTES MB (default 100; -j 1): the cp949

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Small files: system calls per file and the thread count. COUNT (default
 # 10,000) tiny UTF-8 SubRip files in one folder are converted to SAMI:
 #   - once under `strace -f -c`, giving the system calls per file (target at

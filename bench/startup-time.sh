@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up: the CPU time (perf task-clock) of `subconv --version` and of
 # converting one tiny file, each the median of RUNS runs, next to `cat` of
 # the same tiny file as the floor of starting a process.

@@ -5,7 +5,7 @@
 namespace subconv {
 namespace {
 
-icu::RegexPattern* compile(const char16_t* pattern, uint32_t flags) {
+PatternSet::Pattern compile(const char16_t* pattern, uint32_t flags) {
   return vq::compileFixedPattern(icu::UnicodeString(pattern), flags);
 }
 
@@ -30,7 +30,7 @@ PatternSet build() {
               dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start\\s*=\\s*['\"]?\\s*(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
-      compile(u"<br[^>]*/?>", caseless),
+      compile(u"</?br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),
       compile(u"\\s+\\n", 0),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
@@ -153,6 +154,38 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
             "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
 }
 
+// Mended: re-timing a SAMI file wrote it afresh, losing its title, style
+// sheet, classes, comments, encoding and byte-order mark. Now only the sync
+// times change; the output encoding and line ends asked for do not apply.
+TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
+  const struct {
+    const char* name;
+    vq::StringEncoding encoding;
+    std::string mark;
+  } cases[] = {
+      {"code page 949", vq::kEncodingDOSKorean, ""},
+      {"UTF-16LE with its mark", vq::kEncodingUTF16LE, "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    auto encode = [&](int shift) {
+      return c.mark + vq::encodeText(icu::UnicodeString::fromUTF8(fixtures::bilingualKoreanSAMI(shift)), c.encoding)
+                          .value_or("");
+    };
+    const std::string film = folder.write("film.smi", encode(0));
+    ProgramRun run = runProgram(
+        folder, {"--to", "smi", "--offset", "1.25", "--output-encoding", "utf-8", "--line-ending", "unix", film});
+    EXPECT_EQ(run.exit, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(folder.read("film.smi"), encode(1250)) << c.name;
+    EXPECT_EQ(folder.entryCount(), 1u) << c.name;  // nothing written beside it
+
+    ProgramRun piped = runProgram(folder, {"--to", "smi", "--offset", "-0.5", "-"}, film);
+    EXPECT_EQ(piped.exit, 0) << c.name << ": " << piped.err;
+    EXPECT_EQ(piped.out, encode(750)) << c.name;
+  }
+}
+
 TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
   TemporaryFolder folder;
   const std::string partly =
@@ -205,7 +238,8 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                                                      folder.file("f" + std::to_string(i) + ".srt"));
+                                                      folder.file("f" + std::to_string(i) + ".srt") +
+                                                      " (read as Korean (Windows, DOS))");
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
 }
@@ -247,12 +281,14 @@ TEST(SubconvProgram, AFolderConvertsTheSubtitleFilesDirectlyInIt) {
   writeLibrary(folder);
   ProgramRun run = runProgram(folder, {"--verbose", folder.file("library")});
   ASSERT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(linesOf(run.err),
-            (std::vector<std::string>{
-                "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt"),
-                "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt"),
-                "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
-            }));
+  const std::string readAsKorean = " (read as Korean (Windows, DOS))";
+  EXPECT_EQ(
+      linesOf(run.err),
+      (std::vector<std::string>{
+          "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt") + readAsKorean,
+          "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt") + readAsKorean,
+          "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
+      }));
   EXPECT_EQ(folder.read("library/film.srt"), fixtures::koreanSubRip());
   EXPECT_EQ(folder.read("library/Other.srt"), fixtures::koreanSubRip());
   for (const char* untouched :
@@ -467,9 +503,11 @@ TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
   ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
-  const std::string shifted = folder.read("film.sami");
-  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
-  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+  // Only the sync times change.
+  std::string expected = fixtures::koreanSAMI();
+  expected.replace(expected.find("Start=1000"), 10, "Start=2000");
+  expected.replace(expected.find("Start=2500"), 10, "Start=3500");
+  EXPECT_EQ(folder.read("film.sami"), expected);
 }
 
 TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {
@@ -518,6 +556,30 @@ TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlon
   EXPECT_THAT(meet.err, HasSubstr("another input of this batch would write the same output (" + out +
                                   "/film.srt, also the output of " + twin + ")"));
   EXPECT_FALSE(folder.exists("made/subs/film.srt"));
+}
+
+TEST(SubconvProgram, AnOutputFolderKeepsTheShapeOfAWalkedTree) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  const std::string out = folder.file("subs");
+
+  ProgramRun dry = runProgram(folder, {"--dry-run", "-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr(folder.file("library/Season 1/e01.smi") + " -> " + out + "/Season 1/e01.srt\n"));
+  EXPECT_FALSE(folder.exists("subs"));
+
+  ProgramRun run = runProgram(folder, {"-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("subs/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Other.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("subs/e01.srt"));
+  EXPECT_FALSE(folder.exists("library/Season 1/e01.srt"));
+
+  // Files named one by one go to the top of the folder, as before.
+  ProgramRun named = runProgram(folder, {"-o", folder.file("flat"), folder.file("library/Season 1/e01.smi")});
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(folder.read("flat/e01.srt"), fixtures::koreanSubRip());
 }
 
 TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {
