@@ -27,7 +27,6 @@ std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document) {
   const char16_t* firstSkipped = nullptr;
   for (std::u16string_view units : *pieces) {
     SubRipBlock& block = out.blocks.emplace_back();
-    block.units = units;
     // Every block but the text before the first cue starts with its time
     // line.
     if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {
