@@ -62,7 +62,15 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     return input;
   }
   auto korean = vq::decodeBytes(bytes, vq::kEncodingDOSKorean);
-  auto utf8Length = vq::decodedLength(bytes, vq::kEncodingUTF8);
+  if (!korean) {
+    // UTF-8 Korean is nearly always invalid as 949: one decoding decides.
+    if (auto text = vq::decodeBytes(bytes, vq::kEncodingUTF8)) {
+      input.encoding = vq::kEncodingUTF8;
+      input.text = std::move(text);
+      return input;
+    }
+  }
+  auto utf8Length = korean ? vq::decodedLength(bytes, vq::kEncodingUTF8) : std::nullopt;
   if (korean && (!utf8Length || korean->length() < *utf8Length)) {
     input.encoding = vq::kEncodingDOSKorean;
     input.text = std::move(korean);

@@ -177,7 +177,12 @@ void replaceSpaceAfterNewline(std::u16string& text) {
 void replaceSpaceBeforeNewline(std::u16string& text) {
   // Within one run of white space the greedy match reaches the run's last
   // "\n" that is not its first character; positions behind it cannot match.
-  if (text.find(u'\n') == npos) return;
+  // A match ends with white space right before a "\n" (white space is never
+  // a surrogate, so the unit before tells); most texts have none.
+  bool any = false;
+  for (size_t newline = text.find(u'\n'); newline != npos && !any; newline = text.find(u'\n', newline + 1))
+    any = newline > 0 && isPatternSpace(text[newline - 1]);
+  if (!any) return;
   Compactor out(text);
   size_t i = 0;
   while (i < text.size()) {

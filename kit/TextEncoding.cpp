@@ -175,8 +175,20 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
   const char16_t* units = text.getBuffer();
   const size_t length = static_cast<size_t>(text.length());
+  // Subtitles are mostly markup, digits and line ends: four units at a time
+  // while they are ASCII.
+  auto fourASCII = [&](size_t i) {
+    std::uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    return (word & 0xFF80FF80FF80FF80ull) == 0;
+  };
   size_t bytes = 0;
   for (size_t i = 0; i < length; ++i) {
+    if (i + 4 <= length && fourASCII(i)) {
+      bytes += 4;
+      i += 3;
+      continue;
+    }
     const char16_t c = units[i];
     if (c < 0x80) {
       bytes += 1;
@@ -194,6 +206,11 @@ std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
   std::string out(bytes, '\0');
   char* p = out.data();
   for (size_t i = 0; i < length; ++i) {
+    if (i + 4 <= length && fourASCII(i)) {
+      for (size_t k = 0; k < 4; ++k) *p++ = static_cast<char>(units[i + k]);
+      i += 3;
+      continue;
+    }
     const char32_t c = units[i];
     if (c < 0x80) {
       *p++ = static_cast<char>(c);
