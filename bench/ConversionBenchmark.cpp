@@ -9,7 +9,7 @@
 #include "bench/FilmGenerator.h"
 #include "converter/SubtitleConverter.h"
 
-#include <malloc.h>
+#include "kit/AllocatorSettings.h"
 #include "kit/TextEncoding.h"
 
 #include <benchmark/benchmark.h>
@@ -141,12 +141,11 @@ BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMil
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  // glibc's dynamic threshold serves the buffers of a 1 MB input from the
-  // heap again on every iteration but maps fresh, zero-filled pages for those
-  // of a 4 MB input, so the two sizes would be timed under different
-  // allocators. Keeping every buffer on the heap times the converter alone.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  // The allocator as the tool sets it: with glibc's own moving threshold the
+  // buffers of a 1 MB input would come from the heap again on every
+  // iteration while those of a 4 MB input were mapped afresh, and with other
+  // settings than the tool's the figures would flatter it.
+  vq::applyBatchAllocatorSettings();
   registerAdversarial();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

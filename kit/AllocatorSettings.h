@@ -1,0 +1,16 @@
+#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the C library's allocator serves a batch of conversions: the tool and
+// the in-process benchmark both set it, so the benchmark times the program
+// as it ships.
+
+namespace vq {
+
+// Buffers up to 32 MB come from the heap and stay there between files
+// (up to 64 MB free at the top of a heap), instead of being mapped afresh,
+// zero-filled and page-faulted in for every file; larger ones are still
+// mapped, so a very large film grows by remapping rather than by copying
+// and gives its memory back when done. Call once, before any thread starts.
+void applyBatchAllocatorSettings();
+
+}  // namespace vq
