@@ -25,12 +25,13 @@ cpu_ms() {
   echo "${report%%,*}"
 }
 
-# Peak resident set, in kilobytes, of one run of a command.
+# Peak resident set, in kilobytes, of one run of a command; -1 when it
+# runs longer than LIMIT seconds (default 300).
 peak_kb() {
-  local out
+  local out status=0
   out=$(mktemp)
-  /usr/bin/time -f '%M' -o "$out" -- "$@" >/dev/null 2>&1 || true
-  tail -n 1 "$out"
+  /usr/bin/time -f '%M' -o "$out" -- timeout "${LIMIT:-300}" "$@" >/dev/null 2>&1 || status=$?
+  if [ "$status" -eq 124 ]; then echo -1; else tail -n 1 "$out"; fi
   rm -f "$out"
 }
 

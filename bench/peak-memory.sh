@@ -11,7 +11,8 @@
 # twice the input (the largest file in flight per thread) plus 30 MB. Exits 1
 # when a case misses it.
 #
-#   bench/peak-memory.sh [MEGABYTES]     BUILD=dir picks the build
+#   bench/peak-memory.sh [MEGABYTES]     BUILD=dir picks the build; LIMIT=seconds a run
+#                                        may take (default 300)
 source "$(dirname "$0")/measure.sh"
 megabytes=${1:-100}
 work=$(mktemp -d "${TMPDIR:-/tmp}/subconv-peak-memory.XXXXXX")
@@ -21,6 +22,11 @@ missed=0
 printf '%-24s %10s %10s %7s %10s\n' case input peak ratio target
 # report NAME INPUT_BYTES LIMIT_BYTES PEAK_KB
 report() {
+  if [ "$4" -lt 0 ]; then
+    printf '%-24s %8.1fMB  no result within %s s\n' "$1" "$(ratio "$2" 1048576)" "${LIMIT:-300}"
+    missed=1
+    return
+  fi
   local peak=$(($4 * 1024))
   printf '%-24s %8.1fMB %8.1fMB %7s %8.1fMB\n' "$1" "$(ratio "$2" 1048576)" "$(ratio "$peak" 1048576)" \
     "$(ratio "$peak" "$2")" "$(ratio "$3" 1048576)"
