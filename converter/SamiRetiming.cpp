@@ -69,9 +69,12 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
     appendDecimal(out, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));
     // Digits the reader joined across a comment: the comment stays, behind
     // the new time.
+    // Looked for among the digits alone: a search on to the document's end
+    // for every sync point made re-timing a film take quadratic time.
+    const std::u16string_view throughDigits = document.substr(0, to);
     for (size_t i = from; i < to;) {
-      size_t open = document.find(u"<!--", i);
-      if (open == npos || open >= to) break;
+      size_t open = throughDigits.find(u"<!--", i);
+      if (open == npos) break;
       size_t close = document.find(u"-->", open + 4) + 3;
       out.append(document.substr(open, close - open));
       i = close;
