@@ -7,6 +7,8 @@
 #include "kit/StringExtended.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace subconv {
 namespace {
@@ -60,6 +62,31 @@ bool isPlainlyBlank(std::u16string_view markup) {
   return true;
 }
 
+// Where the last "-->" ends; 0 when there is none. The search runs back
+// from the end over the whole body of a film, so it looks at four units at
+// a time for a ">".
+size_t endOfLastCommentClose(std::u16string_view text) {
+  auto closesAt = [&](size_t end) { return text.substr(end - 3, 3) == u"-->"; };
+  size_t end = text.size();
+  while (end >= 4) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + end - 4, sizeof word);
+    // A lane of the four that holds ">" (0x003E) becomes zero.
+    const std::uint64_t x = word ^ 0x003E003E003E003Eull;
+    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) == 0) {
+      end -= 4;
+      continue;
+    }
+    for (size_t k = 0; k < 4; --end, ++k) {
+      if (text[end - 1] == u'>' && end >= 3 && closesAt(end)) return end;
+    }
+  }
+  for (; end >= 3; --end) {
+    if (closesAt(end)) return end;
+  }
+  return 0;
+}
+
 // splitAtSyncTags of the document with its comments removed. Files keep
 // their comments in the style sheet, ahead of the first sync tag, so only the
 // document up to the end of its last comment is copied (and freed of its
@@ -70,8 +97,7 @@ std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16st
                                                                       std::u16string& head) {
   // Every comment ends at a "-->", so none reaches past the last one, and
   // the comments of the part before it are those of the whole document.
-  const size_t close = document.rfind(u"-->");
-  const size_t reach = close == std::u16string_view::npos ? 0 : close + 3;
+  const size_t reach = endOfLastCommentClose(document);
   const std::u16string_view rest = document.substr(reach);
   auto restPieces = splitAtSyncTags(rest);
   if (!restPieces) {  // every sync tag lies before a comment's end

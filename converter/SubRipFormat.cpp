@@ -45,6 +45,12 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
 
 SaveResult SubtitleConverter::saveSubRip() {
   std::u16string document;
+  // Room for every cue at once (a rendering is never longer than its
+  // markup): growing by doubling would copy the document and hold it twice.
+  // Room that is never written is never touched either.
+  size_t room = 0;
+  for (const Subtitle& cue : *subtitles_) room += static_cast<size_t>(cue.text().length()) + 48;
+  document.reserve(room);
   int counter = 0;
   for (const Subtitle& cue : *subtitles_) {
     icu::UnicodeString text = cue.plain();
