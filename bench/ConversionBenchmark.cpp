@@ -7,6 +7,8 @@
 
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
+#include "converter/BatchPlan.h"
+#include "converter/PlannedConversion.h"
 #include "converter/SubtitleConverter.h"
 
 #include "kit/AllocatorSettings.h"
@@ -51,7 +53,8 @@ BenchFolder& folder() {
   return instance;
 }
 
-// One whole job per iteration: read, decode, parse, render, encode, write.
+// One whole job per iteration, as the tool runs it: plan, read, decode,
+// parse, render, encode, write.
 // The output is removed between iterations (outside the timing), as a
 // conversion usually makes a new file; with replaceOutput it is kept, so
 // every write replaces a file, which the engine flushes to disk first.
@@ -60,14 +63,19 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
                        subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
                        bool replaceOutput = false) {
   const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
+  subconv::BatchSettings settings;
+  settings.outputType = outputType;
+  settings.outputEncoding = vq::kEncodingUTF8;
+  settings.lineDelimiter = lineEnds;
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
       fs::remove(output);
       state.ResumeTiming();
     }
-    SubtitleConverter job(path, outputType, 0, vq::kEncodingUTF8, lineEnds, 0);
-    SaveResult result = job.save();
+    // The tool's own path for a batch of one file: the plan, then the job.
+    const subconv::BatchPlan plan({path}, settings);
+    const SaveResult result = subconv::convertPlannedFile(plan.files()[0], settings).result;
     if (result.status != subconv::SaveStatus::Written) {
       state.SkipWithError(("conversion failed: " + std::string(subconv::describeFailure(result.reason))).c_str());
       return;
