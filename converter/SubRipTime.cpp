@@ -15,7 +15,8 @@ std::optional<long long> digitsAt(std::u16string_view text, size_t& at, int most
   long long value = 0;
   int n = 0;
   while (n < most && at < text.size()) {
-    if (text[at] >= u'0' && text[at] <= u'9') {  // nearly every digit; no property lookup
+    if (text[at] < 0x80) {  // nearly every character here; no property lookup
+      if (text[at] < u'0' || text[at] > u'9') break;
       value = value * 10 + (text[at++] - u'0');
       ++n;
       continue;
