@@ -118,6 +118,13 @@ const std::vector<EncodingInfo>& availableEncodings() {
 }
 
 const EncodingInfo* encodingInfo(StringEncoding encoding) {
+  // ICU builds the Unicode converters in, so they need no catalogue, which
+  // opens every converter (a tenth of converting one short file).
+  if (encoding == kEncodingUTF8 || isUnicodeWithMark(encoding)) {
+    for (const EncodingInfo& candidate : kCandidates) {
+      if (candidate.number == encoding) return &candidate;
+    }
+  }
   for (const EncodingInfo& entry : availableEncodings()) {
     if (entry.number == encoding) return &entry;
   }

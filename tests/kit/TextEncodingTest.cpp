@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <clocale>
 #include <set>
 
@@ -71,6 +72,21 @@ TEST(EncodingDecode, KoreanUTF8IsLongerOrInvalidAsCodePage949) {
   auto asUTF8 = vq::decodeBytes(kGaUTF8, vq::kEncodingUTF8);
   ASSERT_TRUE(asUTF8);
   EXPECT_TRUE(!asKorean || asKorean->length() > asUTF8->length());
+}
+
+TEST(EncodingCatalogue, TheUnicodeEncodingsAreAlwaysThereAsTheCatalogueListsThem) {
+  // encodingInfo answers for these without building the catalogue.
+  for (vq::StringEncoding number : {vq::kEncodingUTF8, vq::kEncodingUTF16, vq::kEncodingUTF16BE, vq::kEncodingUTF16LE,
+                                    vq::kEncodingUTF32, vq::kEncodingUTF32BE, vq::kEncodingUTF32LE}) {
+    const vq::EncodingInfo* info = vq::encodingInfo(number);
+    ASSERT_NE(info, nullptr) << number;
+    const auto& catalogue = vq::availableEncodings();
+    auto listed = std::find_if(catalogue.begin(), catalogue.end(),
+                               [&](const vq::EncodingInfo& entry) { return entry.number == number; });
+    ASSERT_NE(listed, catalogue.end()) << number;
+    EXPECT_STREQ(info->converterName, listed->converterName);
+    EXPECT_STREQ(info->displayName, listed->displayName);
+  }
 }
 
 TEST(EncodingEncode, IsLosslessOrFails) {
