@@ -9,6 +9,10 @@
 
 #include <langinfo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -176,24 +180,40 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   return text;
 }
 
+// Subtitles are mostly markup, digits and line ends: eight units at a time
+// while they are ASCII.
+bool eightASCII(const char16_t* units) {
+#if defined(__SSE2__)
+  const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+  const __m128i high = _mm_and_si128(word, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+#else
+  std::uint64_t words[2];
+  std::memcpy(words, units, sizeof words);
+  return ((words[0] | words[1]) & 0xFF80FF80FF80FF80ull) == 0;
+#endif
+}
+
+void storeEightASCII(char* out, const char16_t* units) {
+#if defined(__SSE2__)
+  const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(word, word));
+#else
+  for (int k = 0; k < 8; ++k) out[k] = static_cast<char>(units[k]);
+#endif
+}
+
 // Sized exactly before writing: a buffer of three bytes a unit, zero-filled
 // and then cut, touched three times the memory the output needs. An unpaired
 // surrogate has no UTF-8 form, so the text fails as a whole.
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
   const char16_t* units = text.getBuffer();
   const size_t length = static_cast<size_t>(text.length());
-  // Subtitles are mostly markup, digits and line ends: four units at a time
-  // while they are ASCII.
-  auto fourASCII = [&](size_t i) {
-    std::uint64_t word;
-    std::memcpy(&word, units + i, sizeof word);
-    return (word & 0xFF80FF80FF80FF80ull) == 0;
-  };
   size_t bytes = 0;
   for (size_t i = 0; i < length; ++i) {
-    if (i + 4 <= length && fourASCII(i)) {
-      bytes += 4;
-      i += 3;
+    if (i + 8 <= length && eightASCII(units + i)) {
+      bytes += 8;
+      i += 7;
       continue;
     }
     const char16_t c = units[i];
@@ -213,9 +233,10 @@ std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
   std::string out(bytes, '\0');
   char* p = out.data();
   for (size_t i = 0; i < length; ++i) {
-    if (i + 4 <= length && fourASCII(i)) {
-      for (size_t k = 0; k < 4; ++k) *p++ = static_cast<char>(units[i + k]);
-      i += 3;
+    if (i + 8 <= length && eightASCII(units + i)) {
+      storeEightASCII(p, units + i);
+      p += 8;
+      i += 7;
       continue;
     }
     const char32_t c = units[i];

@@ -101,8 +101,9 @@ TEST(EncodingEncode, IsLosslessOrFails) {
 }
 
 TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
-  // Each case once alone and once amid other text, so that sizing and
-  // writing are both checked away from the ends.
+  // Each case alone, amid other text and amid runs of ASCII long enough to
+  // be taken eight units at a time, so that sizing and writing are both
+  // checked away from the ends.
   const std::vector<std::u16string> cases = {u"",
                                              u"A",
                                              u"\u007F",
@@ -120,7 +121,8 @@ TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
                                              std::u16string{0xDC00, 0xD800},
                                              u"x" + std::u16string(1, 0xDBFF)};
   for (const std::u16string& piece : cases) {
-    for (const std::u16string& text : {piece, u"ab" + piece + u"\u00E9\uAC00"}) {
+    for (const std::u16string& text :
+         {piece, u"ab" + piece + u"\u00E9\uAC00", u"0123456789abcde" + piece + u"0123456789" + piece + u"xyz"}) {
       const UnicodeString unicode(text.data(), static_cast<int32_t>(text.size()));
       UErrorCode status = U_ZERO_ERROR;
       std::string expected(text.size() * 3 + 1, '\0');
