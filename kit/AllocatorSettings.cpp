@@ -8,7 +8,7 @@ namespace vq {
 void applyBatchAllocatorSettings() {
   // Setting either fixes both, instead of glibc's threshold that moves with
   // the sizes freed so far (and so differs from one file to the next).
-  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
   mallopt(M_TRIM_THRESHOLD, 16 << 20);
 }
 
