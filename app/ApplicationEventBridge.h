@@ -4,11 +4,16 @@
 //   quitting                          -> applicationWillTerminate
 //   minimising / restoring the window -> applicationDidHide / applicationWillUnhide
 //   the application losing activation -> applicationDidResignActive
-//   the window closing while the application is already inactive
-//                                      -> applicationDidResignActive (nothing
-//                                         else would report the loss later)
+//   closing the main window           -> requestTermination (a Linux
+//                                         desktop reports no loss of
+//                                         activation after the last window
+//                                         closes, so closing is quitting)
+//   SIGTERM / SIGINT                  -> QCoreApplication::quit, through the
+//                                         event loop, so the choices are saved
 //   terminateRequested                -> QCoreApplication::quit
 // and answers reopen requests with whether a window is visible.
+
+#include "app/FilePaths.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +23,7 @@ class QWidget;
 namespace subconv::app {
 
 class AppDelegate;
+class TerminationSignals;
 
 class ApplicationEventBridge : public QObject {
   Q_OBJECT
@@ -25,9 +31,13 @@ class ApplicationEventBridge : public QObject {
  public:
   // Neither is owned; both must outlive the bridge.
   ApplicationEventBridge(AppDelegate& delegate, QWidget& window, QObject* parent = nullptr);
+  ~ApplicationEventBridge() override;
 
   // A request to reopen the application (a second launch without files).
   void reopen();
+  // Files handed over by a second launch: the window comes to the front,
+  // shown, restored and activated, whatever state it was in.
+  void present(const FilePaths& files);
 
   // True when the main window is shown and not minimised.
   bool hasVisibleWindows() const;
@@ -40,6 +50,7 @@ class ApplicationEventBridge : public QObject {
 
   AppDelegate& delegate_;
   QPointer<QWidget> window_;
+  TerminationSignals* signals_ = nullptr;
   bool active_ = false;
   bool minimised_ = false;
 };

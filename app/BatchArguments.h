@@ -2,10 +2,9 @@
 // The five arguments a batch takes from the window once, at its start, and
 // hands to the conversion job of each of its files.
 
+#include "app/FilePaths.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
-
-#include <QString>
 
 #include <functional>
 
@@ -22,9 +21,9 @@ struct BatchArguments {
 };
 
 // Converts one file and says what became of it. Runs on the main thread.
-using ConversionRunner = std::function<SaveResult(const QString& path, const BatchArguments& arguments)>;
+using ConversionRunner = std::function<SaveResult(const FilePath& path, const BatchArguments& arguments)>;
 
 // The real runner: one SubtitleConverter for the file, then its save().
-SaveResult runConversionJob(const QString& path, const BatchArguments& arguments);
+SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments);
 
 }  // namespace subconv::app

@@ -15,7 +15,7 @@
 namespace subconv::app {
 namespace {
 
-constexpr quint32 kMagic = 0x53434731;  // "SCG1"
+constexpr quint32 kMagic = 0x53434732;  // "SCG2": file names as byte arrays
 constexpr quint8 kAccepted = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
@@ -53,7 +53,7 @@ QString InstanceChannel::defaultSocketPath() {
   return QDir(folder).filePath(QStringLiteral("org.subconv.subconv-%1.socket").arg(geteuid()));
 }
 
-InstanceChannel::Claim InstanceChannel::claim(const QStringList& files, int timeoutMs) {
+InstanceChannel::Claim InstanceChannel::claim(const FilePaths& files, int timeoutMs) {
   if (socketPath_.isEmpty() || !isPrivateFolder(QFileInfo(socketPath_).absolutePath())) return Claim::Unavailable;
 
   // Two launches at once must not both decide that they are the first.
@@ -65,14 +65,14 @@ InstanceChannel::Claim InstanceChannel::claim(const QStringList& files, int time
   return listen() ? Claim::Primary : Claim::Unavailable;
 }
 
-InstanceChannel::Claim InstanceChannel::handOver(const QStringList& files, int timeoutMs) {
+InstanceChannel::Claim InstanceChannel::handOver(const FilePaths& files, int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
   if (!socket.waitForConnected(timeoutMs)) return Claim::Primary;  // nobody listens (or a stale socket)
   if (!peerIsSameUser(socket.socketDescriptor())) return Claim::Unanswered;
 
-  QStringList absolute;
-  for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
+  FilePaths absolute;
+  for (const FilePath& file : files) absolute << absolutePath(file);
   QByteArray message;
   {
     QDataStream out(&message, QIODevice::WriteOnly);
@@ -115,7 +115,7 @@ void InstanceChannel::serveConnection() {
       in.setVersion(kStreamVersion);
       in.startTransaction();
       quint32 magic = 0;
-      QStringList files;
+      FilePaths files;
       in >> magic >> files;
       if (!in.commitTransaction()) return;  // the rest is still on its way
       if (magic != kMagic) {

@@ -4,9 +4,10 @@
 // its files (none: "bring the window back") to it and exits. Needs no session
 // bus. Both ends check that the peer runs as the same user.
 
+#include "app/FilePaths.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -35,18 +36,18 @@ class InstanceChannel : public QObject {
 
   // Hands `files` to the running instance, or else becomes the primary one.
   // Relative paths are made absolute first, since the running instance has
-  // another working folder.
-  Claim claim(const QStringList& files, int timeoutMs = 5000);
+  // another working folder. The names travel as bytes, whatever they hold.
+  Claim claim(const FilePaths& files, int timeoutMs = 5000);
 
   QString socketPath() const { return socketPath_; }
 
  signals:
   // From another launch, on the main thread.
-  void filesReceived(const QStringList& files);
+  void filesReceived(const subconv::app::FilePaths& files);
   void reopenRequested();
 
  private:
-  Claim handOver(const QStringList& files, int timeoutMs);
+  Claim handOver(const FilePaths& files, int timeoutMs);
   bool listen();
   void serveConnection();
 

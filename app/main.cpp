@@ -20,14 +20,20 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("subconv"));
   QCoreApplication::setApplicationName(QStringLiteral("subconv"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(SUBCONV_VERSION));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("subconv"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.subconv.subconv"));
   QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.subconv.subconv"),
                                                   QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg"))));
-  // The window stays until the application loses activation with it closed.
+  // Closing the main window quits (ApplicationEventBridge), after asking
+  // when a batch runs; a dialog closing never does.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
-  const QStringList files = QCoreApplication::arguments().mid(1);
+  // QApplication has taken its own options out of argv. The rest are file
+  // names, kept as the bytes they are: QCoreApplication::arguments() decodes
+  // them, which loses names that are not valid in the locale's encoding.
+  subconv::app::FilePaths files;
+  for (int i = 1; i < argc; ++i) files << QByteArray(argv[i]);
 
   subconv::app::InstanceChannel instance;
   switch (instance.claim(files)) {
@@ -48,6 +54,8 @@ int main(int argc, char** argv) {
   subconv::app::ApplicationEventBridge bridge(delegate, resource.window());
   QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &delegate,
                    &subconv::app::AppDelegate::application);
+  QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &bridge,
+                   &subconv::app::ApplicationEventBridge::present);
   QObject::connect(&instance, &subconv::app::InstanceChannel::reopenRequested, &bridge,
                    &subconv::app::ApplicationEventBridge::reopen);
 
