@@ -1,5 +1,6 @@
 #include "converter/SubtitleConverter.h"
 
+#include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
 #include "kit/FileIO.h"
@@ -17,44 +18,6 @@ namespace {
 
 // The shared patterns exist before main, ahead of any job or thread.
 const bool kPatternsLoaded = (SubtitleConverter::load(), true);
-
-struct ByteOrderMark {
-  std::string_view bytes;
-  StringEncoding encoding;
-};
-
-// The first byte picks the one mark that is tried; "FF FE 00 00" wins over
-// "FF FE".
-std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
-  static constexpr ByteOrderMark kMarks[] = {
-      {std::string_view("\x00\x00\xFE\xFF", 4), vq::kEncodingUTF32BE},
-      {"\xEF\xBB\xBF", vq::kEncodingUTF8},
-      {"\xFE\xFF", vq::kEncodingUTF16BE},
-      {std::string_view("\xFF\xFE\x00\x00", 4), vq::kEncodingUTF32LE},
-      {"\xFF\xFE", vq::kEncodingUTF16LE},
-  };
-  if (bytes.empty()) return std::nullopt;
-  for (const ByteOrderMark& mark : kMarks) {
-    if (mark.bytes[0] != bytes[0]) continue;
-    if (bytes.starts_with(mark.bytes)) return mark.encoding;
-    if (mark.bytes[0] != '\xFF') return std::nullopt;  // only FF has a second candidate
-  }
-  return std::nullopt;
-}
-
-// "\r\n" becomes "\n", in place; a lone "\r" stays.
-void joinWindowsLineEnds(icu::UnicodeString& text) {
-  const int32_t first = text.indexOf(u'\r');
-  if (first < 0) return;
-  const int32_t length = text.length();
-  char16_t* units = text.getBuffer(length);
-  int32_t write = first;
-  for (int32_t read = first; read < length; ++read) {
-    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
-    units[write++] = units[read];
-  }
-  text.releaseBuffer(write);
-}
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -83,38 +46,13 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   if (!bytes) {
     readFailure_ = FailureReason::Unreadable;
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
-  } else if (inputEncoding_ != 0) {
-    // A chosen encoding wins over any byte-order mark.
-    text = vq::decodeBytes(*bytes, inputEncoding_);
-  } else if (auto mark = byteOrderMark(*bytes)) {
-    inputEncoding_ = *mark;
-    text = vq::decodeBytes(*bytes, inputEncoding_);
   } else {
-    // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
-    // invalid as 949 or decodes there into more units, so the shorter valid
-    // reading wins, and a tie goes to UTF-8. Plain ASCII reads the same in
-    // both, so it needs one decoding; otherwise only the UTF-8 length is
-    // needed to choose.
-    if (vq::isASCII(*bytes)) {
-      inputEncoding_ = vq::kEncodingUTF8;
-      text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
-    } else {
-      auto korean = vq::decodeBytes(*bytes, vq::kEncodingDOSKorean);
-      auto utf8Length = vq::decodedLength(*bytes, vq::kEncodingUTF8);
-      if (korean && (!utf8Length || korean->length() < *utf8Length)) {
-        inputEncoding_ = vq::kEncodingDOSKorean;
-        text = std::move(korean);
-      } else if (utf8Length) {
-        korean.reset();
-        inputEncoding_ = vq::kEncodingUTF8;
-        text = vq::decodeBytes(*bytes, vq::kEncodingUTF8);
-      } else {
-        inputEncoding_ = vq::defaultCStringEncoding();
-        text = vq::decodeBytes(*bytes, inputEncoding_);
-      }
-    }
+    DecodedInput input = decodeInput(*bytes, inputEncoding_);
+    inputEncoding_ = input.encoding;
+    inputByteOrderMark_ = input.byteOrderMark;
+    text = std::move(input.text);
+    if (!text) readFailure_ = FailureReason::Undecodable;
   }
-  if (bytes && !text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
   bytes.reset();  // large files: the bytes are done with before parsing starts
 
@@ -143,7 +81,11 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
   if (!loadingWithSAMI(text)) loadingWithSubRip(text);
 }
 
-SaveResult SubtitleConverter::save() { return saveWithType(outputType_); }
+SaveResult SubtitleConverter::save() {
+  SaveResult result = saveWithType(outputType_);
+  if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
+  return result;
+}
 
 SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   if (type == SubtitleTypeSubRip) return saveSubRip();

@@ -71,6 +71,7 @@ class SubtitleConverter {
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
+  bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   FailureReason readFailure_ = FailureReason::None;
 };
 

@@ -1,0 +1,87 @@
+#include "converter/InputDecoding.h"
+
+namespace subconv {
+namespace {
+
+struct ByteOrderMarkBytes {
+  std::string_view bytes;
+  StringEncoding encoding;
+};
+
+}  // namespace
+
+// The first byte picks the one mark that is tried; "FF FE 00 00" wins over
+// "FF FE".
+std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
+  static constexpr ByteOrderMarkBytes kMarks[] = {
+      {std::string_view("\x00\x00\xFE\xFF", 4), vq::kEncodingUTF32BE},
+      {"\xEF\xBB\xBF", vq::kEncodingUTF8},
+      {"\xFE\xFF", vq::kEncodingUTF16BE},
+      {std::string_view("\xFF\xFE\x00\x00", 4), vq::kEncodingUTF32LE},
+      {"\xFF\xFE", vq::kEncodingUTF16LE},
+  };
+  if (bytes.empty()) return std::nullopt;
+  for (const ByteOrderMarkBytes& mark : kMarks) {
+    if (mark.bytes[0] != bytes[0]) continue;
+    if (bytes.starts_with(mark.bytes)) return mark.encoding;
+    if (mark.bytes[0] != '\xFF') return std::nullopt;  // only FF has a second candidate
+  }
+  return std::nullopt;
+}
+
+DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
+  DecodedInput input;
+  const std::optional<StringEncoding> mark = byteOrderMark(bytes);
+  if (chosen != 0) {
+    // A chosen encoding wins over any byte-order mark.
+    input.encoding = chosen;
+    input.byteOrderMark = mark == chosen;
+    input.text = vq::decodeBytes(bytes, chosen);
+    return input;
+  }
+  if (mark) {
+    input.encoding = *mark;
+    input.byteOrderMark = true;
+    input.text = vq::decodeBytes(bytes, *mark);
+    return input;
+  }
+  // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
+  // invalid as 949 or decodes there into more units, so the shorter valid
+  // reading wins, and a tie goes to UTF-8. Plain ASCII reads the same in
+  // both, so it needs one decoding; otherwise only the UTF-8 length is
+  // needed to choose.
+  if (vq::isASCII(bytes)) {
+    input.encoding = vq::kEncodingUTF8;
+    input.text = vq::decodeBytes(bytes, vq::kEncodingUTF8);
+    return input;
+  }
+  auto korean = vq::decodeBytes(bytes, vq::kEncodingDOSKorean);
+  auto utf8Length = vq::decodedLength(bytes, vq::kEncodingUTF8);
+  if (korean && (!utf8Length || korean->length() < *utf8Length)) {
+    input.encoding = vq::kEncodingDOSKorean;
+    input.text = std::move(korean);
+  } else if (utf8Length) {
+    korean.reset();
+    input.encoding = vq::kEncodingUTF8;
+    input.text = vq::decodeBytes(bytes, vq::kEncodingUTF8);
+  } else {
+    input.encoding = vq::defaultCStringEncoding();
+    input.text = vq::decodeBytes(bytes, input.encoding);
+  }
+  return input;
+}
+
+void joinWindowsLineEnds(icu::UnicodeString& text) {
+  const int32_t first = text.indexOf(u'\r');
+  if (first < 0) return;
+  const int32_t length = text.length();
+  char16_t* units = text.getBuffer(length);
+  int32_t write = first;
+  for (int32_t read = first; read < length; ++read) {
+    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
+    units[write++] = units[read];
+  }
+  text.releaseBuffer(write);
+}
+
+}  // namespace subconv

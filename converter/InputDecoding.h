@@ -1,0 +1,30 @@
+#pragma once
+// Turns a subtitle file's bytes into text: a chosen encoding, else a
+// byte-order mark, else the automatic choice for Korean files.
+
+#include "converter/SubtitleTypes.h"
+
+#include <unicode/unistr.h>
+
+#include <optional>
+#include <string_view>
+
+namespace subconv {
+
+struct DecodedInput {
+  std::optional<icu::UnicodeString> text;  // absent when the bytes are not valid in `encoding`
+  StringEncoding encoding = 0;             // the encoding used (or tried)
+  bool byteOrderMark = false;              // the bytes began with the mark of `encoding`
+};
+
+// The encoding a byte-order mark at the start of `bytes` names, if any.
+std::optional<StringEncoding> byteOrderMark(std::string_view bytes);
+
+// `chosen` 0 detects. A decoded leading byte-order mark is not part of the
+// text.
+DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
+
+// "\r\n" becomes "\n", in place; a lone "\r" stays.
+void joinWindowsLineEnds(icu::UnicodeString& text);
+
+}  // namespace subconv
