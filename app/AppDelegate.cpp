@@ -285,9 +285,8 @@ void AppDelegate::setupResultList() {
   if (_resultListView) {
     _resultListView->setHeaderLabels({QCoreApplication::translate("MainWindow", "File"),
                                       QCoreApplication::translate("MainWindow", "Result")});
-    connect(
-        _resultListView, &QTreeWidget::itemActivated, this,
-        [this](QTreeWidgetItem* item) { openResult(item->data(0, Qt::UserRole).toInt()); }, Qt::UniqueConnection);
+    connect(_resultListView, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { openResult(item->data(0, Qt::UserRole).toInt()); });
     auto addAction = [this](const char* text, auto slot) {
       auto* action = new QAction(localized(text), _resultListView);
       connect(action, &QAction::triggered, this, slot);
@@ -304,9 +303,7 @@ void AppDelegate::setupResultList() {
     });
   }
   if (_showInFolderButton) {
-    connect(
-        _showInFolderButton, &QPushButton::clicked, this, [this] { showResultInFolder(currentResultRow()); },
-        Qt::UniqueConnection);
+    connect(_showInFolderButton, &QPushButton::clicked, this, [this] { showResultInFolder(currentResultRow()); });
   }
   if (_copyFailuresButton) {
     connect(_copyFailuresButton, &QPushButton::clicked, this, &AppDelegate::copyFailures, Qt::UniqueConnection);
@@ -577,9 +574,10 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   for (const FilePath& path : paths) {
     FileResult row{path, plannedOutput(path, arguments), FileResult::State::Pending, {}};
     const PlannedOutput& planned = row.planned;
-    const bool replaces = (planned.kind == PlannedOutput::Kind::Convert && pathExists(planned.path)) ||
-                          (planned.kind == PlannedOutput::Kind::Retime &&
-                           (planned.path == path || pathExists(planned.path)));
+    // Re-timing replaces the original itself (or a .smi beside a .sami).
+    const bool replaces =
+        (planned.kind == PlannedOutput::Kind::Convert || planned.kind == PlannedOutput::Kind::Retime) &&
+        pathExists(planned.path);
     if (replaces) replacing << static_cast<int>(rows.size());
     rows << row;
   }

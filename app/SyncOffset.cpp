@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -69,7 +70,10 @@ std::optional<double> toDouble(const QString& ascii) {
   const std::string bytes = ascii.toStdString();
   double value = 0;
   auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-  if (error != std::errc() || end != bytes.data() + bytes.size()) return std::nullopt;
+  if (end != bytes.data() + bytes.size()) return std::nullopt;
+  // Too many digits for a double is still a number: far out of range.
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+  if (error != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -82,7 +86,7 @@ std::optional<double> readClock(Scanner& scan, const QString& first) {
     if (field.size() != 2) return std::nullopt;
     fields << field;
   }
-  if (fields.size() > 3 || first.size() > 2) return std::nullopt;
+  if (fields.size() > 3) return std::nullopt;
   QString fraction;
   if (scan.peek() == u'.' || scan.peek() == u',') {
     ++scan.at;
@@ -91,7 +95,8 @@ std::optional<double> readClock(Scanner& scan, const QString& first) {
   }
   double seconds = 0;
   for (qsizetype i = 0; i < fields.size(); ++i) {
-    const int value = fields[i].toInt();
+    // A leading field too long for an int is far out of range anyway.
+    const double value = fields[i].size() > 9 ? std::numeric_limits<double>::infinity() : fields[i].toInt();
     // Only the leading field may run past 59.
     if (i > 0 && value > 59) return std::nullopt;
     seconds = seconds * 60 + value;
