@@ -3,6 +3,7 @@
 #include "app/BackgroundApply.h"
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
+#include "app/OpenPanel.h"
 #include "converter/PathNames.h"
 #include "kit/RegexExtended.h"
 
@@ -61,7 +62,7 @@ constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
 constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
 constexpr const char* kSkippedBlocks =
-    QT_TRANSLATE_NOOP("AppDelegate", "%n block(s) could not be read (first at line %1)");
+    QT_TRANSLATE_N_NOOP("AppDelegate", "%n block(s) could not be read (first at line %1)");
 constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
 constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
 constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
@@ -69,7 +70,7 @@ constexpr const char* kCancelledRow = QT_TRANSLATE_NOOP("AppDelegate", "not conv
 constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
 constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
 constexpr const char* kReplaceText =
-    QT_TRANSLATE_NOOP("AppDelegate", "%n file(s) of this batch will be replaced: %1");
+    QT_TRANSLATE_N_NOOP("AppDelegate", "%n file(s) of this batch will be replaced: %1");
 constexpr const char* kRetimeText =
     QT_TRANSLATE_NOOP("AppDelegate", "Converting into the same format re-times the original file itself.");
 constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replace");
@@ -78,12 +79,12 @@ constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel")
 constexpr const char* kDontAskAgain = QT_TRANSLATE_NOOP("AppDelegate", "&Do not ask again");
 constexpr const char* kNothingConverted = QT_TRANSLATE_NOOP("AppDelegate", "Nothing was converted");
 constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
-constexpr const char* kFolderText = QT_TRANSLATE_NOOP(
-    "AppDelegate", "The folders hold more than %1 subtitle files. Convert all of them?");
+constexpr const char* kFolderText =
+    QT_TRANSLATE_NOOP("AppDelegate", "The folders hold more than %1 subtitle files. Convert all of them?");
 constexpr const char* kConvertAllButton = QT_TRANSLATE_NOOP("AppDelegate", "Convert &All");
 constexpr const char* kNoSubtitleFiles =
     QT_TRANSLATE_NOOP("AppDelegate", "No subtitle files (.smi, .sami, .srt) in the folders");
-constexpr const char* kFoundInFolders = QT_TRANSLATE_NOOP("AppDelegate", "%n subtitle file(s) found in the folders");
+constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "%n subtitle file(s) found in the folders");
 constexpr const char* kQuitTitle = QT_TRANSLATE_NOOP("AppDelegate", "Quit While Converting?");
 constexpr const char* kQuitText = QT_TRANSLATE_NOOP(
     "AppDelegate",
@@ -129,7 +130,9 @@ constexpr vq::StringEncoding kCommonEncodings[] = {
 constexpr int kNamesShown = 5;
 
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
-QString localized(const char* english, int n) { return QCoreApplication::translate("AppDelegate", english, nullptr, n); }
+QString localized(const char* english, int n) {
+  return QCoreApplication::translate("AppDelegate", english, nullptr, n);
+}
 
 QSettings openSettings() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"), QStringLiteral("subconv"));
@@ -209,9 +212,9 @@ QString firstNames(const QStringList& names) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent), _runner(runConversionJob), _urlOpener([](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-      }) {
+    : QObject(parent),
+      _runner(runConversionJob),
+      _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
@@ -283,8 +286,8 @@ void AppDelegate::fillEncodingPopUp(QComboBox* popUp, bool withAutomatic) {
 
 void AppDelegate::setupResultList() {
   if (_resultListView) {
-    _resultListView->setHeaderLabels({QCoreApplication::translate("MainWindow", "File"),
-                                      QCoreApplication::translate("MainWindow", "Result")});
+    _resultListView->setHeaderLabels(
+        {QCoreApplication::translate("MainWindow", "File"), QCoreApplication::translate("MainWindow", "Result")});
     connect(_resultListView, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { openResult(item->data(0, Qt::UserRole).toInt()); });
     auto addAction = [this](const char* text, auto slot) {
@@ -309,8 +312,7 @@ void AppDelegate::setupResultList() {
     connect(_copyFailuresButton, &QPushButton::clicked, this, &AppDelegate::copyFailures, Qt::UniqueConnection);
   }
   if (_onlyFailuresCheckBox) {
-    connect(_onlyFailuresCheckBox, &QCheckBox::toggled, this, &AppDelegate::setOnlyFailuresShown,
-            Qt::UniqueConnection);
+    connect(_onlyFailuresCheckBox, &QCheckBox::toggled, this, &AppDelegate::setOnlyFailuresShown, Qt::UniqueConnection);
   }
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
 }
@@ -393,10 +395,14 @@ void AppDelegate::requestTermination() {
   QPushButton* keepOn = box->addButton(localized(kContinueButton), QMessageBox::RejectRole);
   keepOn->setObjectName(QStringLiteral("continueButton"));
   box->setDefaultButton(keepOn);
+  // No file starts while the question waits: the answer may be to stop.
+  _paused = true;
   connect(box, &QMessageBox::finished, this, [this, box, quit] {
-    if (box->clickedButton() != quit) return;
-    cancelBatch();
-    emit terminateRequested();
+    _paused = false;
+    const bool quitting = box->clickedButton() == quit;
+    if (quitting) cancelBatch();
+    if (!_pendingTasks.empty()) _taskTimer->start();
+    if (quitting) emit terminateRequested();
   });
   box->open();
 }
@@ -420,31 +426,25 @@ void AppDelegate::setEnabled(bool enabled) {
 }
 
 void AppDelegate::openDocument() {
-  auto* panel = new QFileDialog(_window, localized(kOpenPanelTitle));
+  auto* panel = new OpenPanel(_window, localized(kOpenPanelTitle));
   panel->setFileMode(QFileDialog::ExistingFiles);
   panel->setNameFilter(localized(kOpenPanelFilter));
   connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
-    const QStringList chosen = panel->selectedFiles();
+    const FilePaths chosen = panel->chosenPaths();
     panel->deleteLater();
-    if (result != QDialog::Accepted) return;
-    FilePaths paths;
-    for (const QString& name : chosen) paths << pathFromDisplayedName(name);
-    takeFiles(paths);
+    if (result == QDialog::Accepted) takeFiles(chosen);
   });
   panel->open();
 }
 
 void AppDelegate::openFolder() {
-  auto* panel = new QFileDialog(_window, localized(kOpenFolderTitle));
+  auto* panel = new OpenPanel(_window, localized(kOpenFolderTitle));
   panel->setFileMode(QFileDialog::Directory);
   panel->setOption(QFileDialog::ShowDirsOnly, true);
   connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
-    const QStringList chosen = panel->selectedFiles();
+    const FilePaths chosen = panel->chosenPaths();
     panel->deleteLater();
-    if (result != QDialog::Accepted) return;
-    FilePaths paths;
-    for (const QString& name : chosen) paths << pathFromDisplayedName(name);
-    takeFiles(paths);
+    if (result == QDialog::Accepted) takeFiles(chosen);
   });
   panel->open();
 }
@@ -466,8 +466,9 @@ void AppDelegate::takeFiles(const FilePaths& paths) {
     convertFiles(scan.files);
     return;
   }
-  QMessageBox* box = question(localized(kFolderTitle), localized(kFolderText).arg(QLocale().toString(
-                                                           static_cast<qulonglong>(kFolderFileLimit))));
+  QMessageBox* box =
+      question(localized(kFolderTitle),
+               localized(kFolderText).arg(QLocale().toString(static_cast<qulonglong>(kFolderFileLimit))));
   QPushButton* all = box->addButton(localized(kConvertAllButton), QMessageBox::AcceptRole);
   all->setObjectName(QStringLiteral("convertAllButton"));
   QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
@@ -691,11 +692,11 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
 
 void AppDelegate::enqueueTask(const ConversionTask& task) {
   _pendingTasks.push_back(task);
-  if (!_taskTimer->isActive()) _taskTimer->start();
+  if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
 }
 
 void AppDelegate::runNextTask() {
-  if (_pendingTasks.empty()) {
+  if (_pendingTasks.empty() || _paused) {
     _taskTimer->stop();
     return;
   }
@@ -842,9 +843,9 @@ void AppDelegate::showResultInFolder(int index) {
     _urlOpener(folderUrl);
     return;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall(_fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                     QStringLiteral("org.freedesktop.FileManager1"),
-                                                     QStringLiteral("ShowItems"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(_fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
+                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{QString::fromLatin1(urlOfPath(path).toEncoded())} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folderUrl] {
@@ -857,7 +858,8 @@ void AppDelegate::showResultInFolder(int index) {
 
 void AppDelegate::copyFailures() {
   QStringList lines;
-  for (const FailedFile& failure : failedFiles()) lines << localized(kFailureListItem).arg(failure.path, failure.reason);
+  for (const FailedFile& failure : failedFiles())
+    lines << localized(kFailureListItem).arg(failure.path, failure.reason);
   if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 

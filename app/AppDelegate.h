@@ -280,6 +280,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   int _total = 0;
   int _finished = 0;
   bool _cancelled = false;
+  bool _paused = false;  // while the question about quitting waits
   QList<FileResult> _results;
   // The status line's text before a drag's refusal or a sync problem
   // replaced it, to put back when that is over.

@@ -17,11 +17,21 @@ ApplicationEventBridge::ApplicationEventBridge(AppDelegate& delegate, QWidget& w
   window.installEventFilter(this);
   connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &ApplicationEventBridge::applicationStateChanged);
-  connect(&delegate, &AppDelegate::terminateRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  connect(&delegate, &AppDelegate::terminateRequested, this, &ApplicationEventBridge::quit, Qt::QueuedConnection);
   signals_ = new TerminationSignals(this);
   // A logout does not wait for questions: the current file is already
   // whole (files are converted between events), the rest is not started.
-  connect(signals_, &TerminationSignals::received, qApp, &QCoreApplication::quit);
+  connect(signals_, &TerminationSignals::received, this, [this](int signalNumber) {
+    if (endingSignal_ == 0) endingSignal_ = signalNumber;
+    quit();
+  });
+}
+
+void ApplicationEventBridge::quit() {
+  // Qt closes every window before it quits; the main window's close is then
+  // no longer a request to quit.
+  quitting_ = true;
+  QCoreApplication::quit();
 }
 
 ApplicationEventBridge::~ApplicationEventBridge() = default;
@@ -48,7 +58,7 @@ bool ApplicationEventBridge::eventFilter(QObject* watched, QEvent* event) {
       if (minimised && !minimised_) delegate_.applicationDidHide();
       if (!minimised && minimised_) delegate_.applicationWillUnhide();
       minimised_ = minimised;
-    } else if (event->type() == QEvent::Close) {
+    } else if (event->type() == QEvent::Close && !quitting_) {
       // The window stays until the controller has decided (it asks first
       // while a batch converts); quitting then takes it away.
       event->ignore();

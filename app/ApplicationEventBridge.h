@@ -8,8 +8,10 @@
 //                                         desktop reports no loss of
 //                                         activation after the last window
 //                                         closes, so closing is quitting)
-//   SIGTERM / SIGINT                  -> QCoreApplication::quit, through the
-//                                         event loop, so the choices are saved
+//   SIGTERM / SIGINT / SIGHUP         -> QCoreApplication::quit, through the
+//                                         event loop, so the choices are saved;
+//                                         endingSignal() tells the entry point
+//                                         to end by that signal afterwards
 //   terminateRequested                -> QCoreApplication::quit
 // and answers reopen requests with whether a window is visible.
 
@@ -42,17 +44,23 @@ class ApplicationEventBridge : public QObject {
   // True when the main window is shown and not minimised.
   bool hasVisibleWindows() const;
 
+  // The signal that ended the event loop; 0 when none did.
+  int endingSignal() const { return endingSignal_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void applicationStateChanged(Qt::ApplicationState state);
+  void quit();
 
   AppDelegate& delegate_;
   QPointer<QWidget> window_;
   TerminationSignals* signals_ = nullptr;
   bool active_ = false;
   bool minimised_ = false;
+  bool quitting_ = false;
+  int endingSignal_ = 0;
 };
 
 }  // namespace subconv::app

@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <memory>
 #include <string>

@@ -48,8 +48,7 @@ struct Walk {
 
 }  // namespace
 
-FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit,
-                         std::size_t limit) {
+FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit, std::size_t limit) {
   FolderScan scan;
   Walk walk{admit, limit, 0, &scan.files};
   for (const FilePath& path : paths) {

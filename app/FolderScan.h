@@ -17,7 +17,6 @@ struct FolderScan {
 // Files pass as they are; a folder gives its files for which `admit` is true,
 // its subfolders included (links to folders are not followed, so a loop of
 // links ends). At most `limit` files come from folders.
-FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit,
-                         std::size_t limit);
+FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit, std::size_t limit);
 
 }  // namespace subconv::app

@@ -108,7 +108,8 @@ std::optional<double> readClock(Scanner& scan, const QString& first) {
 bool isUnit(const QString& word, const QString& unit) {
   static const QStringList kUnits = {QStringLiteral("s"), QStringLiteral("sec"), QStringLiteral("secs"),
                                      QStringLiteral("second"), QStringLiteral("seconds")};
-  return kUnits.contains(word, Qt::CaseInsensitive) || (!unit.isEmpty() && word.compare(unit, Qt::CaseInsensitive) == 0);
+  return kUnits.contains(word, Qt::CaseInsensitive) ||
+         (!unit.isEmpty() && word.compare(unit, Qt::CaseInsensitive) == 0);
 }
 
 }  // namespace

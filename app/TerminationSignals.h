@@ -1,8 +1,12 @@
 #pragma once
-// SIGTERM (a logout, a service manager) and SIGINT (Ctrl+C in a terminal) end
-// the window the way its Quit command does, so that the choices are saved.
-// The handler only writes a byte to a pipe; the work happens on the main
-// thread when the event loop reads it.
+// SIGTERM (a logout, a service manager), SIGINT (Ctrl+C in a terminal) and
+// SIGHUP (the terminal going away) end the window the way its Quit command
+// does, so that the choices are saved. The handler only writes a byte to a
+// socket; the work happens on the main thread when the event loop reads it.
+// Files are converted between two events there, so no write is half done at
+// that moment. After the event loop, endBy() hands the signal to the handler
+// that was there before (the temporary-file sweep), so the process still
+// ends the way the sender meant.
 
 #include <QObject>
 
@@ -14,11 +18,16 @@ class TerminationSignals : public QObject {
   Q_OBJECT
 
  public:
-  // Installs the handlers; one instance per process.
+  // Installs the handlers for the signals the process does not ignore; one
+  // instance per process.
   explicit TerminationSignals(QObject* parent = nullptr);
   ~TerminationSignals() override;
 
   bool installed() const { return notifier_ != nullptr; }
+
+  // Puts back the handler found at installation for `signalNumber` and
+  // raises it; returns only if that handler does.
+  static void endBy(int signalNumber);
 
  signals:
   // On the main thread, once per signal received.

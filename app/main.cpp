@@ -3,6 +3,7 @@
 
 #include "app/ApplicationEventBridge.h"
 #include "app/InstanceChannel.h"
+#include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
 #include "models/VQUserDefaults.h"
@@ -64,5 +65,9 @@ int main(int argc, char** argv) {
   if (!files.isEmpty()) delegate.application(files);
   delegate.applicationDidFinishLaunching();
   resource.window().show();
-  return application.exec();
+  const int status = application.exec();
+  // The choices are saved; a signal that ended the loop now ends the process
+  // as its sender meant.
+  if (const int signalNumber = bridge.endingSignal()) subconv::app::TerminationSignals::endBy(signalNumber);
+  return status;
 }

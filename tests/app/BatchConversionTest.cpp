@@ -4,13 +4,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFile>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include <set>
 
@@ -95,10 +95,10 @@ class BatchConversionTest : public QObject {
         << BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16, LineDelimiterType::Windows,
                           1.5}
         << "1.5 sec";
-    QTest::newRow("Unix line ends")
-        << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix (LF)"} << "-2"
-        << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR, LineDelimiterType::Unix, -2}
-        << "-2 sec";
+    QTest::newRow("Unix line ends") << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix (LF)"} << "-2"
+                                    << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR,
+                                                      LineDelimiterType::Unix, -2}
+                                    << "-2 sec";
     QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3"
                                       << BatchArguments{SubtitleType::None, 0, 0, LineDelimiterType::Unix, 3}
                                       << "3 sec";
@@ -153,8 +153,8 @@ class BatchConversionTest : public QObject {
     QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
                                     << "film.srt" << cue;
     QTest::newRow("Windows line ends") << "film.smi" << kSami
-                                       << QStringList{"SubRip (srt)", "Automatic (detect)",
-                                                      "Unicode (UTF-8)", "Windows (CRLF)"}
+                                       << QStringList{"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-8)",
+                                                      "Windows (CRLF)"}
                                        << "0"
                                        << "film.srt"
                                        << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
@@ -289,7 +289,8 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.finishedFileCount(), 0);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(converted.size(), paths.size());
-    QCOMPARE(std::set<QByteArray>(converted.begin(), converted.end()), std::set<QByteArray>(paths.begin(), paths.end()));
+    QCOMPARE(std::set<QByteArray>(converted.begin(), converted.end()),
+             std::set<QByteArray>(paths.begin(), paths.end()));
     QCOMPARE(delegate.progressIndicator()->value(), 40);
     QCOMPARE(delegate.progressIndicator()->maximum(), 40);
   }
@@ -336,12 +337,13 @@ class BatchConversionTest : public QObject {
     QVERIFY(files.exists("good.srt"));
     QCOMPARE(files.read("same.srt"), kSubRip);
 
-    // The next batch starts with a clean report.
+    // The next batch starts with a clean report once its question (good.srt
+    // exists now) is answered.
     const QSize size = launched.window().size();
     delegate.convertFiles({onDisk(good)});
+    answerIfAsked(delegate, "replaceButton");
     QCOMPARE(delegate.failedFiles().size(), 0);
     QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
-    answerIfAsked(delegate, "replaceButton");
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());

@@ -64,7 +64,8 @@ QList<QByteArray> byteList(const QStringList& paths) {
 QByteArray writeRaw(const QByteArray& folder, const QByteArray& name, const QByteArray& contents) {
   const QByteArray path = folder + '/' + name;
   const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, contents.constData(), contents.size()) != contents.size()) qFatal("cannot write %s", path.constData());
+  if (fd < 0 || ::write(fd, contents.constData(), contents.size()) != contents.size())
+    qFatal("cannot write %s", path.constData());
   ::close(fd);
   return path;
 }
@@ -332,8 +333,9 @@ class FileIntakeTest : public QObject {
     QTest::addColumn<int>("actions");
     QTest::addColumn<QString>("explanation");
     const auto files = [](QStringList paths) { return subconv::app::test::fileUrls(paths); };
-    QTest::newRow("other files") << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction)
-                                 << "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not notes.txt";
+    QTest::newRow("other files")
+        << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction)
+        << "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not notes.txt";
     QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/a.srt")} << int(Qt::CopyAction)
                                  << "Only files on this computer can be dropped";
     QTest::newRow("no copying") << files({"/m/a.srt"}) << int(Qt::MoveAction)

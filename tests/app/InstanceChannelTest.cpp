@@ -147,7 +147,8 @@ class InstanceChannelTest : public QObject {
     QProcess second;
     second.setWorkingDirectory(files.path(""));
     // The shell turns the octal escapes into the name's bytes.
-    second.start("/bin/sh", {"-c", "exec \"$0\" film.smi \"$(printf '\\307\\321\\261\\333.smi')\"", SUBCONV_GUI_BINARY});
+    second.start("/bin/sh",
+                 {"-c", "exec \"$0\" film.smi \"$(printf '\\307\\321\\261\\333.smi')\"", SUBCONV_GUI_BINARY});
     QVERIFY(second.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);

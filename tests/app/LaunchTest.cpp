@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <csignal>
 
@@ -49,7 +49,7 @@ const QStringList kLockedControls = {
     "syncTextField",
 };
 
-  // Runs the event loop until the application quits; false when it had to be
+// Runs the event loop until the application quits; false when it had to be
 // ended by the watchdog.
 bool runUntilQuit() {
   QTimer watchdog;
@@ -109,8 +109,8 @@ class LaunchTest : public QObject {
     const QStringList input = items(delegate.inputCharsetPopUpButton());
 
     // UTF-8 and the Korean encodings head the list, above a separator.
-    const QStringList common = {"Unicode (UTF-8)",    "Korean (Windows, DOS)", "Korean (EUC)",
-                                "Unicode (UTF-16)",   "Unicode (UTF-16LE)",    "Unicode (UTF-16BE)"};
+    const QStringList common = {"Unicode (UTF-8)",  "Korean (Windows, DOS)", "Korean (EUC)",
+                                "Unicode (UTF-16)", "Unicode (UTF-16LE)",    "Unicode (UTF-16BE)"};
     QCOMPARE(output.mid(0, common.size()), common);
     QCOMPARE(output.value(common.size()), QString());  // the separator
     const QStringList all = output.mid(common.size() + 1);
@@ -328,6 +328,7 @@ class LaunchTest : public QObject {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
   }
 
   void terminationSignalsStoreTheSettingsThenEnd() {
@@ -339,6 +340,7 @@ class LaunchTest : public QObject {
     launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
     QVERIFY(runUntilQuit());
+    QCOMPARE(bridge.endingSignal(), signalNumber);
     QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
   }
 
@@ -361,9 +363,9 @@ class LaunchTest : public QObject {
     int conversions = 0;
     delegate.setConversionRunner([&](const QByteArray&, const subconv::app::BatchArguments&) {
       if (++conversions == 1) {
-        // Closed while the first file converts.
-        QMetaObject::invokeMethod(
-            &launched.window(), [&] { launched.window().close(); }, Qt::QueuedConnection);
+        // Closed while the first file converts: no other file starts
+        // while the question waits.
+        launched.window().close();
       }
       return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
     });

@@ -35,41 +35,76 @@ class SyncFieldTest : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<SyncReading::Problem>("problem");
     QTest::addColumn<double>("offset");
-    QTest::newRow("decimal") << "1.5" << "en_US" << kFine << 1.5;
-    QTest::newRow("negative") << "-2" << "en_US" << kFine << -2.0;
-    QTest::newRow("plus sign") << "+2" << "en_US" << kFine << 2.0;
-    QTest::newRow("minus sign U+2212") << "\u22122.5" << "en_US" << kFine << -2.5;
-    QTest::newRow("sign apart from the digits keeps the sign") << "- 3" << "en_US" << kFine << -3.0;
-    QTest::newRow("fraction alone") << ".5" << "en_US" << kFine << 0.5;
-    QTest::newRow("negative fraction alone") << "-.5" << "en_US" << kFine << -0.5;
-    QTest::newRow("trailing point") << "3." << "en_US" << kFine << 3.0;
-    QTest::newRow("unit s") << "1.5s" << "en_US" << kFine << 1.5;
-    QTest::newRow("unit sec") << "1.5 sec" << "en_US" << kFine << 1.5;
-    QTest::newRow("unit in capitals") << "4 SECONDS" << "en_US" << kFine << 4.0;
-    QTest::newRow("spaces around") << "  -1.25  sec " << "en_US" << kFine << -1.25;
-    QTest::newRow("empty is no offset") << "" << "en_US" << kFine << 0.0;
-    QTest::newRow("comma in a comma locale") << "1,5" << "de_DE" << kFine << 1.5;
-    QTest::newRow("full stop in a comma locale") << "1.5" << "de_DE" << kFine << 1.5;
-    QTest::newRow("comma in a full-stop locale") << "1,5" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("minutes and seconds") << "1:30" << "en_US" << kFine << 90.0;
-    QTest::newRow("mm:ss.fff") << "-02:03.250" << "en_US" << kFine << -123.25;
-    QTest::newRow("hh:mm:ss,fff") << "01:02:03,500" << "en_US" << kFine << 3723.5;
-    QTest::newRow("largest offset") << "99:59:59" << "en_US" << kFine << 359999.0;
-    QTest::newRow("largest negative offset") << "-99:59:59" << "en_US" << kFine << -359999.0;
-    QTest::newRow("seconds past 59 in a time") << "1:75" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("one-digit seconds in a time") << "1:5" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("four fields") << "1:02:03:04" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("minutes are no unit") << "2 min" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("letters") << "abc" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("number inside words") << "abc -3 xyz" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("two decimal parts") << "1.2.3" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("exponent") << "1e-05" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("sign alone") << "-" << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("point alone") << "." << "en_US" << kNotAnOffset << 0.0;
-    QTest::newRow("just past the range") << "360000" << "en_US" << kOutOfRange << 0.0;
-    QTest::newRow("hundred hours") << "100:00:00" << "en_US" << kOutOfRange << 0.0;
-    QTest::newRow("twenty digits") << "99999999999999999999" << "en_US" << kOutOfRange << 0.0;
-    QTest::newRow("negative far out") << "-99999999999" << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("decimal") << "1.5"
+                             << "en_US" << kFine << 1.5;
+    QTest::newRow("negative") << "-2"
+                              << "en_US" << kFine << -2.0;
+    QTest::newRow("plus sign") << "+2"
+                               << "en_US" << kFine << 2.0;
+    QTest::newRow("minus sign U+2212") << "\u22122.5"
+                                       << "en_US" << kFine << -2.5;
+    QTest::newRow("sign apart from the digits keeps the sign") << "- 3"
+                                                               << "en_US" << kFine << -3.0;
+    QTest::newRow("fraction alone") << ".5"
+                                    << "en_US" << kFine << 0.5;
+    QTest::newRow("negative fraction alone") << "-.5"
+                                             << "en_US" << kFine << -0.5;
+    QTest::newRow("trailing point") << "3."
+                                    << "en_US" << kFine << 3.0;
+    QTest::newRow("unit s") << "1.5s"
+                            << "en_US" << kFine << 1.5;
+    QTest::newRow("unit sec") << "1.5 sec"
+                              << "en_US" << kFine << 1.5;
+    QTest::newRow("unit in capitals") << "4 SECONDS"
+                                      << "en_US" << kFine << 4.0;
+    QTest::newRow("spaces around") << "  -1.25  sec "
+                                   << "en_US" << kFine << -1.25;
+    QTest::newRow("empty is no offset") << ""
+                                        << "en_US" << kFine << 0.0;
+    QTest::newRow("comma in a comma locale") << "1,5"
+                                             << "de_DE" << kFine << 1.5;
+    QTest::newRow("full stop in a comma locale") << "1.5"
+                                                 << "de_DE" << kFine << 1.5;
+    QTest::newRow("comma in a full-stop locale") << "1,5"
+                                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("minutes and seconds") << "1:30"
+                                         << "en_US" << kFine << 90.0;
+    QTest::newRow("mm:ss.fff") << "-02:03.250"
+                               << "en_US" << kFine << -123.25;
+    QTest::newRow("hh:mm:ss,fff") << "01:02:03,500"
+                                  << "en_US" << kFine << 3723.5;
+    QTest::newRow("largest offset") << "99:59:59"
+                                    << "en_US" << kFine << 359999.0;
+    QTest::newRow("largest negative offset") << "-99:59:59"
+                                             << "en_US" << kFine << -359999.0;
+    QTest::newRow("seconds past 59 in a time") << "1:75"
+                                               << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("one-digit seconds in a time") << "1:5"
+                                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("four fields") << "1:02:03:04"
+                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("minutes are no unit") << "2 min"
+                                         << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("letters") << "abc"
+                             << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("number inside words") << "abc -3 xyz"
+                                         << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("two decimal parts") << "1.2.3"
+                                       << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("exponent") << "1e-05"
+                              << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("sign alone") << "-"
+                                << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("point alone") << "."
+                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("just past the range") << "360000"
+                                         << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("hundred hours") << "100:00:00"
+                                   << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("twenty digits") << "99999999999999999999"
+                                   << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("negative far out") << "-99999999999"
+                                      << "en_US" << kOutOfRange << 0.0;
     QTest::newRow("330 nines") << QString(330, u'9') << "en_US" << kOutOfRange << 0.0;
   }
 
@@ -111,11 +146,16 @@ class SyncFieldTest : public QObject {
   void editingEndNormalisesAValidOffset_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("decimal") << "1.5" << "1.5 sec";
-    QTest::newRow("trailing zero") << "1.50" << "1.5 sec";
-    QTest::newRow("time") << "1:30" << "90 sec";
-    QTest::newRow("sign apart") << "- 3" << "-3 sec";
-    QTest::newRow("empty") << "" << "0 sec";
+    QTest::newRow("decimal") << "1.5"
+                             << "1.5 sec";
+    QTest::newRow("trailing zero") << "1.50"
+                                   << "1.5 sec";
+    QTest::newRow("time") << "1:30"
+                          << "90 sec";
+    QTest::newRow("sign apart") << "- 3"
+                                << "-3 sec";
+    QTest::newRow("empty") << ""
+                           << "0 sec";
   }
 
   void editingEndNormalisesAValidOffset() {

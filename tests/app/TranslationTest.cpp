@@ -1,15 +1,15 @@
 #include "AppTestSupport.h"
 #include "app/Translations.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QAbstractButton>
-#include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 using subconv::app::AppDelegate;
@@ -48,7 +48,8 @@ QList<Message> readTranslationSource(const QString& path) {
       messages.last().source = xml.readElementText();
     } else if (xml.name() == u"translation" && !messages.isEmpty()) {
       messages.last().finished = xml.attributes().value("type").isEmpty();
-      messages.last().translation = xml.readElementText();
+      // Plural messages hold their text in <numerusform> children.
+      messages.last().translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     }
   }
   if (xml.hasError()) qFatal("%s", qPrintable(xml.errorString()));
@@ -145,7 +146,8 @@ class TranslationTest : public QObject {
     delegate.inputCharsetPopUpButton()->setCurrentText("한국어(Windows, DOS)");
     delegate.outputCharsetPopUpButton()->setCurrentText("유니코드(UTF-16)");
     delegate.lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
-    delegate.syncTextField()->setText("-,5 초");
+    // Korean writes decimals with a full stop, as English does.
+    delegate.syncTextField()->setText("-.5 초");
     QCOMPARE(delegate.batchArguments(), (BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16,
                                                         LineDelimiterType::Windows, -0.5}));
     delegate.lineDelimiterPopUpButton()->setCurrentText("Unix (LF)");
@@ -190,7 +192,8 @@ class TranslationTest : public QObject {
     FreshSettings settings;
     QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
     LaunchedWindow launched;
-    const QRegularExpression english("\\b(?!SAMI|SubRip|smi|sami|srt|UTF|Unix|Windows|LF|CRLF|subconv|DOS|EUC)[A-Za-z]{3,}\\b");
+    const QRegularExpression english(
+        "\\b(?!SAMI|SubRip|smi|sami|srt|UTF|Unix|Windows|LF|CRLF|subconv|DOS|EUC)[A-Za-z]{3,}\\b");
     QStringList found;
     for (QWidget* widget : launched.window().findChildren<QWidget*>()) {
       QString text;
