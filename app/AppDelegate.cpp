@@ -5,6 +5,7 @@
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
 #include "converter/PathNames.h"
+#include "kit/ApplicationIdentity.h"
 #include "kit/RegexExtended.h"
 
 #include <QAction>
@@ -118,6 +119,17 @@ constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     QT_TRANSLATE_NOOP("FailureReason", "no subtitles found"),
     QT_TRANSLATE_NOOP("FailureReason", "cannot write the output file"),
     QT_TRANSLATE_NOOP("FailureReason", "the text cannot be represented in the output encoding"),
+    QT_TRANSLATE_NOOP("FailureReason", "a time would lie past 99:59:59.999, the latest a subtitle file holds"),
+    QT_TRANSLATE_NOOP("FailureReason", "file too large (the limit is 256 MB)"),
+    QT_TRANSLATE_NOOP("FailureReason", "not a regular file"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output path is not a regular file; it was left alone"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output file is read-only"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output file's owner cannot be kept"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output would replace another input of this batch"),
+    QT_TRANSLATE_NOOP("FailureReason", "another input of this batch would write the same output"),
+    QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
+    QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
 };
 
 // The encodings most subtitle files come in, listed first (then every
@@ -135,7 +147,8 @@ QString localized(const char* english, int n) {
 }
 
 QSettings openSettings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"), QStringLiteral("subconv"));
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
+                   QString::fromUtf8(kApplicationName));
 }
 
 // The local file names a drag carries, byte for byte from its text/uri-list;
@@ -166,6 +179,9 @@ void setLabelText(QLabel* label, const QString& text) {
 
 QString describeFailureOf(const SaveResult& result) {
   QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
+  // A batch conflict names the other file.
+  if (!result.otherPath.empty())
+    return localized(kFailureWithDetail).arg(reason, displayPath(QByteArray::fromStdString(result.otherPath)));
   // Only a failed write carries the system's own words in `detail`.
   if (result.reason != FailureReason::CannotWrite || result.detail.empty()) return reason;
   return localized(kFailureWithDetail).arg(reason, QString::fromStdString(result.detail));
@@ -187,6 +203,8 @@ QString stateName(const FileResult& row) {
       return row.result.skippedBlocks > 0 ? QStringLiteral("warning") : QStringLiteral("written");
     case SaveStatus::Unchanged:
       return QStringLiteral("unchanged");
+    case SaveStatus::Skipped:
+      return QStringLiteral("skipped");
     case SaveStatus::Failed:
       break;
   }
@@ -212,9 +230,7 @@ QString firstNames(const QStringList& names) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent),
-      _runner(runConversionJob),
-      _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QObject(parent), _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
@@ -224,8 +240,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
-  _fileCheckRegularExpression.reset(
-      vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE));
+  _fileCheckRegularExpression = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE);
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
   setLabelText(_inputCharsetLabelTextField, localized(kInputEncodingCaption));
@@ -570,15 +585,23 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   const BatchArguments arguments = batchArguments();
   updateSyncTextField(arguments.sync);
 
+  // The plan says where every output goes before anything is written, and
+  // refuses an output that would replace another input of the batch.
+  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
   QList<FileResult> rows;
   QList<int> replacing;
-  for (const FilePath& path : paths) {
-    FileResult row{path, plannedOutput(path, arguments), FileResult::State::Pending, {}};
-    const PlannedOutput& planned = row.planned;
-    // Re-timing replaces the original itself (or a .smi beside a .sami).
+  for (std::size_t i = 0; i < plan->files().size(); ++i) {
+    const PlannedFile& planned = plan->files()[i];
+    FileResult row;
+    row.input = paths[static_cast<qsizetype>(i)];
+    row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
+    row.plan = plan;
+    row.planIndex = i;
+    // Re-timing replaces the original itself; the same format without an
+    // offset leaves it alone.
+    const bool inPlace = row.output == row.input;
     const bool replaces =
-        (planned.kind == PlannedOutput::Kind::Convert || planned.kind == PlannedOutput::Kind::Retime) &&
-        pathExists(planned.path);
+        !planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0) && pathExists(row.output);
     if (replaces) replacing << static_cast<int>(rows.size());
     rows << row;
   }
@@ -602,8 +625,8 @@ void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& r
   QStringList names;
   bool retimes = false;
   for (int index : replacing) {
-    names << displayFileName(rows[index].planned.path);
-    retimes = retimes || rows[index].planned.kind == PlannedOutput::Kind::Retime;
+    names << displayFileName(rows[index].output);
+    retimes = retimes || rows[index].output == rows[index].input;
   }
   QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
   if (retimes) text += QStringLiteral("\n\n") + localized(kRetimeText);
@@ -705,10 +728,19 @@ void AppDelegate::runNextTask() {
   if (_pendingTasks.empty()) _taskTimer->stop();
 
   FileResult& row = _results[task.row];
+  const PlannedFile& planned = row.plan->files()[row.planIndex];
   if (_cancelled) {
     row.state = FileResult::State::Cancelled;
   } else {
-    row.result = _runner(row.input, task.arguments);
+    // A file the plan refuses (its output would replace another input of
+    // the batch, say) is not converted at all.
+    if (planned.refusal) {
+      row.result = *planned.refusal;
+    } else if (_runner) {
+      row.result = _runner(row.input, task.arguments);
+    } else {
+      row.result = runPlannedJob(planned, task.arguments);
+    }
     row.state = FileResult::State::Done;
   }
   finishRow(task.row);
@@ -760,16 +792,16 @@ QString AppDelegate::resultText(int index) const {
     case FileResult::State::Pending:
       return localized(kPendingRow);
     case FileResult::State::Skipped:
-      return localized(kSkippedRow).arg(displayFileName(row.planned.path));
+      return localized(kSkippedRow).arg(displayFileName(row.output));
     case FileResult::State::Cancelled:
       return localized(kCancelledRow);
     case FileResult::State::Done:
       break;
   }
   const SaveResult& result = row.result;
-  if (result.status == SaveStatus::Failed) return describeFailureOf(result);
+  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped) return describeFailureOf(result);
   if (result.status == SaveStatus::Unchanged) return localized(kUnchangedRow);
-  const FilePath output = result.outputPath.empty() ? row.planned.path : QByteArray::fromStdString(result.outputPath);
+  const FilePath output = result.outputPath.empty() ? row.output : QByteArray::fromStdString(result.outputPath);
   QString text = displayFileName(output);
   const QString encoding = _encodings.name(result.inputEncoding);
   if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's controller: fills and restores the window's pop-ups,
 // takes files and folders from the open panel, the desktop shell and drops,
 // asks before replacing files, runs the batches that convert them and lists
@@ -13,7 +14,6 @@
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
 #include "app/FilePaths.h"
-#include "app/OutputPlan.h"
 #include "app/SyncOffset.h"
 
 #include <QCheckBox>
@@ -56,7 +56,12 @@ struct FileResult {
     Cancelled,  // the batch was cancelled before its turn
   };
   FilePath input;
-  PlannedOutput planned;
+  // Where the output goes; empty when the name picks no reader and the job
+  // writes nothing. The input itself when its own format is re-timed.
+  FilePath output;
+  // The batch's plan and this file's place in it.
+  std::shared_ptr<const BatchPlan> plan;
+  std::size_t planIndex = 0;
   State state = State::Pending;
   SaveResult result;
 };
@@ -156,7 +161,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The Help > About box (non-blocking).
   void showAbout();
 
-  // Replaces the job that converts one file (tests observe it through this).
+  // Replaces the job that converts one file the batch plan lets through
+  // (tests observe it through this); none: the planned job.
   void setConversionRunner(ConversionRunner runner);
   // Replaces how a URL is opened in the desktop's program for it.
   void setUrlOpener(std::function<bool(const QUrl&)> opener);

@@ -1,8 +1,10 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five arguments a batch takes from the window once, at its start, and
 // hands to the conversion job of each of its files.
 
 #include "app/FilePaths.h"
+#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
@@ -23,7 +25,13 @@ struct BatchArguments {
 // Converts one file and says what became of it. Runs on the main thread.
 using ConversionRunner = std::function<SaveResult(const FilePath& path, const BatchArguments& arguments)>;
 
-// The real runner: one SubtitleConverter for the file, then its save().
+// The plan of a batch of `paths` with these arguments.
+BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments);
+
+// The job of one file of a plan: writes where the plan says.
+SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments);
+
+// The real runner for one file on its own: a plan of that file, then its job.
 SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments);
 
 }  // namespace subconv::app

@@ -1,13 +1,37 @@
 #include "app/BatchArguments.h"
 
-#include "converter/SubtitleConverter.h"
+#include "converter/PlannedConversion.h"
 
 namespace subconv::app {
+namespace {
+
+BatchSettings settingsOf(const BatchArguments& arguments) {
+  BatchSettings settings;
+  settings.outputType = arguments.outputType;
+  settings.inputEncoding = arguments.inputEncoding;
+  settings.outputEncoding = arguments.outputEncoding;
+  settings.lineDelimiter = arguments.lineDelimiter;
+  settings.offset = arguments.sync;
+  return settings;
+}
+
+}  // namespace
+
+BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments) {
+  // The names are the file system's own bytes already.
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(paths.size()));
+  for (const FilePath& path : paths) names.push_back(path.toStdString());
+  return BatchPlan(names, settingsOf(arguments));
+}
+
+SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments) {
+  return convertPlannedFile(file, settingsOf(arguments)).result;
+}
 
 SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments) {
-  SubtitleConverter job(path.toStdString(), arguments.outputType, arguments.inputEncoding, arguments.outputEncoding,
-                        arguments.lineDelimiter, arguments.sync);
-  return job.save();
+  const BatchPlan plan = planBatch({path}, arguments);
+  return runPlannedJob(plan.files().front(), arguments);
 }
 
 }  // namespace subconv::app

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's drop target for files: the whole window, so that a drop
 // anywhere counts. It leaves every decision to its delegate (without one,
 // every drag is refused) and marks its highlight widget while an accepted

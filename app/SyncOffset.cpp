@@ -132,38 +132,43 @@ SyncReading readSyncOffset(const QString& text, const QLocale& locale, const QSt
     return scan.peek() == u'.' || (!separator.isEmpty() && text.mid(scan.at, separator.size()) == separator);
   };
   const QString whole = scan.digits();
-  std::optional<double> value;
+  // A plain double and a flag: GCC 12 takes an optional's value here for
+  // uninitialised.
+  double value = 0;
+  bool valid = false;
+  auto take = [&](std::optional<double> read) {
+    valid = read.has_value();
+    value = read.value_or(0.0);
+  };
   if (!whole.isEmpty() && scan.peek() == u':') {
-    value = readClock(scan, whole);
+    take(readClock(scan, whole));
   } else {
     QString number = whole;
     if (atSeparator()) {
       scan.at += scan.peek() == u'.' ? 1 : separator.size();
       number += u'.' + scan.digits();
     }
-    if (number.isEmpty() || number == QStringLiteral(".")) {
-      value.reset();
-    } else {
+    if (!number.isEmpty() && number != QStringLiteral(".")) {
       if (number.startsWith(u'.')) number.prepend(u'0');
       if (number.endsWith(u'.')) number.chop(1);
-      value = toDouble(number);
+      take(toDouble(number));
       scan.skipSpaces();
       const qsizetype start = scan.at;
       while (!scan.atEnd() && !scan.peek().isSpace()) ++scan.at;
       const QString word = text.mid(start, scan.at - start);
-      if (!word.isEmpty() && !isUnit(word, unit)) value.reset();
+      if (!word.isEmpty() && !isUnit(word, unit)) valid = false;
     }
   }
   scan.skipSpaces();
-  if (!value || !scan.atEnd()) {
+  if (!valid || !scan.atEnd()) {
     reading.problem = SyncReading::Problem::NotAnOffset;
     return reading;
   }
-  if (!(*value <= kMaximumSyncSeconds)) {
+  if (!(value <= kMaximumSyncSeconds)) {
     reading.problem = SyncReading::Problem::OutOfRange;
     return reading;
   }
-  reading.seconds = *value == 0 ? 0.0 : sign * *value;
+  reading.seconds = value == 0 ? 0.0 : sign * value;
   return reading;
 }
 

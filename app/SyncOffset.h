@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sync field's offset: reading what the user typed, strictly, and writing
 // an offset back in the field's normal form.
 

@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // subconv-gui: the window. Every argument that Qt itself does not take is a
-// subtitle file to convert; there are no options of its own.
+// subtitle file to convert, except --help and --version (LaunchOptions.h).
 
 #include "app/ApplicationEventBridge.h"
 #include "app/InstanceChannel.h"
+#include "app/LaunchOptions.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
+#include "kit/ApplicationIdentity.h"
+#include "kit/FileIO.h"
 #include "models/VQUserDefaults.h"
 
 #include <QApplication>
@@ -14,18 +18,29 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  if (auto text = subconv::app::launchOptionText(argc, argv)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
+
+  // Closing the session or a kill in the middle of a batch leaves no
+  // temporary files. Once the window is up, its own handlers save the
+  // choices first and then hand the signal on to this sweep.
+  vq::removeTemporaryFilesOnSignals();
+
   // The encrypted settings store is read before the application's own
   // start-up, so that everything after it finds the shared instance ready.
   vq::VQUserDefaults::load();
 
   QApplication application(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("subconv"));
-  QCoreApplication::setApplicationName(QStringLiteral("subconv"));
+  const QString name = QString::fromUtf8(subconv::kApplicationName);
+  const QString identifier = QString::fromUtf8(subconv::kApplicationIdentifier);
+  QCoreApplication::setOrganizationName(name);
+  QCoreApplication::setApplicationName(name);
   QCoreApplication::setApplicationVersion(QStringLiteral(SUBCONV_VERSION));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("subconv"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.subconv.subconv"));
-  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.subconv.subconv"),
-                                                  QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg"))));
+  QGuiApplication::setApplicationDisplayName(name);
+  QGuiApplication::setDesktopFileName(identifier);
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(identifier, QIcon(QStringLiteral(":/icons/%1.svg").arg(identifier))));
   // Closing the main window quits (ApplicationEventBridge), after asking
   // when a batch runs; a dialog closing never does.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -41,10 +56,15 @@ int main(int argc, char** argv) {
     case subconv::app::InstanceChannel::Claim::HandedOver:
       return 0;
     case subconv::app::InstanceChannel::Claim::Unanswered:
-      std::fprintf(stderr, "subconv-gui: a running window did not take the files\n");
-      return 1;
-    case subconv::app::InstanceChannel::Claim::Primary:
+      // The running window drops files it was not told to keep, so this
+      // window converts them instead of reporting a failure that is not one.
+      std::fprintf(stderr, "subconv-gui: a running window does not answer; opening another one here\n");
+      break;
     case subconv::app::InstanceChannel::Claim::Unavailable:
+      std::fprintf(stderr, "subconv-gui: running without the single-instance channel: %s\n",
+                   qPrintable(instance.problem()));
+      break;
+    case subconv::app::InstanceChannel::Claim::Primary:
       break;
   }
 
@@ -67,7 +87,7 @@ int main(int argc, char** argv) {
   resource.window().show();
   const int status = application.exec();
   // The choices are saved; a signal that ended the loop now ends the process
-  // as its sender meant.
+  // as its sender meant, through the temporary-file sweep.
   if (const int signalNumber = bridge.endingSignal()) subconv::app::TerminationSignals::endBy(signalNumber);
   return status;
 }

@@ -1,30 +1,28 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one conversion job per file on a pool of threads and hands the
 // outcomes back on the calling thread, in the order the files were given.
 
+#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace subconv::cli {
 
 // The arguments every job of a batch shares.
-struct ConversionSettings {
-  SubtitleType outputType = SubtitleTypeSubRip;
-  StringEncoding inputEncoding = 0;  // detect
-  StringEncoding outputEncoding = vq::kEncodingUTF8;
-  LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
-  double offset = 0;
-};
+using ConversionSettings = BatchSettings;
 
 struct FileOutcome {
   std::string path;  // as given
   SaveResult result;
   SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as
+  std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
   std::string internalError;                  // what an escaped exception said; result is Failed then
 };
 
@@ -37,15 +35,16 @@ struct BatchCallbacks {
 };
 
 // Converts every path with `settings` on up to `threads` threads (at least
-// one). Files whose outputs could meet (same folder and name before the
-// extension, such as a.smi and a.sami, or one file named twice) are converted
-// one after another, in the order given, so the result is that of a
-// sequential run. The callbacks run on the calling thread, never at the
+// one), as one BatchPlan: no two jobs touch the same file, so they all run
+// at once. A file named twice is converted once and its later namings are
+// Skipped; files whose outputs would meet an input or each other fail
+// without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
+// `subFolders` as BatchPlan takes them.
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks);
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {});
 
-// One job: reads, converts and saves `path`. Never throws.
-FileOutcome convertFile(const std::string& path, const ConversionSettings& settings);
+// One planned job: reads, converts and saves. Never throws.
+FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings);
 
 }  // namespace subconv::cli

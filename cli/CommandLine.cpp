@@ -1,8 +1,14 @@
 #include "cli/CommandLine.h"
 
 #include "cli/BatchConversion.h"
+#include "cli/FileDiscovery.h"
+#include "cli/JsonReport.h"
 #include "cli/OptionValues.h"
+#include "cli/PlanReport.h"
+#include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
+#include "converter/SubRipTime.h"
+#include "kit/ApplicationIdentity.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
@@ -10,7 +16,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -28,9 +37,11 @@ constexpr const char* kDescription =
     "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
     "Each FILE is converted into a file beside it with the same name and the\n"
     "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
-    "into its own format only re-times it, and only when --offset is not 0; a .smi\n"
-    "or .srt input is then replaced in place. Files are converted on several\n"
-    "threads; an output is always written whole or not at all.\n";
+    "into its own format only re-times it, and only when --offset is not 0; the\n"
+    "input is then replaced in place. A file named twice is converted once, and\n"
+    "a file whose output would replace another input, or the output of another,\n"
+    "fails without a write. Files are converted on several threads; an output is\n"
+    "always written whole or not at all.\n";
 
 constexpr const char* kFooter =
     "Encodings (ENC):\n"
@@ -47,9 +58,24 @@ constexpr const char* kFooter =
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
     "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
     "                                       swap each file's format, keep its encoding\n"
+    "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
     "\n"
-    "Exit status: 0 when every file was written or left unchanged, 1 when any\n"
-    "file failed (one line each on standard error), 2 on a usage error.\n";
+    "Examples with folders, pipes and scripts:\n"
+    "  subconv ~/Videos                     the subtitle files directly in the folder\n"
+    "  subconv -r ~/Videos                  ... and in every sub-folder; links and\n"
+    "                                       dot-names (hidden files) are left out\n"
+    "  unzip -p subs.zip movie.smi | subconv - > movie.srt\n"
+    "                                       standard input to standard output\n"
+    "  subconv --stdout --to smi movie.srt | less\n"
+    "  subconv --json -r ~/Videos | jq -r 'select(.status == \"failed\") | .input'\n"
+    "                                       one JSON object per file on standard\n"
+    "                                       output: input, output, status (written,\n"
+    "                                       unchanged, skipped, failed), reason,\n"
+    "                                       encoding, cues, warnings\n"
+    "\n"
+    "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
+    "any file failed or a folder could not be read (one line each on standard\n"
+    "error), 2 on a usage error. With --dry-run: 1 when any file would fail.\n";
 
 // A CLI11 check built from one of the value readers.
 template <typename Parser>
@@ -84,21 +110,102 @@ const char* formatName(SubtitleType type) {
   }
 }
 
+// "3 blocks could not be read and were left out (the first at line 12)".
+std::string skippedBlocksText(const SaveResult& result) {
+  const std::size_t count = result.skippedBlocks;
+  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
+         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
+         ")";
+}
+
+// A file that was written or left alone although part of it was unreadable.
+std::string skippedBlocksLine(const FileOutcome& outcome) {
+  return "subconv: warning: " + outcome.path + ": " + skippedBlocksText(outcome.result);
+}
+
 std::string failureLine(const FileOutcome& outcome) {
   std::string line = "subconv: " + outcome.path + ": ";
   if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
   const SaveResult& result = outcome.result;
-  const char* reason = describeFailure(result.reason);
-  line += reason && *reason ? reason : "conversion failed";
-  std::string context = result.outputPath;
-  if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
-  if (!context.empty()) line += " (" + context + ")";
+  line += reasonWithContext(result);
+  // Why a file read no cue is most often in the blocks it could not read.
+  if (result.skippedBlocks > 0) line += "; " + skippedBlocksText(result);
   return line;
 }
 
 std::string unchangedLine(const FileOutcome& outcome) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
          " and the offset is 0";
+}
+
+std::string folderLine(const FolderReport& folder) {
+  if (folder.unreadable) {
+    return "subconv: " + folder.folder + ": cannot read the folder" +
+           (folder.detail.empty() ? "" : " (" + folder.detail + ")");
+  }
+  return "subconv: note: " + folder.folder + " holds no subtitle files (.smi, .sami, .srt)" +
+         (folder.hasSubFolders ? "; -r converts those in its sub-folders" : "");
+}
+
+// Why the standard-stream options cannot go together, or null when they can.
+const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool fromGiven, bool toStandardOutput,
+                             bool json, bool fileOptions) {
+  if (fromStandardInput && fileCount > 1) return "- (standard input) takes no other FILE";
+  if (fromGiven && !fromStandardInput) return "--from names the format of standard input; it needs - as the FILE";
+  if (fileOptions && (fromStandardInput || toStandardOutput)) {
+    return "-o, -n and --dry-run concern files written beside their inputs; - and --stdout write standard output";
+  }
+  if (json && (fromStandardInput || toStandardOutput)) {
+    return "--json reports on standard output, which - and --stdout use for the subtitles";
+  }
+  return nullptr;
+}
+
+// '-' or --stdout: one conversion whose result goes to `out`.
+int runStandardStreams(const std::vector<std::string>& files, bool recursive, SubtitleType inputType,
+                       const ConversionSettings& settings, bool verbose, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
+  ScopedLogSink logSink([&err, verbose](const std::string& line) {
+    if (verbose) err << "subconv: " << line << '\n';
+  });
+  std::string document;
+  FileOutcome outcome;
+  if (files.front() == "-") {
+    std::optional<std::string> bytes = readAllBytes(in);
+    if (!bytes) {
+      err << "subconv: cannot read standard input\n";
+      return kExitFileFailed;
+    }
+    outcome = convertBytesToDocument(*bytes, inputType, settings, document);
+  } else {
+    DiscoveredInputs inputs = discoverInputs(files, recursive);
+    if (inputs.files.size() != 1) {
+      err << "subconv: --stdout takes exactly one subtitle file; the arguments give " << inputs.files.size()
+          << "\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
+    outcome = convertFileToDocument(inputs.files.front(), settings, document);
+  }
+  if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
+    err << failureLine(outcome) << '\n';
+    return kExitFileFailed;
+  }
+  if (outcome.result.status == SaveStatus::Unchanged) {
+    err << unchangedLine(outcome) << '\n';
+  } else if (verbose) {
+    err << "subconv: " << outcome.path << " -> standard output\n";
+  }
+  out.write(document.data(), static_cast<std::streamsize>(document.size()));
+  out.flush();
+  if (!out) {
+    err << "subconv: cannot write to standard output\n";
+    return kExitFileFailed;
+  }
+  return kExitSuccess;
+}
+
+std::string skippedLine(const FileOutcome& outcome) {
+  return "subconv: note: " + outcome.path + " skipped: " + reasonWithContext(outcome.result);
 }
 
 void listEncodings(std::ostream& out) {
@@ -121,7 +228,12 @@ std::optional<unsigned> parseJobCount(const std::string& text) {
 }  // namespace
 
 int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-  CLI::App app(kDescription, "subconv");
+  return runSubconv(std::move(args), std::cin, out, err, errIsTerminal);
+}
+
+int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+               bool errIsTerminal) {
+  CLI::App app(kDescription, kApplicationName);
   app.footer(kFooter);
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");
@@ -137,7 +249,14 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   bool verbose = false;
   bool wantList = false;
   unsigned jobs = defaultJobs();
+  std::string outputFolder;
+  bool noClobber = false;
+  bool dryRun = false;
   std::vector<std::string> files;
+  bool recursive = false;
+  std::string from;
+  bool toStandardOutput = false;
+  bool json = false;
 
   app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
       ->type_name("FORMAT")
@@ -153,14 +272,33 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
   app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
       ->type_name("SECONDS")
-      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"));
+      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"))
+      ->check(acceptedBy(
+          [](const std::string& value) {
+            auto seconds = parseOffsetSeconds(value);
+            return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
+          },
+          "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
+  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing); -r keeps sub-folders")
+      ->type_name("DIR");
+  app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
+  app.add_flag("--dry-run", dryRun, "Print what each file would give (output or reason); write nothing");
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
   app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
       ->type_name("N")
       ->check(acceptedBy([](const std::string& value) { return parseJobCount(value).has_value(); },
                          "is not a number of files from 1 to 4096"));
   app.add_flag("--list-encodings", wantList, "List the encodings (number, tab, name) and exit");
-  app.add_option("FILE", files, "Subtitle files to convert (.smi, .sami, .srt)")->type_name("");
+  app.add_option("FILE", files, "Subtitle files or folders to convert; - is standard input")->type_name("");
+  const std::string scripting = "Folders, pipes and scripts";
+  app.add_flag("-r,--recursive", recursive, "Also convert the subtitle files in sub-folders of FOLDER")
+      ->group(scripting);
+  app.add_option("--from", from, "Format of standard input: smi or srt; default: by its content")
+      ->type_name("FORMAT")
+      ->check(acceptedBy(parseInputType, "is not an input format (smi or srt)"))
+      ->group(scripting);
+  app.add_flag("--stdout", toStandardOutput, "Write the result of the one FILE to standard output")->group(scripting);
+  app.add_flag("--json", json, "Report each file as one line of JSON on standard output")->group(scripting);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
   try {
@@ -188,6 +326,12 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
     err << "subconv: no input files\nRun 'subconv --help' for more information.\n";
     return kExitUsage;
   }
+  const bool fromStandardInput = std::find(files.begin(), files.end(), "-") != files.end();
+  if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
+                                             !outputFolder.empty() || noClobber || dryRun)) {
+    err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
+    return kExitUsage;
+  }
 
   ConversionSettings settings;
   settings.outputType = *parseOutputType(outputType);
@@ -195,8 +339,39 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   settings.outputEncoding = *parseOutputEncoding(outputEncoding);
   settings.lineDelimiter = *parseLineEnding(lineEnding);
   settings.offset = *parseOffsetSeconds(offset);
+  settings.outputFolder = outputFolder;
+  settings.noClobber = noClobber;
+
+  if (fromStandardInput || toStandardOutput) {
+    const SubtitleType inputType = from.empty() ? SubtitleTypeNone : *parseInputType(from);
+    return runStandardStreams(files, recursive, inputType, settings, verbose, in, out, err);
+  }
+
+  const DiscoveredInputs inputs = discoverInputs(files, recursive);
+  files = inputs.files;
+
+  if (dryRun) return printPlan(BatchPlan(files, settings, inputs.subFolders), out) ? kExitFileFailed : kExitSuccess;
+  if (!outputFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+      err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+      return kExitFileFailed;
+    }
+  }
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
+  // Folder reports take their place among the files, in argument order.
+  std::size_t failedFolders = 0;
+  std::size_t nextFolder = 0;
+  auto reportFoldersBefore = [&](std::size_t fileIndex) {
+    for (; nextFolder < inputs.folders.size() && inputs.folders[nextFolder].filesBefore <= fileIndex; ++nextFolder) {
+      const FolderReport& folder = inputs.folders[nextFolder];
+      if (folder.unreadable) ++failedFolders;
+      status.message(folderLine(folder));
+      if (json) out << jsonReportLine(folder) << '\n' << std::flush;
+    }
+  };
   ScopedLogSink logSink([&status, verbose](const std::string& line) {
     if (verbose) status.message("subconv: " + line);
   });
@@ -204,29 +379,44 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
   std::size_t written = 0;
   std::size_t unchanged = 0;
   std::size_t failed = 0;
+  std::size_t skipped = 0;
   BatchCallbacks callbacks;
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
+    reportFoldersBefore(written + unchanged + failed + skipped);
+    if (json) out << jsonReportLine(outcome) << '\n' << std::flush;
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;
       status.message(failureLine(outcome));
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
       status.message(unchangedLine(outcome));
+    } else if (outcome.result.status == SaveStatus::Skipped) {
+      ++skipped;
+      status.message(skippedLine(outcome));
     } else {
       ++written;
-      if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
+      if (verbose) {
+        status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath + " (read as " +
+                       vq::displayName(outcome.result.inputEncoding) + ")");
+      }
     }
+    if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
-  convertFiles(files, settings, jobs, callbacks);
+  convertFiles(files, settings, jobs, callbacks, inputs.subFolders);
+  reportFoldersBefore(files.size());
   status.finish();
 
   if (verbose) {
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
                    std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
-                   std::to_string(failed) + " failed");
+                   std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " skipped" : ""));
   }
-  return failed ? kExitFileFailed : kExitSuccess;
+  if (json && !out) {
+    err << "subconv: cannot write the report to standard output\n";
+    return kExitFileFailed;
+  }
+  return failed || failedFolders ? kExitFileFailed : kExitSuccess;
 }
 
 }  // namespace subconv::cli

@@ -1,6 +1,6 @@
 #include "cli/OptionValues.h"
+#include "kit/AsciiCase.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -8,15 +8,9 @@
 namespace subconv::cli {
 namespace {
 
-std::string lowerASCII(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // An encoding choice where `keyword` or 0 stands for the encoding's default.
 std::optional<StringEncoding> parseEncodingOrKeyword(std::string_view text, std::string_view keyword) {
-  std::string lower = lowerASCII(text);
+  std::string lower = vq::asciiLowercase(text);
   if (lower == keyword || lower == "0" || lower == "0x0") return StringEncoding{0};
   return vq::parseEncodingName(text);
 }
@@ -55,15 +49,22 @@ std::optional<StringEncoding> parseOutputEncoding(std::string_view text) {
 }
 
 std::optional<SubtitleType> parseOutputType(std::string_view text) {
-  std::string lower = lowerASCII(text);
+  std::string lower = vq::asciiLowercase(text);
   if (lower == "srt") return SubtitleTypeSubRip;
   if (lower == "smi") return SubtitleTypeSAMI;
   if (lower == "other") return SubtitleTypeNone;
   return std::nullopt;
 }
 
+std::optional<SubtitleType> parseInputType(std::string_view text) {
+  std::string lower = vq::asciiLowercase(text);
+  if (lower == "srt") return SubtitleTypeSubRip;
+  if (lower == "smi" || lower == "sami") return SubtitleTypeSAMI;
+  return std::nullopt;
+}
+
 std::optional<LineDelimiterType> parseLineEnding(std::string_view text) {
-  std::string lower = lowerASCII(text);
+  std::string lower = vq::asciiLowercase(text);
   if (lower == "unix") return LineDelimiterTypeUnix;
   if (lower == "windows") return LineDelimiterTypeWindows;
   return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers for the tool's option values. Each returns nothing for text it
 // does not accept, so the caller can report a usage error.
 
@@ -23,6 +24,9 @@ std::optional<StringEncoding> parseOutputEncoding(std::string_view text);
 
 // "srt", "smi" or "other", any case.
 std::optional<SubtitleType> parseOutputType(std::string_view text);
+
+// "smi" (or "sami") or "srt", any case.
+std::optional<SubtitleType> parseInputType(std::string_view text);
 
 // "unix" or "windows", any case.
 std::optional<LineDelimiterType> parseLineEnding(std::string_view text);

@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "kit/FileIO.h"
 
 #include <unistd.h>
 
@@ -10,8 +11,14 @@ int main(int argc, char** argv) {
   // the locale.
   std::setlocale(LC_ALL, "");
   std::ios::sync_with_stdio(false);
+  // Ctrl-C or a kill in the middle of a batch leaves no temporary files.
+  vq::removeTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int status = subconv::cli::runSubconv(std::move(args), std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  // On this platform the standard streams carry bytes as they are (no text
+  // mode), and the C++ streams keep the classic locale whatever setlocale
+  // chose, so subtitles piped through '-' are not converted on the way.
+  const int status =
+      subconv::cli::runSubconv(std::move(args), std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
   std::cout.flush();
   return status;
 }

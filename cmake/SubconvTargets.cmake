@@ -1,8 +1,13 @@
-# Warnings and sanitizer flags for the project's own targets only.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Warnings and sanitizer flags for the project's own targets only (SUBCONV_WERROR makes the
+# warnings errors here, never in the libraries we depend on).
 function(subconv_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+    if(SUBCONV_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
   if(SUBCONV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -15,12 +20,12 @@ function(subconv_target_options target)
 endfunction()
 
 # subconv_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [ENV VAR=value ...])
-# Builds one GoogleTest executable and registers its cases with ctest.
+# Builds one GoogleTest executable, with the shared tests/support, and registers its cases with ctest.
 function(subconv_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   subconv_target_options(${ARG_NAME})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} subconv::test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE SUBCONV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60

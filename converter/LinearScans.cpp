@@ -120,12 +120,13 @@ void removeComments(std::u16string& text) {
 }
 
 void replaceLineBreakTags(std::u16string& text) {
-  // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br". When
-  // no ">" follows, no later "<br" can match either.
+  // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br" or
+  // "</br". When no ">" follows, no later one can match either.
   Compactor out(text);
   for (size_t open = text.find(u'<'); open != npos && open + 2 < text.size(); open = text.find(u'<', open + 1)) {
-    if (!isLetter(text[open + 1], u'b') || !isLetter(text[open + 2], u'r')) continue;
-    size_t close = text.find(u'>', open + 3);
+    const size_t name = text[open + 1] == u'/' ? open + 2 : open + 1;
+    if (name + 1 >= text.size() || !isLetter(text[name], u'b') || !isLetter(text[name + 1], u'r')) continue;
+    size_t close = text.find(u'>', name + 2);
     if (close == npos) break;
     out.replace(open, close + 1, u"\n");
     open = close;
@@ -235,27 +236,45 @@ size_t skipWhile(std::u16string_view text, size_t at, bool (*accept)(UChar32)) {
   return at;
 }
 
-// Whether a number line starts at `at`, followed by a time line: blanks,
-// digits, blanks (a stray "\r" counts as one), a line feed; then blanks, a
-// digit and "-->" later on that next line. Gives the end of the number line.
-std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
-  auto blank = [](UChar32 c) { return c == u'\r' || isLineSpace(c); };
-  auto digit = [](UChar32 c) {
-    if (c < 0x80) return c >= u'0' && c <= u'9';
-    return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
-  };
-  size_t i = skipWhile(text, at, blank);
-  size_t digits = skipWhile(text, i, digit);
-  if (digits == i) return std::nullopt;
-  i = skipWhile(text, digits, blank);
-  if (i >= text.size() || text[i] != u'\n') return std::nullopt;
-  const size_t end = i + 1;
-  size_t time = skipWhile(text, end, isLineSpace);
-  if (time >= text.size() || !digit(codePointAt(text, time))) return std::nullopt;
+bool isLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// The end of the line end at `at` ("\r\n", "\r" or "\n"); `at` itself when
+// there is none.
+size_t skipLineEnd(std::u16string_view text, size_t at) {
+  if (at >= text.size() || !isLineEnd(text[at])) return at;
+  if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') return at + 2;
+  return at + 1;
+}
+
+bool isDecimalDigit(UChar32 c) {
+  if (c < 0x80) return c >= u'0' && c <= u'9';
+  return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+// Whether a time line starts at `at`: blanks, a digit, and "-->" later on
+// the same line.
+bool timeLineAt(std::u16string_view text, size_t at) {
+  const size_t time = skipWhile(text, at, isLineSpace);
+  if (time >= text.size() || !isDecimalDigit(codePointAt(text, time))) return false;
   const size_t rest = nextIndex(text, time);
-  const size_t lineEnd = std::min(text.find(u'\n', rest), text.size());
-  if (text.substr(rest, lineEnd - rest).find(u"-->") == npos) return std::nullopt;
-  return end;
+  size_t lineEnd = rest;
+  while (lineEnd < text.size() && !isLineEnd(text[lineEnd])) ++lineEnd;
+  return text.substr(rest, lineEnd - rest).find(u"-->") != npos;
+}
+
+// Where the cue that starts with the line at `at` has its time line: behind
+// a number line (blanks, digits, blanks) right before the time line, or at
+// `at` for a cue without a number. Nothing when no cue starts there.
+std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
+  const size_t i = skipWhile(text, at, isLineSpace);
+  const size_t digits = skipWhile(text, i, isDecimalDigit);
+  if (digits > i) {
+    const size_t end = skipWhile(text, digits, isLineSpace);
+    const size_t next = skipLineEnd(text, end);
+    if (next > end && timeLineAt(text, next)) return next;
+  }
+  if (timeLineAt(text, at)) return at;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -268,10 +287,19 @@ std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_
     position = end;
   };
   if (auto end = cueStartAt(text, 0)) cut(0, *end);  // "^" before the first line
-  for (size_t newline = text.find(u'\n', position); newline != npos; newline = text.find(u'\n', newline + 1)) {
-    if (auto end = cueStartAt(text, newline + 1)) {
-      cut(newline, *end);
-      newline = *end - 1;
+  // A match begins at a line end; "\r\n" is tried whole first, and where it
+  // fails its "\n" alone cannot succeed either.
+  for (size_t at = position; at < text.size();) {
+    if (!isLineEnd(text[at])) {
+      ++at;
+      continue;
+    }
+    const size_t next = skipLineEnd(text, at);
+    if (auto end = cueStartAt(text, next)) {
+      cut(at, *end);
+      at = *end;
+    } else {
+      at = next;
     }
   }
   if (pieces.empty()) return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linear-time forms of the pattern operations whose backtracking would be
 // quadratic on hostile input (long white-space runs, "<a" or "<!--" never
 // closed). Each gives exactly the result of the pattern it stands for; the
@@ -32,7 +33,7 @@ bool isPatternWord(UChar32 c);
 // commentPattern "<!--.*?-->" (dot-all), every match removed.
 void removeComments(std::u16string& text);
 
-// lineBreakTagPattern "<br[^>]*/?>" (case-insensitive), every match made "\n".
+// lineBreakTagPattern "</?br[^>]*/?>" (case-insensitive), every match made "\n".
 void replaceLineBreakTags(std::u16string& text);
 
 // markupTagPattern "</?\w+\s*[^>]*\s*/?>", every match removed.
@@ -52,10 +53,11 @@ void replaceSpaceBeforeNewline(std::u16string& text);
 // match.
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text);
 
-// The pieces of `text` around every match of subRipSeparatorPattern (a line
-// holding only a cue number, followed by a time line), as views into
-// `text`; nothing without a match. The engine would try the pattern at every
-// position; cue starts can only be at line starts.
+// The pieces of `text` around every match of subRipSeparatorPattern (the
+// line end before a time line, and the line holding only a cue number right
+// before that line, if any), as views into `text`; nothing without a match.
+// The engine would try the pattern at every position; cue starts can only be
+// at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
 
 struct SyncPoint {

@@ -2,12 +2,14 @@
 
 #include "kit/RegexExtended.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace subconv {
 namespace {
 
-icu::RegexPattern* compile(const char16_t* pattern, uint32_t flags) {
+PatternSet::Pattern compile(const char16_t* pattern, uint32_t flags) {
   return vq::compileFixedPattern(icu::UnicodeString(pattern), flags);
 }
 
@@ -15,15 +17,24 @@ PatternSet build() {
   const uint32_t dotAll = UREGEX_DOTALL;
   const uint32_t caseless = UREGEX_CASE_INSENSITIVE;
   return PatternSet{
-      // A cue starts where a line holding only its number is followed by a
-      // time line (a line that starts with a digit and holds "-->", so that a
-      // malformed time line still ends the cue before it). Blank lines and
-      // numbers inside cue text do not cut it.
-      compile(u"(?:^|\\n)[\\t\\p{Zs}\\r]*\\d+[\\t\\p{Zs}\\r]*\\n(?=[\\t\\p{Zs}]*\\d[^\\n]*-->)", 0),
-      compile(u"(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+-->\\s+(\\d{2}:\\d{2}:\\d{2},\\d{1,3})\\s+(.+)", dotAll),
+      // A cue starts at a time line (a line that starts with a digit and
+      // holds "-->", so that a malformed time line still ends the cue before
+      // it), together with the line holding only its number right before
+      // it, if any. Blank lines and numbers inside cue text do not cut it.
+      // Line ends are "\r\n", "\r" or "\n".
+      compile(u"(?:^|\\r\\n|\\r|\\n)(?:[\\t\\p{Zs}]*\\d+[\\t\\p{Zs}]*(?:\\r\\n|\\r|\\n))?"
+              u"(?=[\\t\\p{Zs}]*\\d[^\\r\\n]*-->)",
+              0),
+      // A block's time line, matched at the block's start: one- or
+      // two-digit fields, "," or "." before an optional fraction, any blanks
+      // around "-->", anything behind a blank after the end time (position
+      // hints) ignored; then the text.
+      compile(u"[\\t\\p{Zs}]*(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)[\\t\\p{Zs}]*-->[\\t\\p{Zs}]*"
+              u"(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)(?:[\\t\\p{Zs}][^\\r\\n]*)?(?:\\r\\n|\\r|\\n|\\z)(.*)",
+              dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
-      compile(u"<br[^>]*/?>", caseless),
+      compile(u"</?br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),
       compile(u"\\s+\\n", 0),
@@ -42,7 +53,12 @@ const PatternSet& patterns() {
 icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text) {
   thread_local const std::unique_ptr<icu::RegexMatcher> matcher = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::RegexMatcher>(patterns().subRipCuePattern->matcher(status));
+    std::unique_ptr<icu::RegexMatcher> made(patterns().subRipCuePattern->matcher(status));
+    if (U_FAILURE(status) || !made) {
+      std::fprintf(stderr, "internal error: no matcher for the SubRip cue pattern: %s\n", u_errorName(status));
+      std::abort();
+    }
+    return made;
   }();
   matcher->reset(text);
   return *matcher;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI reader and writer of the conversion job.
 
 #include "converter/LinearScans.h"
@@ -88,7 +89,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
         cues[*last].storedEnd = time;  // the same text goes on being shown
       } else {
         if (last && cues[*last].storedEnd > pendingStart) cues[*last].storedEnd = time;
-        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending), sync_);
+        cues.emplace_back(SubtitleTypeSAMI, pendingStart, time, vq::makeString(*pending));
         last = cues.size() - 1;
       }
     }
@@ -101,12 +102,6 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
 }
 
 SaveResult SubtitleConverter::saveSAMI() {
-  if (readFailure_ != FailureReason::None) return SaveResult{SaveStatus::Failed, readFailure_, {}, {}};
-  // Never replace a file with a document that holds no cue.
-  if (!subtitles_ || subtitles_->empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
-  if (inputType_ == SubtitleTypeSAMI && sync_ == 0) return SaveResult{SaveStatus::Unchanged, {}, {}, {}};
-  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-
   const bool korean = isKorean(inputEncoding_);
   std::u16string document =
       u"<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n";
@@ -116,8 +111,8 @@ SaveResult SubtitleConverter::saveSAMI() {
 
   double previousEnd = 0;
   for (const Subtitle& cue : *subtitles_) {
-    double end = cue.end();
-    double start = cue.start();
+    double end = cue.end(sync_);
+    double start = cue.start(sync_);
     if (start != previousEnd && previousEnd != 0) appendSyncLine(document, previousEnd);
     appendSyncLine(document, start);
     document.append(opener).append(vq::view(cue.sami())).push_back(u'\n');

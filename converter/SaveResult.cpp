@@ -1,6 +1,10 @@
 #include "converter/SaveResult.h"
 
+#include "kit/FileIO.h"
+
 namespace subconv {
+
+static_assert(vq::kLargestReadableFile == 256u << 20, "the TooLarge text names the limit");
 
 const char* describeFailure(FailureReason reason) {
   switch (reason) {
@@ -16,6 +20,28 @@ const char* describeFailure(FailureReason reason) {
       return "cannot write the output file";
     case FailureReason::NotRepresentable:
       return "the text cannot be represented in the output encoding";
+    case FailureReason::TimeOutOfRange:
+      return "a time would lie past 99:59:59.999, the latest a subtitle file holds";
+    case FailureReason::TooLarge:
+      return "file too large (the limit is 256 MB)";
+    case FailureReason::NotRegularFile:
+      return "not a regular file";
+    case FailureReason::OutputNotRegularFile:
+      return "the output path is not a regular file; it was left alone";
+    case FailureReason::OutputReadOnly:
+      return "the output file is read-only";
+    case FailureReason::OutputOwnerNotKept:
+      return "the output file's owner cannot be kept";
+    case FailureReason::OutputIsAnInput:
+      return "the output would replace another input of this batch";
+    case FailureReason::SharedOutput:
+      return "another input of this batch would write the same output";
+    case FailureReason::DuplicateInput:
+      return "the same file is named earlier in this batch";
+    case FailureReason::OutputExists:
+      return "the output exists and is not replaced";
+    case FailureReason::Unlockable:
+      return "the file cannot be locked against another run";
   }
   return "";
 }

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save did: the one vocabulary the command-line tool and the window
 // both report from.
 
@@ -13,27 +14,41 @@ enum class SaveStatus {
   Written,    // the output file was written
   Unchanged,  // same format and no offset: nothing to do
   Failed,
+  Skipped,  // not converted, on purpose: the reason says why
 };
 
 enum class FailureReason {
   None,
-  Unreadable,        // the input file cannot be read
-  Undecodable,       // its bytes are not valid in the input encoding
-  NoSubtitles,       // no reader found a cue to write
-  CannotWrite,       // the output file cannot be written
-  NotRepresentable,  // the text does not fit the output encoding
+  Unreadable,            // the input file cannot be read
+  Undecodable,           // its bytes are not valid in the input encoding
+  NoSubtitles,           // no reader found a cue to write
+  CannotWrite,           // the output file cannot be written
+  NotRepresentable,      // the text does not fit the output encoding
+  TimeOutOfRange,        // a time (with the offset) lies past the latest one the format holds
+  TooLarge,              // the input is over the size limit (vq::kLargestReadableFile)
+  NotRegularFile,        // the input is a folder, a FIFO, a device or a socket
+  OutputNotRegularFile,  // a device, FIFO or socket sits at the output path; it is left alone
+  OutputReadOnly,        // the file at the output path may not be written
+  OutputOwnerNotKept,    // the file at the output path belongs to someone it cannot stay with
+  OutputIsAnInput,       // the output would replace another input of the batch (otherPath)
+  SharedOutput,          // another input of the batch (otherPath) would write the same output
+  DuplicateInput,        // Skipped: the same file is named earlier in the batch (otherPath)
+  OutputExists,          // Skipped: the output exists and the batch never replaces one
+  Unlockable,            // the input cannot be locked against another run re-timing it
 };
 
 struct SaveResult {
   SaveStatus status = SaveStatus::Failed;
   FailureReason reason = FailureReason::None;
-  std::string outputPath;  // set when written, and for write failures
-  std::string detail;      // system error text of a write failure
+  std::string outputPath;   // set when written, and for write failures
+  std::string detail;       // system error text of a write failure
+  std::string otherPath{};  // the other file of a batch conflict or of a duplicate, as given
 
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read
   // Blocks of the input that no rule could read and that were left out of the
-  // output: how many, and the 1-based line where the first one starts.
+  // output: how many, and the 1-based line where the first one's content
+  // starts (for SubRip, its time line).
   // A written file with skipped blocks is still Written; this is its warning.
   std::size_t skippedBlocks = 0;
   std::size_t firstSkippedLine = 0;

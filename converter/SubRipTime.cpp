@@ -1,6 +1,7 @@
 #include "converter/SubRipTime.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,55 +9,64 @@
 namespace subconv {
 namespace {
 
-// Reads `count` decimal digits (any script, as the pattern's \d) at `at`.
-std::optional<long long> digitsAt(const icu::UnicodeString& text, int32_t& at, int count) {
+// Reads one to `most` decimal digits (any script, as the pattern's \d) at
+// `at`.
+std::optional<long long> digitsAt(std::u16string_view text, size_t& at, int most, int* count = nullptr) {
   long long value = 0;
-  for (int n = 0; n < count; ++n) {
-    if (at >= text.length()) return std::nullopt;
-    UChar32 c = text.char32At(at);
-    int32_t digit = u_charDigitValue(c);
-    if (digit < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
-    value = value * 10 + digit;
-    at += U16_LENGTH(c);
+  int n = 0;
+  while (n < most && at < text.size()) {
+    UChar32 c;
+    size_t next = at;
+    U16_NEXT(text.data(), next, text.size(), c);
+    if (u_charType(c) != U_DECIMAL_DIGIT_NUMBER) break;
+    value = value * 10 + u_charDigitValue(c);
+    at = next;
+    ++n;
   }
+  if (count) *count = n;
+  if (n == 0) return std::nullopt;
   return value;
 }
 
-bool expect(const icu::UnicodeString& text, int32_t& at, UChar c) {
-  if (at >= text.length() || text.charAt(at) != c) return false;
+bool expect(std::u16string_view text, size_t& at, char16_t c) {
+  if (at >= text.size() || text[at] != c) return false;
   ++at;
   return true;
 }
 
+double clampedMilliseconds(double seconds) {
+  // Past about 31,000 years the count would overflow; no subtitle gets there.
+  constexpr double kLargest = 1e15;
+  return std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
+}
+
 }  // namespace
 
-std::optional<double> subRipSecondsFromString(const icu::UnicodeString& stamp) {
-  int32_t at = 0;
+std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
+  size_t at = 0;
   auto hours = digitsAt(stamp, at, 2);
   if (!hours || !expect(stamp, at, ':')) return std::nullopt;
   auto minutes = digitsAt(stamp, at, 2);
   if (!minutes || !expect(stamp, at, ':')) return std::nullopt;
   auto seconds = digitsAt(stamp, at, 2);
-  if (!seconds || !expect(stamp, at, ',')) return std::nullopt;
-  long long fraction = 0;
-  int fractionDigits = 0;
-  while (at < stamp.length()) {
-    auto digit = digitsAt(stamp, at, 1);
-    if (!digit || fractionDigits == 3) return std::nullopt;
-    fraction = fraction * 10 + *digit;
-    ++fractionDigits;
-  }
-  if (fractionDigits == 0) return std::nullopt;
-  static constexpr double kScale[] = {1, 10, 100, 1000};
+  if (!seconds) return std::nullopt;
   double whole = static_cast<double>(*hours * 3600 + *minutes * 60 + *seconds);
-  return whole + static_cast<double>(fraction) / kScale[fractionDigits];
+  if (at == stamp.size()) return whole;
+  if (stamp[at] != u',' && stamp[at] != u'.') return std::nullopt;
+  ++at;
+  int fractionDigits = 0;
+  auto fraction = digitsAt(stamp, at, 3, &fractionDigits);
+  if (!fraction || at != stamp.size()) return std::nullopt;
+  static constexpr double kScale[] = {1, 10, 100, 1000};
+  return whole + static_cast<double>(*fraction) / kScale[fractionDigits];
 }
 
-void appendSubRipTime(std::u16string& out, double seconds) {
-  // Past about 31,000 years the count would overflow; no subtitle gets there.
-  constexpr double kLargest = 1e15;
-  double milliseconds = std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
-  long long ms = std::llround(milliseconds);
+bool fitsSubRipTime(double seconds) {
+  return std::llround(clampedMilliseconds(seconds)) <= std::llround(kLargestSubRipSeconds * 1000.0);
+}
+
+void appendSubRipTime(std::u16string& out, double seconds, char16_t separator) {
+  long long ms = std::llround(clampedMilliseconds(seconds));
   // Formatted by hand: this runs twice per cue and printf dominated it.
   char16_t buffer[32];
   char16_t* end = buffer + 32;
@@ -65,7 +75,7 @@ void appendSubRipTime(std::u16string& out, double seconds) {
     for (int n = 0; n < width || value > 0; ++n, value /= 10) *--p = static_cast<char16_t>(u'0' + value % 10);
   };
   put(ms % 1000, 3);
-  *--p = u',';
+  *--p = separator;
   put(ms / 1000 % 60, 2);
   *--p = u':';
   put(ms / 60000 % 60, 2);

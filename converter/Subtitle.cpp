@@ -10,20 +10,74 @@ namespace subconv {
 
 Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
 
-Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text, double offset)
-    : Subtitle(kind) {
+Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text) : Subtitle(kind) {
   storedStart = start;
   storedEnd = end;
   text_ = std::move(text);
-  sync = offset;
 }
 
-double Subtitle::start() const { return std::max(storedStart + sync, 0.0); }
-double Subtitle::end() const { return std::max(storedEnd + sync, 0.0); }
+double Subtitle::start(double offset) const { return std::max(storedStart + offset, 0.0); }
+double Subtitle::end(double offset) const { return std::max(storedEnd + offset, 0.0); }
+
+namespace {
+
+bool sameLetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// The end of the tag at `at` ("<" there) when it is one SubRip players
+// render and SAMI shows the same way: <i>, <b>, <u>, <font ...> and their
+// end tags, in any letter case. 0 when it is none.
+size_t styleTagEnd(std::u16string_view text, size_t at) {
+  size_t i = at + 1;
+  const bool closing = i < text.size() && text[i] == u'/';
+  if (closing) ++i;
+  size_t name = i;
+  while (i < text.size() && i - name < 4 && ((text[i] | 0x20) >= u'a' && (text[i] | 0x20) <= u'z')) ++i;
+  const std::u16string_view word = text.substr(name, i - name);
+  auto is = [&](std::u16string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t k = 0; k < lower.size(); ++k) {
+      if (!sameLetter(word[k], lower[k])) return false;
+    }
+    return true;
+  };
+  const bool font = is(u"font");
+  if (!font && !is(u"i") && !is(u"b") && !is(u"u")) return 0;
+  if (font && !closing && i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
+    // Attributes run to the first ">"; another "<" first means no tag.
+    for (; i < text.size() && text[i] != u'<'; ++i) {
+      if (text[i] == u'>') return i + 1;
+    }
+    return 0;
+  }
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  return i < text.size() && text[i] == u'>' ? i + 1 : 0;
+}
+
+}  // namespace
 
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text_;
-  return vq::stringByReplacingOccurrences(text_, u"\n", u"<br>\n");
+  // SubRip text is plain apart from its style tags: any other "<", and every
+  // "&", would be read as markup or a reference in SAMI and is escaped.
+  const std::u16string_view text = vq::view(text_);
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\n') {
+      out.append(u"<br>\n");
+    } else if (c == u'&') {
+      out.append(u"&amp;");
+    } else if (c != u'<') {
+      out.push_back(c);
+    } else if (size_t end = styleTagEnd(text, i)) {
+      out.append(text.substr(i, end - i));
+      i = end - 1;
+    } else {
+      out.append(u"&lt;");
+    }
+  }
+  return vq::makeString(out);
 }
 
 icu::UnicodeString Subtitle::plain() const {

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One timed piece of subtitle text as a reader found it. The text stays in
 // the markup of its kind; the renderings convert on demand.
 
@@ -11,13 +12,17 @@ namespace subconv {
 class Subtitle {
  public:
   explicit Subtitle(SubtitleType type);
-  Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text, double sync);
+  Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text);
 
-  // Times with the job's offset applied, never below 0.
-  double start() const;
-  double end() const;
+  // The times moved by `offset` seconds, never below 0. The offset is the
+  // job's at the time of writing: a cue holds none of its own, which would go
+  // stale when the job's offset changes after reading.
+  double start(double offset) const;
+  double end(double offset) const;
 
-  // The text as SAMI markup: SubRip line breaks become "<br>\n".
+  // The text as SAMI markup: SubRip line breaks become "<br>\n", "&" and
+  // every "<" that does not begin a style tag (<i>, <b>, <u>, <font ...> and
+  // their end tags) are escaped.
   icu::UnicodeString sami() const;
   // The text as plain lines: tags stripped, references decoded, white space
   // folded and trimmed.
@@ -28,7 +33,6 @@ class Subtitle {
   // Open to the format readers: the SAMI reader extends the last cue.
   double storedStart = 0;
   double storedEnd = 0;
-  double sync = 0;
   SubtitleType type = SubtitleTypeNone;
 
   const icu::UnicodeString& text() const { return text_; }

@@ -3,14 +3,14 @@
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
+#include "converter/SubRipRetiming.h"
+#include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/StringExtended.h"
 
 #include <unicode/regex.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace subconv {
@@ -19,9 +19,51 @@ namespace {
 // The shared patterns exist before main, ahead of any job or thread.
 const bool kPatternsLoaded = (SubtitleConverter::load(), true);
 
-std::string lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+// The format a path's extension names; None for any other extension.
+SubtitleType formatOfExtension(const std::string& path) {
+  const std::string extension = vq::asciiLowercase(pathExtension(path));
+  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
+  if (extension == "srt") return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
+}
+
+// `text` in `encoding`, with a byte-order mark exactly when `withMark`: the
+// encoder marks UTF-16 and UTF-32 on its own, which a re-timed file that had
+// no mark must not gain.
+std::optional<std::string> encodeWithMark(const icu::UnicodeString& text, StringEncoding encoding, bool withMark) {
+  std::optional<std::string> body = vq::encodeText(text, encoding);
+  if (!body) return std::nullopt;
+  const std::optional<std::string> addedMark = vq::encodeText(icu::UnicodeString(), encoding);
+  const bool textStartsWithMark = text.length() > 0 && text.charAt(0) == 0xFEFF;
+  if (addedMark && !addedMark->empty() && !textStartsWithMark) body->erase(0, addedMark->size());
+  if (!withMark) return body;
+  std::optional<std::string> mark = vq::encodeText(icu::UnicodeString(static_cast<UChar>(0xFEFF)), encoding);
+  if (!mark) return std::nullopt;
+  return *mark + *body;
+}
+
+FailureReason readFailure(vq::ReadProblem problem) {
+  switch (problem) {
+    case vq::ReadProblem::TooLarge:
+      return FailureReason::TooLarge;
+    case vq::ReadProblem::NotRegularFile:
+      return FailureReason::NotRegularFile;
+    default:
+      return FailureReason::Unreadable;
+  }
+}
+
+FailureReason writeFailure(vq::WriteProblem problem) {
+  switch (problem) {
+    case vq::WriteProblem::NotRegularFile:
+      return FailureReason::OutputNotRegularFile;
+    case vq::WriteProblem::ReadOnly:
+      return FailureReason::OutputReadOnly;
+    case vq::WriteProblem::OwnerNotKept:
+      return FailureReason::OutputOwnerNotKept;
+    default:
+      return FailureReason::CannotWrite;
+  }
 }
 
 }  // namespace
@@ -41,10 +83,11 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 }
 
 void SubtitleConverter::openWithFile(const std::string& path) {
-  std::optional<std::string> bytes = vq::readFileBytes(path);
+  vq::ReadOutcome read = vq::readRegularFile(path);
+  std::optional<std::string> bytes = std::move(read.bytes);
   std::optional<icu::UnicodeString> text;
   if (!bytes) {
-    readFailure_ = FailureReason::Unreadable;
+    readFailure_ = readFailure(read.problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
     DecodedInput input = decodeInput(*bytes, inputEncoding_);
@@ -57,18 +100,24 @@ void SubtitleConverter::openWithFile(const std::string& path) {
   bytes.reset();  // large files: the bytes are done with before parsing starts
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
+  // Only a re-timing in the input's own format needs the text as it was.
+  // The copy shares the buffer until the line ends are joined, so files
+  // without "\r" cost nothing more.
+  const SubtitleType expected = formatOfExtension(path);
+  if (text && expected != SubtitleTypeNone && outputType_ == expected) originalText_ = normalized;
   joinWindowsLineEnds(normalized);
   loadingWithFile(path, normalized);
+  if (inputType_ != expected) originalText_.reset();
 }
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
   inputPath_ = path;
-  std::string extension = lowercase(pathExtension(path));
+  const SubtitleType format = formatOfExtension(path);
   bool accepted = false;
-  if (extension == "smi" || extension == "sami") {
+  if (format == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
     accepted = loadingWithSAMI(text);
-  } else if (extension == "srt") {
+  } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
     accepted = loadingWithSubRip(text);
   } else {
@@ -84,22 +133,65 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
   if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
+  result.skippedBlocks = skippedBlocks_;
+  result.firstSkippedLine = firstSkippedLine_;
   return result;
+}
+
+SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
+  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI) return type;
+  if (inputType_ == SubtitleTypeSubRip) return SubtitleTypeSAMI;
+  if (inputType_ == SubtitleTypeSAMI) return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
 }
 
 SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
-  if (type == SubtitleTypeSubRip) return saveSubRip();
-  if (type == SubtitleTypeSAMI) return saveSAMI();
-  if (inputType_ == SubtitleTypeSubRip) return saveSAMI();
-  if (inputType_ == SubtitleTypeSAMI) return saveSubRip();
   SaveResult result;
-  result.reason = readFailure_ != FailureReason::None ? readFailure_ : FailureReason::NoSubtitles;
-  return result;
+  const SubtitleType format = outputFormat(type);
+  if (readFailure_ != FailureReason::None) {
+    result.reason = readFailure_;
+    return result;
+  }
+  // Never replace a file with a document that holds no cue.
+  if (format == SubtitleTypeNone || !subtitles_ || subtitles_->empty()) {
+    result.reason = FailureReason::NoSubtitles;
+    return result;
+  }
+  if (format == inputType_ && sync_ == 0) {
+    result.status = SaveStatus::Unchanged;
+    return result;
+  }
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
+  if (format == inputType_ && originalText_ && format == SubtitleTypeSubRip) return saveRetimedSubRip();
+  return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
+}
+
+SaveResult SubtitleConverter::saveRetimedSubRip() {
+  std::optional<std::u16string> document = retimedSubRipDocument(vq::view(*originalText_), sync_);
+  if (!document) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
+  }
+  // A read-only alias: the document is not copied again.
+  const icu::UnicodeString text(false, document->data(), static_cast<int32_t>(document->size()));
+  // In place unless the batch named another path (an output folder).
+  const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
+  return writeEncoded(path, encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+}
+
+void SubtitleConverter::setOutputPath(SubtitleType format, std::string path) {
+  if (format == SubtitleTypeSAMI) samiOutputPath_ = std::move(path);
+  if (format == SubtitleTypeSubRip) subRipOutputPath_ = std::move(path);
+}
+
+std::string SubtitleConverter::outputPath(SubtitleType format) const {
+  const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  if (!told.empty()) return told;
+  return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
 }
 
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
-  SaveResult result;
-  result.outputPath = deletingPathExtension(inputPath_) + extension;
   std::u16string windows;
   if (lineDelimiterType_ == LineDelimiterTypeWindows) {
     windows.reserve(document.size() + document.size() / 16);
@@ -111,19 +203,35 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
   }
   // A read-only alias: the document is not copied again.
   const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  std::optional<std::string> bytes = vq::encodeText(text, outputEncoding_);
+  const SubtitleType format = std::strcmp(extension, ".smi") == 0 ? SubtitleTypeSAMI : SubtitleTypeSubRip;
+  return writeEncoded(outputPath(format), vq::encodeText(text, outputEncoding_));
+}
+
+SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optional<std::string> bytes) {
+  SaveResult result;
+  result.outputPath = path;
   vq::WriteOutcome outcome;
   if (!bytes) {
     result.reason = FailureReason::NotRepresentable;
     outcome.error = describeFailure(result.reason);
+  } else if (renderTarget_) {
+    *renderTarget_ = std::move(*bytes);
+    result.status = SaveStatus::Written;
+    return result;
+  } else if (inputPath_.empty()) {
+    // A document read from memory has no file to write beside.
+    result.outputPath.clear();
+    result.reason = FailureReason::CannotWrite;
+    result.detail = outcome.error = "the document was read from memory and has no file; render() it instead";
   } else {
     outcome = vq::writeFileAtomically(result.outputPath, *bytes);
     if (outcome.ok) {
       result.status = SaveStatus::Written;
       return result;
     }
-    result.reason = FailureReason::CannotWrite;
-    result.detail = outcome.error;
+    result.reason = writeFailure(outcome.problem);
+    // A refusal's reason says it all; the system's words help otherwise.
+    if (result.reason == FailureReason::CannotWrite) result.detail = outcome.error;
   }
   // The error, then its details.
   vq::logLine("The file \"" + result.outputPath + "\" couldn't be saved. {path = \"" + result.outputPath +

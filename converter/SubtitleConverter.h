@@ -1,6 +1,9 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion job: reads one subtitle file at construction, holds its cues
-// and writes the converted file beside it on save().
+// and writes the converted file beside it on save(). A job can also read a
+// document held in memory and hand its output back as bytes (render()), for
+// standard input and output.
 
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
@@ -8,6 +11,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +26,13 @@ class SubtitleConverter {
   // for the format the input is not in.
   SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync);
+  // Reads and decodes `bytes`, a document without a path. inputType SAMI or
+  // SubRip picks the first reader as an extension would; SubtitleTypeNone
+  // lets the content decide (SAMI first). The other arguments are those above.
+  // Such a job has no path: save() writes nothing and fails with CannotWrite.
+  SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
+                    StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
+                    double sync);
 
   // Builds the shared pattern set; runs by itself before main, and is safe to
   // call again.
@@ -30,7 +41,17 @@ class SubtitleConverter {
   // Writes the output of outputType(). Never replaces a file with an empty
   // or partial one.
   SaveResult save();
+  // Fails when the read failed or gave no cue, and leaves the input alone
+  // when it is already in the output format and the offset is 0. A file
+  // re-timed in its own format is written back to the input path with only
+  // its times changed (in the input's encoding, byte-order mark and line
+  // ends), when the input's format was known from its extension before
+  // reading; otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
+  // What save() would write, given back in `document` instead of written:
+  // status Written with the output bytes, or the same Unchanged or Failed
+  // (then `document` is left empty). outputPath stays empty.
+  SaveResult render(std::string& document);
 
   // Readers: true when the text was accepted (cues replaced, maybe none).
   bool loadingWithSAMI(const icu::UnicodeString& text);
@@ -38,10 +59,7 @@ class SubtitleConverter {
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
-  // Writers; each returns the outcome of its write.
-  SaveResult saveSAMI();
-  SaveResult saveSubRip();
-
+  // The offset in seconds; the writers apply the one set when they run.
   double sync() const { return sync_; }
   void setSync(double sync) { sync_ = sync; }
   StringEncoding inputEncoding() const { return inputEncoding_; }
@@ -53,6 +71,11 @@ class SubtitleConverter {
   SubtitleType outputType() const { return outputType_; }
   void setOutputType(SubtitleType type) { outputType_ = type; }
 
+  // Where save() writes a document of `format` (SAMI or SubRip). Until it is
+  // told, the input path with its last extension replaced by ".smi" or ".srt".
+  void setOutputPath(SubtitleType format, std::string path);
+  std::string outputPath(SubtitleType format) const;
+
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -60,7 +83,17 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path);
+  // The output format saveWithType(type) writes; None for no writer.
+  SubtitleType outputFormat(SubtitleType type) const;
+
+  // Writers: each renders the cues (at least one) and writes them beside
+  // the input.
+  SaveResult saveSAMI();
+  SaveResult saveSubRip();
+  SaveResult saveRetimedSubRip();
+
   SaveResult writeDocument(std::u16string_view document, const char* extension);
+  SaveResult writeEncoded(const std::string& path, std::optional<std::string> bytes);
 
   double sync_;
   StringEncoding inputEncoding_;
@@ -70,9 +103,19 @@ class SubtitleConverter {
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
+  std::string samiOutputPath_;
+  std::string subRipOutputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
+  // The decoded input as it was, line ends included, kept only when the
+  // output may be in the input's own format.
+  std::optional<icu::UnicodeString> originalText_;
+  // What the reader could not read (SaveResult's skippedBlocks and
+  // firstSkippedLine).
+  std::size_t skippedBlocks_ = 0;
+  std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
+  std::string* renderTarget_ = nullptr;  // set while render() runs: writeDocument() fills it instead of a file
 };
 
 }  // namespace subconv

@@ -1,7 +1,7 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # subconv_add_fuzz_replay(NAME fuzz_name SOURCES a.cpp ... LIBS lib ...)
 # Builds a fuzz target's sources with ReplayMain.cpp instead of libFuzzer and
-# registers a ctest that runs it over the saved inputs in fuzz/corpus/<name>/,
-# so every ordinary build checks that corpus (and the target still compiles).
+# registers a ctest that runs it over the saved inputs in fuzz/corpus/<name>/.
 function(subconv_add_fuzz_replay)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)

@@ -138,6 +138,10 @@ std::optional<ByteBuffer> compressData(const ByteBuffer& data) {
 }
 
 std::optional<ByteBuffer> decompressData(const ByteBuffer& data) {
+  return decompressData(data, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<ByteBuffer> decompressData(const ByteBuffer& data, std::size_t limit) {
   if (data.size() >= kZlibInputLimit) return std::nullopt;
   z_stream stream{};
   if (inflateInit_(&stream, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK) return std::nullopt;
@@ -154,7 +158,9 @@ std::optional<ByteBuffer> decompressData(const ByteBuffer& data) {
     if (result == Z_MEM_ERROR || result == Z_DATA_ERROR || result == Z_NEED_DICT) return std::nullopt;
     // Z_BUF_ERROR and the rest are not failures: a pass that leaves room ends
     // the loop, so a stream cut short yields what was decoded before the cut.
-    output.insert(output.end(), window, window + (kZlibWindowLength - stream.avail_out));
+    const std::size_t produced = kZlibWindowLength - stream.avail_out;
+    if (produced > limit - output.size()) return std::nullopt;
+    output.insert(output.end(), window, window + produced);
   } while (stream.avail_out == 0);
   return output;
 }

@@ -1,10 +1,12 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-buffer transforms: AES-256 sealing and opening, one-shot SHA digests
 // and zlib compression. Every operation leaves its input alone and returns a
 // new buffer owned by the caller, or nothing. The operations keep no shared
 // state and may run on any thread at the same time.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -76,5 +78,9 @@ std::optional<ByteBuffer> compressData(const ByteBuffer& data);
 // the bytes decoded before the cut, bytes after the end of the stream are
 // ignored, and the empty input gives an empty buffer.
 std::optional<ByteBuffer> decompressData(const ByteBuffer& data);
+
+// The same, but nothing once the output would exceed `limit` bytes, which
+// keeps a small stream that inflates to gigabytes from ever being held.
+std::optional<ByteBuffer> decompressData(const ByteBuffer& data, std::size_t limit);
 
 }  // namespace vq

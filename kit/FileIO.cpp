@@ -2,15 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <memory>
+#include <random>
+#include <thread>
 
 namespace vq {
 namespace {
@@ -25,68 +27,176 @@ mode_t processUmask() {
   return mask;
 }
 
-WriteOutcome failure(const std::string& what, int error) { return {false, what + ": " + std::strerror(error)}; }
+WriteOutcome failure(const std::string& what, int error, WriteProblem problem = WriteProblem::System) {
+  return {false, what + ": " + std::strerror(error), problem};
+}
 
-// Follows a symbolic link so that the link keeps pointing at the new file.
-std::string resolvedTarget(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) return resolved;
+WriteOutcome refusal(const std::string& what, const char* why, WriteProblem problem) {
+  return {false, what + ": " + why, problem};
+}
+
+// The temporary files being filled, for the signal handler. A slot holds a
+// path the handler may unlink at any moment; whoever takes the pointer out
+// of the slot owns it, so the handler never reads freed memory (a writer
+// whose path the handler took leaves it be: the process is ending).
+constexpr std::size_t kTemporarySlots = 1024;
+std::array<std::atomic<char*>, kTemporarySlots> gTemporaryPaths{};
+static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// Set by the handler before it looks at the slots. A writer announces in
+// gCreating that it is between listing a name and creating the file, and
+// the handler waits for that to finish, so no file appears after its sweep.
+std::atomic<bool> gEnding{false};
+std::atomic<int> gCreating{0};
+
+class ListedTemporary {
+ public:
+  explicit ListedTemporary(const std::string& path) : path_(new char[path.size() + 1]) {
+    std::memcpy(path_, path.c_str(), path.size() + 1);
+    for (;;) {
+      for (std::atomic<char*>& slot : gTemporaryPaths) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path_)) {
+          slot_ = &slot;
+          return;
+        }
+      }
+      std::this_thread::yield();  // more writers than slots: one finishes soon
+    }
   }
-  return path;
+  ~ListedTemporary() {
+    char* mine = path_;
+    if (slot_->compare_exchange_strong(mine, nullptr)) delete[] path_;
+  }
+  ListedTemporary(const ListedTemporary&) = delete;
+  ListedTemporary& operator=(const ListedTemporary&) = delete;
+
+ private:
+  char* path_;
+  std::atomic<char*>* slot_ = nullptr;
+};
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  gEnding.store(true);
+  // Bounded: the writer may be the very thread this handler interrupted.
+  for (int wait = 0; wait < 200 && gCreating.load() > 0; ++wait) {
+    struct timespec pause {
+      0, 1000000
+    };
+    ::nanosleep(&pause, nullptr);
+  }
+  for (std::atomic<char*>& slot : gTemporaryPaths) {
+    if (char* path = slot.exchange(nullptr)) ::unlink(path);
+  }
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  ::sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  // Blocked until this handler returns, then delivered with the default
+  // action, so the process ends the way the sender meant.
+  ::raise(signal);
+}
+
+std::string temporaryName() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string name = ".subconv-";
+  for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(generator)]);
+  return name;
+}
+
+struct Temporary {
+  int fd = -1;
+  std::string path;
+  std::unique_ptr<ListedTemporary> listing;
+};
+
+// A new, empty, listed temporary file in `folder`, or the errno.
+int createTemporary(const std::string& folder, Temporary& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = (folder == "/" ? "" : folder) + "/" + temporaryName();
+    gCreating.fetch_add(1);
+    if (gEnding.load()) {
+      gCreating.fetch_sub(1);
+      return EINTR;
+    }
+    auto listing = std::make_unique<ListedTemporary>(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int error = errno;
+    gCreating.fetch_sub(1);
+    if (fd >= 0) {
+      temporary = {fd, std::move(path), std::move(listing)};
+      return 0;
+    }
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
 }
 
 }  // namespace
 
-std::optional<std::string> readFileBytes(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit) {
+  // Looked at before opening, so a device is never opened at all.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::stat(path.c_str(), &info) != 0) return {std::nullopt, ReadProblem::Unreadable};
+  if (!S_ISREG(info.st_mode)) return {std::nullopt, ReadProblem::NotRegularFile};
+  // Without O_NONBLOCK a FIFO put in the file's place since would block here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {std::nullopt, ReadProblem::Unreadable};
+  auto done = [fd](ReadProblem problem) -> ReadOutcome {
     ::close(fd);
-    return std::nullopt;
-  }
+    return {std::nullopt, problem};
+  };
+  if (::fstat(fd, &info) != 0) return done(ReadProblem::Unreadable);
+  if (!S_ISREG(info.st_mode)) return done(ReadProblem::NotRegularFile);
+  if (static_cast<std::uint64_t>(info.st_size) > limit) return done(ReadProblem::TooLarge);
+
   std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return done(ReadProblem::Unreadable);
     }
     if (got == 0) break;
+    // A file growing while it is read is held to the same limit.
+    if (bytes.size() + static_cast<std::uint64_t>(got) > limit) return done(ReadProblem::TooLarge);
     bytes.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
-  return bytes;
+  return {std::move(bytes), ReadProblem::None};
 }
 
-WriteOutcome writeFileAtomically(const std::string& requestedPath, std::string_view bytes) {
-  const std::string path = resolvedTarget(requestedPath);
+std::optional<std::string> readFileBytes(const std::string& path) { return readRegularFile(path).bytes; }
+
+WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes) {
   mode_t mode = 0666 & ~processUmask();
   struct stat existing {};
-  const bool replacing = ::stat(path.c_str(), &existing) == 0;
-  if (replacing) {
-    if (S_ISDIR(existing.st_mode)) return failure(path, EISDIR);
+  // lstat: a link is judged as itself, since the rename replaces the link.
+  const bool present = ::lstat(path.c_str(), &existing) == 0;
+  const bool replacingFile = present && S_ISREG(existing.st_mode);
+  if (present && S_ISDIR(existing.st_mode)) return failure(path, EISDIR);
+  if (present && !replacingFile && !S_ISLNK(existing.st_mode))
+    return refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
+  if (replacingFile) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+      return refusal(path, "the file is read-only", WriteProblem::ReadOnly);
     mode = existing.st_mode & 07777;
   }
 
-  std::string slashPath = path;
-  std::string::size_type slash = slashPath.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slashPath.substr(0, slash == 0 ? 1 : slash);
-  std::string name = slash == std::string::npos ? slashPath : slashPath.substr(slash + 1);
-  std::string temporary = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+  std::string::size_type slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  Temporary temporary;
+  if (int error = createTemporary(folder, temporary)) return failure(path, error);
+  const int fd = temporary.fd;
 
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return failure(path, errno);
-
-  auto abandon = [&](int error) {
+  auto abandon = [&](WriteOutcome outcome) {
     ::close(fd);
-    ::unlink(temporary.c_str());
-    return failure(path, error);
+    ::unlink(temporary.path.c_str());
+    return outcome;
   };
 
   size_t written = 0;
@@ -94,25 +204,51 @@ WriteOutcome writeFileAtomically(const std::string& requestedPath, std::string_v
     ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return abandon(errno);
+      return abandon(failure(path, errno));
     }
     written += static_cast<size_t>(put);
   }
-  if (::fchmod(fd, mode) != 0) return abandon(errno);
+  if (replacingFile) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return abandon(failure(path, errno));
+    // Someone else's file stays theirs, or is not replaced at all: a file
+    // its owner can no longer read would be as bad as a lost one.
+    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      const int error = errno;
+      return abandon({false, path + ": cannot keep the file's owner and group: " + std::strerror(error),
+                      WriteProblem::OwnerNotKept});
+    }
+  }
+  // After fchown, which may clear the set-user-ID and set-group-ID bits.
+  if (::fchmod(fd, mode) != 0) return abandon(failure(path, errno));
   // Before a file is replaced its successor must be on disk, or a crash could
   // leave neither. A new file has no predecessor to lose, so it skips the wait.
-  if (replacing && ::fsync(fd) != 0) return abandon(errno);
+  if (present && ::fsync(fd) != 0) return abandon(failure(path, errno));
   if (::close(fd) != 0) {
     int error = errno;
-    ::unlink(temporary.c_str());
+    ::unlink(temporary.path.c_str());
     return failure(path, error);
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
     int error = errno;
-    ::unlink(temporary.c_str());
+    ::unlink(temporary.path.c_str());
     return failure(path, error);
   }
-  return {true, {}};
+  return {true, {}, WriteProblem::None};
+}
+
+void removeTemporaryFilesOnSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    ::sigemptyset(&action.sa_mask);
+    // Every one of the three is held off while the handler sweeps.
+    for (int other : {SIGINT, SIGTERM, SIGHUP}) ::sigaddset(&action.sa_mask, other);
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace vq

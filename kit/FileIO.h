@@ -1,25 +1,68 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and atomic replacement of files.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vq {
 
-// The whole file, or nothing when it cannot be read (missing, a folder, no
-// permission).
+// The largest file read: the largest real subtitle files are a few MB, and a
+// job holds a few copies of its input while it works.
+inline constexpr std::uint64_t kLargestReadableFile = std::uint64_t{256} << 20;
+
+enum class ReadProblem {
+  None,
+  Unreadable,      // missing, no permission, an I/O error
+  NotRegularFile,  // a folder, a FIFO, a device, a socket
+  TooLarge,        // over the limit given to readRegularFile
+};
+
+struct ReadOutcome {
+  std::optional<std::string> bytes;  // set exactly when problem is None
+  ReadProblem problem = ReadProblem::None;
+};
+
+// The whole of a regular file (a link to one included) of at most `limit`
+// bytes. The file is opened without blocking and checked before a byte is
+// read, so a FIFO or a device never hangs or floods the caller.
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLargestReadableFile);
+
+// readRegularFile's bytes, or nothing.
 std::optional<std::string> readFileBytes(const std::string& path);
+
+enum class WriteProblem {
+  None,
+  System,          // the system refused: see the error text
+  NotRegularFile,  // the target is a device, a FIFO or a socket, and is left alone (a folder fails as System)
+  ReadOnly,        // the target is a file the process may not write
+  OwnerNotKept,    // the target belongs to someone the process cannot give the new file to
+};
 
 struct WriteOutcome {
   bool ok = false;
   std::string error;  // strerror-style text when !ok
+  WriteProblem problem = WriteProblem::None;
 };
 
-// Writes `bytes` to a temporary file beside `path` and renames it over
-// `path`; when `path` exists the new bytes are flushed to disk first. An existing target keeps its permission bits; a
-// new one gets the usual mode under the process umask. On any failure the
-// temporary file is removed and the target is left exactly as it was.
+// Writes `bytes` to a temporary file (".subconv-XXXXXX") in the folder of
+// `path` and renames it over `path`, so the target is only ever the old file
+// or the whole new one; when `path` exists the new bytes are flushed to disk
+// first. The rename replaces the name itself: a symbolic link at `path` is
+// replaced by a regular file and its target is never touched. An existing
+// regular file keeps its owner, group and permission bits, and is refused
+// when the process may not write it or cannot keep its owner; anything else
+// at `path` (a folder, a device node) is refused and left alone. A new file gets the usual
+// mode under the process umask. On any failure the temporary file is removed
+// and the target is left exactly as it was; while it exists it is listed for
+// removeTemporaryFilesOnSignals.
 WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every temporary file a write is
+// filling at that moment, then end the process by the same signal. Signals
+// the process ignores stay ignored. Programs call it once, early.
+void removeTemporaryFilesOnSignals();
 
 }  // namespace vq

@@ -1,5 +1,8 @@
 #include "kit/TextEncoding.h"
 
+#include "kit/AsciiCase.h"
+
+#include <uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
@@ -7,11 +10,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <type_traits>
 
 namespace vq {
 namespace {
@@ -101,12 +103,6 @@ std::string canonicalName(const char* name) {
   return U_SUCCESS(status) && canonical ? canonical : "";
 }
 
-std::string lowerASCII(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 const std::vector<EncodingInfo>& availableEncodings() {
@@ -173,12 +169,16 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
 }
 
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
-  std::string out(static_cast<size_t>(text.length()) * 3, '\0');
+  // Measured first: a buffer of the worst case, three bytes a unit, would be
+  // written through (zero-filled) and so held in memory for its whole size.
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = 0;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.getBuffer(), text.length(), &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  out.resize(static_cast<size_t>(length));
+  u_strToUTF8(nullptr, 0, &length, text.getBuffer(), text.length(), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+  std::string out(static_cast<size_t>(length), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(out.data(), length, &length, text.getBuffer(), text.length(), &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   return out;
 }
 
@@ -233,11 +233,13 @@ std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEnco
   const char* name = writingConverterName(encoding);
   ConverterPtr converter = openStrict(name ? name : info->converterName);
   if (!converter) return std::nullopt;
-  icu::UnicodeString source;
+  // Only a text that needs a byte-order mark in front is copied.
+  icu::UnicodeString marked;
   if (isUnicodeWithMark(encoding) && !(text.length() > 0 && text.charAt(0) == 0xFEFF)) {
-    source.append(static_cast<UChar>(0xFEFF));
+    marked.append(static_cast<UChar>(0xFEFF));
+    marked.append(text);
   }
-  source.append(text);
+  const icu::UnicodeString& source = marked.isEmpty() ? text : marked;
   UErrorCode status = U_ZERO_ERROR;
   int32_t needed = ucnv_fromUChars(converter.get(), nullptr, 0, source.getBuffer(), source.length(), &status);
   if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
@@ -247,6 +249,21 @@ std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEnco
   ucnv_fromUChars(converter.get(), out.data(), needed, source.getBuffer(), source.length(), &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   return out;
+}
+
+std::optional<StringEncoding> detectEncoding(std::string_view bytes) {
+  struct DetectorDeleter {
+    void operator()(uchardet_t detector) const { uchardet_delete(detector); }
+  };
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
+  if (!detector) return std::nullopt;
+  if (uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+  uchardet_data_end(detector.get());
+  // The detector's names ("WINDOWS-1252", "SHIFT_JIS", "BIG5", ...) are the
+  // converter names or aliases of the catalogue, in capitals; "" is no answer.
+  const char* name = uchardet_get_charset(detector.get());
+  if (!name || !*name) return std::nullopt;
+  return parseEncodingName(name);
 }
 
 StringEncoding defaultCStringEncoding() {
@@ -261,7 +278,7 @@ StringEncoding defaultCStringEncoding() {
 }
 
 std::optional<StringEncoding> parseEncodingName(std::string_view name) {
-  std::string lower = lowerASCII(name);
+  std::string lower = asciiLowercase(name);
   if (lower.empty()) return std::nullopt;
 
   // A number, decimal or 0x-hex.
@@ -308,7 +325,7 @@ std::optional<StringEncoding> parseEncodingName(std::string_view name) {
     if (lower == alias.name && encodingInfo(alias.number)) return alias.number;
   }
   for (const EncodingInfo& entry : availableEncodings()) {
-    if (lowerASCII(entry.displayName) == lower || lowerASCII(entry.converterName) == lower) return entry.number;
+    if (asciiLowercase(entry.displayName) == lower || asciiLowercase(entry.converterName) == lower) return entry.number;
   }
   std::string canonical = canonicalName(std::string(name).c_str());
   if (!canonical.empty()) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "kit/AsciiCase.h"
 #include "kit/PercentEscapes.h"
 
 namespace vq {
@@ -50,7 +51,7 @@ std::string withoutTrailingSlash(std::string path) {
 bool URL::isFileURL() const {
   if (text.size() < kFileScheme.size()) return false;
   for (std::size_t i = 0; i < kFileScheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != kFileScheme[i]) return false;
+    if (asciiLowercase(text[i]) != kFileScheme[i]) return false;
   return true;
 }
 

@@ -2,13 +2,11 @@
 
 #include <stdexcept>
 
+#include "kit/AsciiCase.h"
 #include "models/VQModel.h"
 
 namespace vq {
 namespace {
-
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 Dictionary& backingDictionary(Object& self) { return static_cast<VQModel&>(self).dictionary(); }
 
@@ -106,13 +104,13 @@ const NumberAccessors* numberAccessors(char typeCode) {
 std::optional<std::string> propertyNameForSetter(std::string_view selector) {
   if (selector.size() < 5 || selector.substr(0, 3) != "set") return std::nullopt;
   std::string name(selector.substr(3, selector.size() - 4));
-  name.front() = asciiLower(name.front());
+  name.front() = asciiLowercase(name.front());
   return name;
 }
 
 std::string getterStorageKey(std::string_view selector) {
   std::string key(selector);
-  if (!key.empty()) key.front() = asciiUpper(key.front());
+  if (!key.empty()) key.front() = asciiUppercase(key.front());
   return key;
 }
 

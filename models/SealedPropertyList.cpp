@@ -6,11 +6,12 @@
 
 namespace vq {
 
-std::optional<Dictionary> openSealedPropertyList(const ByteBuffer& sealed, const ByteBuffer& key) {
+std::optional<Dictionary> openSealedPropertyList(const ByteBuffer& sealed, const ByteBuffer& key,
+                                                 std::size_t largestInflated) {
   if (sealed.empty()) return std::nullopt;
   std::optional<ByteBuffer> opened = decryptedAES256DataWithKey(sealed, key);
   if (!opened || opened->empty()) return std::nullopt;
-  std::optional<ByteBuffer> inflated = decompressData(*opened);
+  std::optional<ByteBuffer> inflated = decompressData(*opened, largestInflated);
   if (!inflated || inflated->empty()) return std::nullopt;
 
   PropertyListError error;

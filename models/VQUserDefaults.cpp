@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <memory>
 
+#include "kit/Log.h"
 #include "models/SealedPropertyList.h"
 #include "models/UserDefaultsEntry.h"
 
@@ -32,7 +35,8 @@ VQUserDefaults::VQUserDefaults(std::string_view identifier) {
   const QVariant stored = applicationSettings()->value(QString::fromStdString(userDefaultsKey_));
   if (!stored.isValid()) return;
   const QByteArray bytes = stored.toByteArray();
-  std::optional<Dictionary> loaded = openSealedPropertyList(ByteBuffer(bytes.begin(), bytes.end()), storeKey_);
+  std::optional<Dictionary> loaded =
+      openSealedPropertyList(ByteBuffer(bytes.begin(), bytes.end()), storeKey_, kLargestSettingsEntry);
   if (loaded) dictionary() = std::move(*loaded);
 }
 
@@ -56,6 +60,14 @@ bool VQUserDefaults::synchronize() {
   std::optional<ByteBuffer> sealed = sealPropertyList(dictionary(), storeKey_);
   if (!sealed) return false;
   std::unique_ptr<QSettings> defaults = applicationSettings();
+  // Qt's writer follows a link at the settings file and writes into a
+  // device node as into a file; anything but a plain file there is left alone.
+  const std::string settingsFile = defaults->fileName().toStdString();
+  struct stat info {};
+  if (::lstat(settingsFile.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    logLine(settingsFile + ": not a regular file; the settings were not saved");
+    return false;
+  }
   defaults->setValue(QString::fromStdString(userDefaultsKey_),
                      QByteArray(reinterpret_cast<const char*>(sealed->data()), static_cast<qsizetype>(sealed->size())));
   defaults->sync();

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store that keeps all its values in one sealed entry of the
 // application's per-user settings (QSettings, the same store as the
 // remembered window settings). It is a VQModel: values live in the backing
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/ApplicationIdentity.h"
 #include "kit/ByteBuffer.h"
 #include "models/VQModel.h"
 
@@ -27,12 +29,13 @@ class VQUserDefaults : public VQModel {
  public:
   // The application's identifier and the QSettings organization and
   // application names of its per-user store.
-  static constexpr const char* kApplicationIdentifier = "org.subconv.subconv";
-  static constexpr const char* kSettingsOrganization = "subconv";
-  static constexpr const char* kSettingsApplication = "subconv";
+  static constexpr const char* kApplicationIdentifier = subconv::kApplicationIdentifier;
+  static constexpr const char* kSettingsOrganization = subconv::kApplicationName;
+  static constexpr const char* kSettingsApplication = subconv::kApplicationName;
 
   // A store for `identifier`, loaded from its entry. A missing entry, one
-  // that does not open under the key or does not inflate gives an empty
+  // that does not open under the key or does not inflate (or inflates to
+  // more than kLargestSettingsEntry) gives an empty
   // store silently; one whose opened bytes do not parse gives an empty store
   // and logs one "%@: %@" line. An empty identifier gives a store that lives
   // in memory only and never writes. The model's contentsURL and
@@ -54,7 +57,9 @@ class VQUserDefaults : public VQModel {
   // Seals the backing dictionary into the entry and saves the settings
   // file. False, with the stored entry left as it was, when a value is not
   // a property-list value (one "%@: %@" line), when sealing fails, for the
-  // in-memory store, or when the settings file cannot be saved.
+  // in-memory store, when the settings file cannot be saved, or when
+  // something other than a regular file (a link, a device) sits at its path
+  // (one line naming it; that thing is left alone).
   bool synchronize();
   bool write() override { return synchronize(); }
 

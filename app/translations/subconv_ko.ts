@@ -447,6 +447,50 @@
         <source>the text cannot be represented in the output encoding</source>
         <translation>출력 인코딩으로 나타낼 수 없는 글자가 있습니다</translation>
     </message>
+    <message>
+        <source>a time would lie past 99:59:59.999, the latest a subtitle file holds</source>
+        <translation>자막 파일에 담을 수 있는 마지막 시간인 99:59:59.999를 넘는 시간이 생깁니다</translation>
+    </message>
+    <message>
+        <source>file too large (the limit is 256 MB)</source>
+        <translation>파일이 너무 큽니다 (한도는 256MB입니다)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>일반 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>the output path is not a regular file; it was left alone</source>
+        <translation>저장할 위치에 일반 파일이 아닌 것이 있어 건드리지 않았습니다</translation>
+    </message>
+    <message>
+        <source>the output file is read-only</source>
+        <translation>저장할 파일이 읽기 전용입니다</translation>
+    </message>
+    <message>
+        <source>the output file's owner cannot be kept</source>
+        <translation>저장할 파일의 소유자를 유지할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>the output would replace another input of this batch</source>
+        <translation>변환한 파일이 함께 고른 다른 입력 파일을 덮어쓰게 됩니다</translation>
+    </message>
+    <message>
+        <source>another input of this batch would write the same output</source>
+        <translation>함께 고른 다른 입력 파일도 같은 파일로 변환됩니다</translation>
+    </message>
+    <message>
+        <source>the same file is named earlier in this batch</source>
+        <translation>같은 파일을 이미 앞에서 골랐습니다</translation>
+    </message>
+    <message>
+        <source>the output exists and is not replaced</source>
+        <translation>변환할 파일이 이미 있어 덮어쓰지 않습니다</translation>
+    </message>
+    <message>
+        <source>the file cannot be locked against another run</source>
+        <translation>다른 변환 작업과 겹치지 않도록 파일을 잠글 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

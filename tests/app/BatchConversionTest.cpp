@@ -186,7 +186,7 @@ class BatchConversionTest : public QObject {
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
                decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1);
     QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2"
-                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello");
+                                              << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello\n");
     QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"
                                                               << "film.srt" << kSubRip;
   }
@@ -349,6 +349,29 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
     // The list lives in the drop zone: the window keeps its size.
     QCOMPARE(launched.window().size(), size);
+  }
+
+  void aFilmWithItsHandEditedSubRipLosesNoEditAndNoFileIsShiftedTwice() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("a.smi", kSami);
+    const QByteArray edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
+    const QString subRip = files.write("a.srt", edited);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    configure(delegate, kDefaults, "1");
+    delegate.convertFiles({onDisk(film), onDisk(subRip), onDisk(files.path("./a.srt"))});
+    // Re-timing a.srt in place asks first.
+    answerIfAsked(delegate, "replaceButton");
+    QVERIFY(waitForCompletion(delegate));
+
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 3 failed)"));
+    QCOMPARE(delegate.failedFiles().size(), 1);
+    QCOMPARE(delegate.failedFiles().first().path, film);
+    QCOMPARE(delegate.failedFiles().first().reason,
+             QString("the output would replace another input of this batch (%1)").arg(subRip));
+    QCOMPARE(files.read("a.smi"), kSami);
+    QCOMPARE(files.read("a.srt"), QByteArray("1\n00:00:06,000 --> 00:00:07,000\nedited\n"));  // once, not twice
   }
 
   void aFailedWriteNamesTheSystemsReason() {

@@ -1,10 +1,10 @@
 #include "cli/CommandLine.h"
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
 #include "TerminalScreen.h"
 #include "converter/SaveResult.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 using subconv::cli::runSubconv;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -95,6 +96,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndConvertNothing) {
       {{"--offset", "", "{film}"}, "'' is not a number of seconds"},
       {{"--offset=1,5", "{film}"}, "'1,5'"},
       {{"--offset", "inf", "{film}"}, "'inf'"},
+      {{"--offset", "360000", "{film}"}, "'360000' lies beyond 359999.999 seconds"},
+      {{"--offset=-359999.9991", "{film}"}, "'-359999.9991' lies beyond"},
       {{"{film}", "--offset"}, "--offset"},
       {{"--to", "mp4", "{film}"}, "'mp4' is not an output format"},
       {{"--to", "sami", "{film}"}, "'sami'"},
@@ -129,6 +132,7 @@ TEST(CommandLine, AcceptsEveryDocumentedSpellingOfTheOptions) {
       {"--offset", "-0.5"},
       {"--offset", "+.25"},
       {"--offset=-2"},
+      {"--offset", "-359999.999"},
       {"--input-encoding", "auto"},
       {"--input-encoding", "cp949"},
       {"--input-encoding", "0x80000422"},
@@ -223,6 +227,39 @@ TEST(CommandLine, NotesFilesLeftUnchangedAndExitsWithZero) {
   EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// Mended: blocks the reader could not read were left out without a word.
+TEST(CommandLine, WarnsOncePerFileWithUnreadableBlocksAndStillExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string partly =
+      folder.write("partly.srt",
+                   "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,0000 --> 00:00:04\nLost\n\n"
+                   "3\nnot a time --> 5\nLost too\n");
+  const std::string clean = folder.write("clean.srt", fixtures::twoCueSubRip());
+  const std::string none = folder.write("none.srt", "1\n1:2:3:4 --> 5\nLost\n");
+  const std::string warning =
+      "subconv: warning: " + partly + ": 1 block could not be read and was left out (the first at line 6)";
+  const struct {
+    std::vector<std::string> args;
+    int exit;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"--to", "smi", partly, clean}, 0, {warning}},
+      {{"--verbose", "--to", "smi", partly},
+       0,
+       {"subconv: " + partly + " -> " + folder.file("partly.smi") + " (read as Unicode (UTF-8))", warning,
+        "subconv: 1 file: 1 written, 0 unchanged, 0 failed"}},
+      {{none},
+       1,
+       {"subconv: " + none + ": no subtitles found; 1 block could not be read and was left out (the first at line 2)"}},
+  };
+  for (const auto& c : cases) {
+    CliRun result = run(c.args);
+    EXPECT_EQ(result.exit, c.exit) << c.args.back();
+    EXPECT_EQ(linesOf(result.err), c.lines) << c.args.back();
+  }
+  EXPECT_TRUE(folder.exists("clean.smi"));
+}
+
 TEST(CommandLine, VerboseNamesEveryWrittenFile) {
   TemporaryFolder folder;
   const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
@@ -234,10 +271,45 @@ TEST(CommandLine, VerboseNamesEveryWrittenFile) {
   EXPECT_EQ(result.exit, 0);
   std::vector<std::string> lines = linesOf(result.err);
   ASSERT_EQ(lines.size(), 4u) << result.err;
-  EXPECT_EQ(lines[0], "subconv: " + a + " -> " + folder.file("a.srt"));
-  EXPECT_EQ(lines[1], "subconv: " + b + " -> " + folder.file("b.srt"));
+  EXPECT_EQ(lines[0], "subconv: " + a + " -> " + folder.file("a.srt") + " (read as Korean (Windows, DOS))");
+  EXPECT_EQ(lines[1], "subconv: " + b + " -> " + folder.file("b.srt") + " (read as Korean (Windows, DOS))");
   EXPECT_THAT(lines[2], HasSubstr("note"));
   EXPECT_EQ(lines[3], "subconv: 3 files: 2 written, 1 unchanged, 0 failed");
+}
+
+// Mended: a SubRip in a legacy encoding other than code page 949 failed as
+// "cannot be decoded" under a UTF-8 locale; the detector now reads it, and
+// --verbose names the encoding it was read in.
+TEST(CommandLine, VerboseNamesTheDetectedEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    const char* utf8Text;
+  } cases[] = {
+      {"western.srt",
+       "1\r\n00:00:01,000 --> 00:00:02,000\r\nO\xF9 \xE9tais-tu hier soir\x85\r\n\r\n"
+       "2\r\n00:00:03,000 --> 00:00:04,000\r\nJe t\x92"
+       "ai attendu jusqu\x92\xE0 minuit.\r\n",
+       "Western (Windows Latin 1)", "O\xC3\xB9 \xC3\xA9tais-tu hier soir\xE2\x80\xA6"},
+      {"russian.srt",
+       "1\n00:00:01,000 --> 00:00:02,000\n\xC3\xE4\xE5 \xF2\xFB \xE1\xFB\xEB \xE2\xF7\xE5\xF0\xE0 "
+       "\xE2\xE5\xF7\xE5\xF0\xEE\xEC?\n",
+       "Cyrillic (Windows)",
+       "\xD0\x93\xD0\xB4\xD0\xB5 \xD1\x82\xD1\x8B \xD0\xB1\xD1\x8B\xD0\xBB "
+       "\xD0\xB2\xD1\x87\xD0\xB5\xD1\x80\xD0\xB0 \xD0\xB2\xD0\xB5\xD1\x87\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC?"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    const std::string input = folder.write(c.name, c.bytes);
+    CliRun result = run({"--verbose", "--to", "smi", input});
+    EXPECT_EQ(result.exit, 0) << result.err;
+    std::vector<std::string> lines = linesOf(result.err);
+    ASSERT_FALSE(lines.empty()) << c.name;
+    const std::string output = std::filesystem::path(input).replace_extension(".smi").string();
+    EXPECT_EQ(lines[0], "subconv: " + input + " -> " + output + " (read as " + c.encoding + ")");
+    EXPECT_THAT(folder.read(std::filesystem::path(output).filename().string()), HasSubstr(c.utf8Text)) << c.name;
+  }
 }
 
 TEST(CommandLine, ReportsInTheOrderGivenWhateverThreadFinishesFirst) {
@@ -264,12 +336,51 @@ TEST(CommandLine, ReportsInTheOrderGivenWhateverThreadFinishesFirst) {
   }
 }
 
-TEST(CommandLine, ConvertsAFileNamedTwiceOnceAfterTheOther) {
+TEST(CommandLine, ConvertsAFileNamedSeveralTimesOnceAndNotesTheOtherNamings) {
   TemporaryFolder folder;
   const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
-  CliRun result = run({"--jobs", "4", "--offset", "1", cues, cues, folder.file("./cues.srt")});
+  std::filesystem::create_symlink("cues.srt", folder.file("link.srt"));
+  CliRun result =
+      run({"--jobs", "4", "--offset", "1", "-v", cues, cues, folder.file("./cues.srt"), folder.file("link.srt")});
   ASSERT_EQ(result.exit, 0) << result.err;
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
+  const std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 5u) << result.err;
+  EXPECT_EQ(lines[0], "subconv: " + cues + " -> " + cues + " (read as Unicode (UTF-8))");
+  for (const std::string& later : {cues, folder.file("./cues.srt"), folder.file("link.srt")}) {
+    EXPECT_THAT(result.err, HasSubstr("subconv: note: " + later +
+                                      " skipped: the same file is named earlier in this batch (" + cues + ")"));
+  }
+  EXPECT_EQ(lines[4], "subconv: 4 files: 1 written, 0 unchanged, 0 failed, 3 skipped");
+}
+
+TEST(CommandLine, RefusesOutputsThatWouldReplaceAnotherInputOrMeetAnotherOutput) {
+  TemporaryFolder folder;
+  const std::string smi = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string srt = folder.write("film.srt", fixtures::twoCueSubRip());
+  const std::string sami = folder.write("twin.sami", fixtures::koreanSAMI());
+  const std::string twin = folder.write("twin.smi", fixtures::koreanSAMI());
+
+  CliRun other = run({"--to", "other", smi, srt});
+  EXPECT_EQ(other.exit, 1);
+  EXPECT_EQ(linesOf(other.err),
+            (std::vector<std::string>{
+                "subconv: " + smi + ": the output would replace another input of this batch (" + srt + ")",
+                "subconv: " + srt + ": the output would replace another input of this batch (" + smi + ")"}));
+
+  CliRun shared = run({"--to", "srt", sami, twin});
+  EXPECT_EQ(shared.exit, 1);
+  const std::string output = folder.file("twin.srt");
+  EXPECT_EQ(
+      linesOf(shared.err),
+      (std::vector<std::string>{"subconv: " + sami + ": another input of this batch would write the same output (" +
+                                    output + ", also the output of " + twin + ")",
+                                "subconv: " + twin + ": another input of this batch would write the same output (" +
+                                    output + ", also the output of " + sami + ")"}));
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("film.srt"), fixtures::twoCueSubRip());
+  EXPECT_FALSE(folder.exists("twin.srt"));
 }
 
 TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {
@@ -294,6 +405,21 @@ TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {
 
   CliRun shortBatch = run({files[0], files[1]}, true);
   EXPECT_EQ(shortBatch.err, "");
+}
+
+TEST(CommandLine, EverySectionOfTheHelpFitsOneScreen) {
+  CliRun result = run({"--help"});
+  ASSERT_EQ(result.exit, 0);
+  for (const char* heading : {"Folders, pipes and scripts:", "Examples with folders, pipes and scripts:"}) {
+    EXPECT_THAT(result.out, HasSubstr(heading));
+  }
+  // Sections are separated by blank lines; a terminal shows 24 lines.
+  std::size_t sectionLines = 0;
+  for (const std::string& line : linesOf(result.out + "\n")) {
+    sectionLines = line.empty() ? 0 : sectionLines + 1;
+    EXPECT_LE(sectionLines, 23u) << line;
+    EXPECT_LE(line.size(), 100u) << line;
+  }
 }
 
 }  // namespace

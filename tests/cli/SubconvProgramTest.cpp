@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
-#include "TemporaryFolder.h"
+#include "kit/FileLock.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/LockWaiters.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -10,10 +13,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
 
 namespace {
 
@@ -23,9 +28,11 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs subconv with `args` in a pinned UTF-8 locale, standard output and
-// error captured through files in `folder`.
-ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+// Starts subconv with `args` in a pinned UTF-8 locale, standard input read
+// from `input`, standard output and error going to files in `folder` named
+// after `tag`; -1 when it cannot start.
+pid_t startProgram(const TemporaryFolder& folder, const std::vector<std::string>& args, const std::string& tag,
+                   const std::string& input = "/dev/null") {
   std::vector<std::string> argStore = {SUBCONV_PROGRAM};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -36,29 +43,40 @@ ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::stri
   std::string path = "PATH=/usr/bin:/bin";
   char* envp[] = {lang.data(), lcAll.data(), path.data(), nullptr};
 
-  const std::string outPath = folder.file(".stdout");
-  const std::string errPath = folder.file(".stderr");
+  const std::string outPath = folder.file(".stdout" + tag);
+  const std::string errPath = folder.file(".stderr" + tag);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  ProgramRun run;
   const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
-    return run;
+    return -1;
   }
+  return pid;
+}
+
+// Waits for a program started with `tag` and collects what it printed.
+ProgramRun finishProgram(const TemporaryFolder& folder, pid_t pid, const std::string& tag) {
+  ProgramRun run;
+  if (pid < 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = folder.read(".stdout");
-  run.err = folder.read(".stderr");
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
+  run.out = folder.read(".stdout" + tag);
+  run.err = folder.read(".stderr" + tag);
+  std::filesystem::remove(folder.file(".stdout" + tag));
+  std::filesystem::remove(folder.file(".stderr" + tag));
   return run;
+}
+
+ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args,
+                      const std::string& input = "/dev/null") {
+  return finishProgram(folder, startProgram(folder, args, "", input), "");
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -132,7 +150,24 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   ProgramRun shifted = runProgram(folder, {"--offset", "-0.5", cues});
   EXPECT_EQ(shifted.exit, 0) << shifted.err;
   EXPECT_EQ(shifted.err, "");
-  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo");
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
+}
+
+TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
+  TemporaryFolder folder;
+  const std::string partly =
+      folder.write("partly.srt", "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 4\nLost\n");
+  ProgramRun result = runProgram(folder, {"--to", "smi", partly});
+  EXPECT_EQ(result.exit, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "subconv: warning: " + partly + ": 1 block could not be read and was left out (the first at line 6)\n");
+  EXPECT_TRUE(folder.exists("partly.smi"));
+
+  ProgramRun late = runProgram(folder, {"--offset", "400000", partly});
+  EXPECT_EQ(late.exit, 2);
+  EXPECT_THAT(late.err, HasSubstr("99:59:59.999"));
 }
 
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
@@ -171,9 +206,399 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                                                      folder.file("f" + std::to_string(i) + ".srt"));
+                                                      folder.file("f" + std::to_string(i) + ".srt") +
+                                                      " (read as Korean (Windows, DOS))");
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
+}
+
+// Each line of a --json report, parsed; a line that is not JSON fails the test.
+std::vector<nlohmann::json> jsonLinesOf(const std::string& text) {
+  std::vector<nlohmann::json> objects;
+  for (const std::string& line : linesOf(text)) {
+    try {
+      objects.push_back(nlohmann::json::parse(line));
+    } catch (const nlohmann::json::exception& error) {
+      ADD_FAILURE() << "not JSON: " << line << " (" << error.what() << ")";
+    }
+  }
+  return objects;
+}
+
+// A library folder: films at the top and a season below it, and what a
+// folder walk must leave alone (hidden files, temporary files, other files,
+// links into and out of the tree).
+void writeLibrary(const TemporaryFolder& folder) {
+  std::filesystem::create_directories(folder.file("library/Season 1"));
+  std::filesystem::create_directories(folder.file("library/.trash"));
+  std::filesystem::create_directories(folder.file("elsewhere"));
+  folder.write("library/film.smi", fixtures::koreanSAMI());
+  folder.write("library/Other.SAMI", fixtures::koreanSAMI());
+  folder.write("library/poster.jpg", "not a subtitle");
+  folder.write("library/.hidden.smi", fixtures::koreanSAMI());
+  folder.write("library/.film.srt.Xy12Ab", "half a write");
+  folder.write("library/.trash/old.smi", fixtures::koreanSAMI());
+  folder.write("library/Season 1/e01.smi", fixtures::koreanSAMI());
+  folder.write("elsewhere/outside.smi", fixtures::koreanSAMI());
+  std::filesystem::create_symlink("film.smi", folder.file("library/link.smi"));
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), folder.file("library/linked"));
+}
+
+TEST(SubconvProgram, AFolderConvertsTheSubtitleFilesDirectlyInIt) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  ProgramRun run = runProgram(folder, {"--verbose", folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const std::string readAsKorean = " (read as Korean (Windows, DOS))";
+  EXPECT_EQ(
+      linesOf(run.err),
+      (std::vector<std::string>{
+          "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt") + readAsKorean,
+          "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt") + readAsKorean,
+          "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
+      }));
+  EXPECT_EQ(folder.read("library/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("library/Other.srt"), fixtures::koreanSubRip());
+  for (const char* untouched :
+       {"library/Season 1/e01.srt", "library/.hidden.srt", "library/.trash/old.srt", "library/link.srt",
+        "elsewhere/outside.srt", "library/poster.srt", "library/.film.srt"}) {
+    EXPECT_FALSE(folder.exists(untouched)) << untouched;
+  }
+}
+
+TEST(SubconvProgram, RecursiveDescendsWithoutFollowingLinksAndReportsEachFileAsJSON) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  folder.write("library/Season 1/e02.smi", "no cues here");
+  ProgramRun run = runProgram(folder, {"-r", "--json", folder.file("library")});
+  EXPECT_EQ(run.exit, 1);  // e02 has nothing to convert
+  EXPECT_EQ(linesOf(run.err),
+            (std::vector<std::string>{"subconv: " + folder.file("library/Season 1/e02.smi") + ": no subtitles found"}));
+  std::vector<nlohmann::json> report = jsonLinesOf(run.out);
+  ASSERT_EQ(report.size(), 4u) << run.out;
+  const std::vector<std::string> inputs = {"library/Other.SAMI", "library/Season 1/e01.smi", "library/Season 1/e02.smi",
+                                           "library/film.smi"};
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    EXPECT_EQ(report[i]["input"], folder.file(inputs[i]));
+    EXPECT_EQ(report[i].size(), 7u) << report[i];
+    EXPECT_TRUE(report[i]["warnings"].is_array()) << report[i];
+  }
+  EXPECT_EQ(report[1]["status"], "written");
+  EXPECT_EQ(report[1]["output"], folder.file("library/Season 1/e01.srt"));
+  EXPECT_EQ(report[1]["reason"], nullptr);
+  EXPECT_EQ(report[1]["encoding"], "Korean (Windows, DOS)");
+  EXPECT_EQ(report[1]["cues"], 1);
+  EXPECT_EQ(report[2]["status"], "failed");
+  EXPECT_EQ(report[2]["output"], nullptr);
+  EXPECT_EQ(report[2]["reason"], "no subtitles found");
+  EXPECT_EQ(report[2]["cues"], nullptr);
+  EXPECT_EQ(folder.read("library/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("library/.trash/old.srt"));
+  EXPECT_FALSE(folder.exists("elsewhere/outside.srt"));
+  EXPECT_FALSE(folder.exists("library/linked/outside.srt"));
+}
+
+TEST(SubconvProgram, AFolderWithoutSubtitleFilesIsNamedAndSkipped) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("photos/2024"));
+  folder.write("photos/a.jpg", "jpeg");
+  ProgramRun plain = runProgram(folder, {folder.file("photos")});
+  EXPECT_EQ(plain.exit, 0);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(plain.err, "subconv: note: " + folder.file("photos") +
+                           " holds no subtitle files (.smi, .sami, .srt); -r converts those in its sub-folders\n");
+
+  // In the report it stands where it was given.
+  const std::string first = folder.write("first.smi", fixtures::koreanSAMI());
+  const std::string last = folder.write("last.smi", fixtures::koreanSAMI());
+  ProgramRun json = runProgram(folder, {"--json", "-r", first, folder.file("photos"), last});
+  EXPECT_EQ(json.exit, 0);
+  std::vector<nlohmann::json> report = jsonLinesOf(json.out);
+  ASSERT_EQ(report.size(), 3u) << json.out;
+  EXPECT_EQ(report[0]["input"], first);
+  EXPECT_EQ(report[1]["input"], folder.file("photos"));
+  EXPECT_EQ(report[1]["status"], "skipped");
+  EXPECT_EQ(report[1]["reason"], "no subtitle files (.smi, .sami, .srt) in the folder");
+  EXPECT_EQ(report[2]["input"], last);
+  EXPECT_FALSE(folder.exists("photos/a.srt"));
+}
+
+// UTF-16 little-endian with its byte-order mark, as the tool writes it.
+std::string utf16le(const std::string& utf8) {
+  return vq::encodeText(icu::UnicodeString::fromUTF8(utf8), vq::kEncodingUTF16LE).value_or("");
+}
+
+// fixtures::twoCueSubRip() as SAMI with Unix line ends.
+constexpr const char* kTwoCueSAMI =
+    "<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n--></style>\n"
+    "</head>\n<body>\n<sync start=1000>\n<p>One\n<sync start=2000>\n<sync start=3000>\n<p>Two\n<sync start=4500>\n"
+    "</body>\n</sami>";
+
+TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
+  TemporaryFolder folder;
+  const std::string sami = folder.write("in.smi", fixtures::koreanSAMI());
+  const std::string subRip = folder.write("in.srt", fixtures::twoCueSubRip());
+  const std::string noise = folder.write("noise.txt", "no cues");
+  const std::string utf16 =
+      folder.write("utf16.txt", utf16le("1\n00:00:01,000 --> 00:00:02,000\n" + fixtures::kGaUTF8 + "\n"));
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exit;
+    std::string out;
+    std::string errHas;
+  } cases[] = {
+      {{"-"}, sami, 0, fixtures::koreanSubRip(), ""},
+      {{"--from", "smi", "-"}, sami, 0, fixtures::koreanSubRip(), ""},
+      {{"--to", "smi", "--output-encoding", "utf-16le", "-"}, subRip, 0, utf16le(kTwoCueSAMI), ""},
+      // Re-timing in the input's own format changes only the times, as it does for a file: the line ends
+      // and the encoding asked for do not apply.
+      {{"--offset", "1", "--line-ending", "windows", "-"},
+       subRip,
+       0,
+       "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n",
+       ""},
+      {{"--to", "srt", "--output-encoding", "cp949", "-"}, subRip, 0, fixtures::twoCueSubRip(), "left unchanged"},
+      {{"--offset", "1", "--output-encoding", "cp949", "-"},
+       utf16,
+       0,
+       utf16le("1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaUTF8 + "\n"),
+       ""},
+      {{"-"}, noise, 1, "", "subconv: standard input: no subtitles found"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runProgram(folder, c.args, c.input);
+    EXPECT_EQ(run.exit, c.exit) << c.args.back() << " " << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.errHas)) << c.args[0];
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+  }
+  EXPECT_EQ(folder.entryCount(), 4u);  // nothing written beside the inputs
+}
+
+TEST(SubconvProgram, StdoutWritesTheOneResultInsteadOfAFile) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  ProgramRun run = runProgram(folder, {"--stdout", film});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out, fixtures::koreanSubRip());
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(folder.exists("film.srt"));
+
+  // A folder of one file is one input.
+  std::filesystem::create_directories(folder.file("one"));
+  folder.write("one/only.smi", fixtures::koreanSAMI());
+  ProgramRun fromFolder = runProgram(folder, {"--stdout", folder.file("one")});
+  EXPECT_EQ(fromFolder.exit, 0) << fromFolder.err;
+  EXPECT_EQ(fromFolder.out, fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("one/only.srt"));
+}
+
+TEST(SubconvProgram, StandardStreamOptionsThatCannotMeetAreUsageErrors) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
+  const struct {
+    std::vector<std::string> args;
+    std::string errHas;
+  } cases[] = {
+      {{"--json", "-"}, "--json"},
+      {{"--json", "--stdout", film}, "--json"},
+      {{"-", "-"}, "standard input"},
+      {{"-", film}, "standard input"},
+      {{"--from", "srt", film}, "--from"},
+      {{"--from", "txt", "-"}, "txt"},
+      {{"--stdout", film, other}, "exactly one"},
+      {{"--stdout", folder.file(".")}, "exactly one"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runProgram(folder, c.args, film);
+    EXPECT_EQ(run.exit, 2) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.out, "") << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr(c.errHas)) << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr("--help")) << c.args[0];
+  }
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(SubconvProgram, JSONKeepsHumanMessagesOnStandardErrorAndStaysValidForAnyFileName) {
+  TemporaryFolder folder;
+  const std::string odd = folder.write("odd \"name\"\t\xB0\xA1.smi", fixtures::koreanSAMI());
+  const std::string same = folder.write("same.srt", fixtures::twoCueSubRip());
+  const std::string missing = folder.file("missing.smi");
+  ProgramRun run = runProgram(folder, {"--json", odd, same, missing});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_THAT(run.err, HasSubstr("left unchanged"));
+  EXPECT_THAT(run.err, HasSubstr(missing + ": cannot read the file"));
+  std::vector<nlohmann::json> report = jsonLinesOf(run.out);
+  ASSERT_EQ(report.size(), 3u) << run.out;
+  // The name's code page 949 bytes are not UTF-8: each becomes U+FFFD.
+  EXPECT_EQ(report[0]["input"], folder.file("odd \"name\"\t\xEF\xBF\xBD\xEF\xBF\xBD.smi"));
+  EXPECT_EQ(report[0]["status"], "written");
+  EXPECT_EQ(folder.read("odd \"name\"\t\xB0\xA1.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(report[1]["input"], same);
+  EXPECT_EQ(report[1]["status"], "unchanged");
+  EXPECT_EQ(report[1]["output"], nullptr);
+  EXPECT_EQ(report[1]["reason"], "already SubRip and the offset is 0");
+  EXPECT_EQ(report[1]["encoding"], "Unicode (UTF-8)");
+  EXPECT_EQ(report[1]["cues"], 2);
+  EXPECT_EQ(report[2]["input"], missing);
+  EXPECT_EQ(report[2]["status"], "failed");
+  EXPECT_EQ(report[2]["reason"], "cannot read the file");
+  EXPECT_EQ(report[2]["encoding"], nullptr);
+}
+
+TEST(SubconvProgram, TheReadmesSwapExampleLeavesBothFormatsOfAFilmWhole) {
+  // subconv --to other --output-encoding same --line-ending windows *.smi *.srt
+  TemporaryFolder folder;
+  const std::string smi = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string srt = folder.write("film.srt", fixtures::twoCueSubRip());
+  ProgramRun run =
+      runProgram(folder, {"--to", "other", "--output-encoding", "same", "--line-ending", "windows", smi, srt});
+  EXPECT_EQ(run.exit, 1);
+  const std::vector<std::string> lines = linesOf(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], "subconv: " + smi + ": the output would replace another input of this batch (" + srt + ")");
+  EXPECT_EQ(lines[1], "subconv: " + srt + ": the output would replace another input of this batch (" + smi + ")");
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("film.srt"), fixtures::twoCueSubRip());
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
+  TemporaryFolder folder;
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  folder.write("film.smi", "an unrelated file");
+  ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
+  const std::string shifted = folder.read("film.sami");
+  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
+  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+}
+
+TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {
+  TemporaryFolder folder;
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const ino_t inode = lockwaiters::inodeOf(cues);
+  // Holding the lock makes both runs wait for it on the same file; each then
+  // finds the file replaced by the run before and shifts the new one.
+  auto held = std::make_unique<vq::FileLock>(cues);
+  ASSERT_EQ(held->state(), vq::FileLock::State::Locked);
+  const pid_t first = startProgram(folder, {"--offset", "1", cues}, "1");
+  const pid_t second = startProgram(folder, {"--offset", "1", cues}, "2");
+  EXPECT_TRUE(lockwaiters::waitForWaiters(inode, 2));
+  held.reset();
+  const ProgramRun one = finishProgram(folder, first, "1");
+  const ProgramRun two = finishProgram(folder, second, "2");
+  EXPECT_EQ(one.exit, 0) << one.err;
+  EXPECT_EQ(two.exit, 0) << two.err;
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:03,000 --> 00:00:04,000\nOne\n\n2\n00:00:05,000 --> 00:00:06,500\nTwo\n");
+}
+
+TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlone) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("one"));
+  std::filesystem::create_directories(folder.file("two"));
+  const std::string film = folder.write("one/film.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("two/cues.srt", fixtures::twoCueSubRip());
+  const std::string twin = folder.write("two/film.sami", fixtures::koreanSAMI());
+  const std::string out = folder.file("made/subs");
+
+  ProgramRun run = runProgram(folder, {"-o", out, "--offset", "1", film, cues});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA");
+  EXPECT_EQ(folder.read("made/subs/cues.srt"),
+            "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
+  EXPECT_EQ(folder.read("one/film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("two/cues.srt"), fixtures::twoCueSubRip());
+  EXPECT_FALSE(folder.exists("one/film.srt"));
+
+  // Two inputs of one name from two folders would meet there: both fail.
+  std::filesystem::remove(folder.file("made/subs/film.srt"));
+  ProgramRun meet = runProgram(folder, {"--output-dir", out, film, twin});
+  EXPECT_EQ(meet.exit, 1);
+  EXPECT_EQ(linesOf(meet.err).size(), 2u) << meet.err;
+  EXPECT_THAT(meet.err, HasSubstr("another input of this batch would write the same output (" + out +
+                                  "/film.srt, also the output of " + twin + ")"));
+  EXPECT_FALSE(folder.exists("made/subs/film.srt"));
+}
+
+TEST(SubconvProgram, AnOutputFolderKeepsTheShapeOfAWalkedTree) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  const std::string out = folder.file("subs");
+
+  ProgramRun dry = runProgram(folder, {"--dry-run", "-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr(folder.file("library/Season 1/e01.smi") + " -> " + out + "/Season 1/e01.srt\n"));
+  EXPECT_FALSE(folder.exists("subs"));
+
+  ProgramRun run = runProgram(folder, {"-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("subs/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Other.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("subs/e01.srt"));
+  EXPECT_FALSE(folder.exists("library/Season 1/e01.srt"));
+
+  // Files named one by one go to the top of the folder, as before.
+  ProgramRun named = runProgram(folder, {"-o", folder.file("flat"), folder.file("library/Season 1/e01.smi")});
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(folder.read("flat/e01.srt"), fixtures::koreanSubRip());
+}
+
+TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  folder.write("film.srt", "my own subtitles");
+  const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+
+  ProgramRun run = runProgram(folder, {"-n", "--offset", "0", film, other, cues});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("subconv: note: " + film + " skipped: the output exists and is not replaced (" +
+                                 folder.file("film.srt") + ")"));
+  EXPECT_EQ(folder.read("film.srt"), "my own subtitles");
+  EXPECT_EQ(folder.read("other.srt"), fixtures::koreanSubRip());
+
+  // Re-timing in place would replace the input itself: not with -n.
+  ProgramRun retime = runProgram(folder, {"--no-clobber", "--offset", "1", cues});
+  EXPECT_EQ(retime.exit, 0);
+  EXPECT_THAT(retime.err, HasSubstr(cues + " skipped: the output exists"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
+}
+
+TEST(SubconvProgram, ADryRunPrintsThePlanAndWritesNothing) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const std::string sole = folder.write("sole.smi", fixtures::koreanSAMI());
+  const std::size_t entries = folder.entryCount();
+
+  ProgramRun run =
+      runProgram(folder, {"--dry-run", sole, film, sami, cues, folder.file("./sole.smi"), folder.file("missing.srt")});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(linesOf(run.out),
+            (std::vector<std::string>{
+                sole + " -> " + folder.file("sole.srt"),
+                film + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + sami + ")",
+                sami + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + film + ")",
+                cues + ": unchanged (already in the output format, offset 0)",
+                folder.file("./sole.smi") + ": skipped: the same file is named earlier in this batch (" + sole + ")",
+                folder.file("missing.srt") + ": fails: cannot read the file",
+            }));
+  EXPECT_EQ(folder.entryCount(), entries);
+
+  ProgramRun clean = runProgram(folder, {"--dry-run", "--offset", "2", "-o", folder.file("never"), cues});
+  EXPECT_EQ(clean.exit, 0);
+  EXPECT_EQ(clean.out, cues + " -> " + folder.file("never/cues.srt") + "\n");
+  EXPECT_FALSE(folder.exists("never"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
 }
 
 }  // namespace

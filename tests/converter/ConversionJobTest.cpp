@@ -87,7 +87,7 @@ TEST_F(ConversionJob, AChosenEncodingWinsOverTheMark) {
   options.inputEncoding = vq::kEncodingEUCKR;
   options.sync = 1;
   ASSERT_EQ(convert("k.srt", kSrt + "\xB0\xA1", options).status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("k.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n\xEA\xB0\x80");
+  EXPECT_EQ(folder.read("k.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n\xB0\xA1");  // re-timed in its own encoding
 }
 
 TEST_F(ConversionJob, ExtensionChoosesTheReaderAndTheOtherReaderIsTried) {
@@ -208,7 +208,7 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   vq::setLogSink(previousSink);
   EXPECT_EQ(result.reason, FailureReason::CannotWrite);
   EXPECT_EQ(folder.read("keep.srt"), big);
-  EXPECT_EQ(folder.count(), 1u);
+  EXPECT_EQ(folder.entryCount(), 1u);
 
   ASSERT_EQ(converter.save().status, SaveStatus::Written);
   struct stat info {};
@@ -217,14 +217,51 @@ TEST_F(ConversionJob, AnInterruptedRewriteLeavesTheInputWhole) {
   EXPECT_NE(folder.read("keep.srt"), big);
 }
 
+// Mended: each cue kept the offset it was read with, so an offset set after
+// reading made the writer write, but with the old times.
 TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   auto converter = job("a.srt", kSrt);
   EXPECT_EQ(converter.save().status, SaveStatus::Unchanged);
-  converter.setSync(1);  // cues keep the offset they were read with
-  converter.setOutputEncoding(vq::kEncodingUTF16BE);
+  converter.setSync(1);
+  converter.setOutputEncoding(vq::kEncodingUTF16BE);  // a re-timed file keeps its own encoding
   ASSERT_EQ(converter.save().status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("a.srt").substr(0, 4), std::string("\xFE\xFF\x00\x31", 4));
-  EXPECT_NE(folder.read("a.srt").find(std::string("\x00\x31\x00:", 3)), std::string::npos);
+  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n");
+
+  auto sami = job("b.smi", kSmi);
+  sami.setSync(2.5);
+  sami.setOutputEncoding(vq::kEncodingUTF16BE);
+  ASSERT_EQ(sami.save().status, SaveStatus::Written);
+  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA";
+  std::string utf16;
+  for (char c : expected) utf16 += std::string{'\0', c};
+  EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
+}
+
+// Text that is not markup survives SubRip -> SAMI -> SubRip; style tags are
+// SAMI markup on the way and go in the plain text.
+TEST_F(ConversionJob, SubRipTextReadsBackFromTheSAMIWritten) {
+  struct Case {
+    const char* text;
+    const char* back;
+  } cases[] = {
+      {"<LAUGHING & WHOOPS!>", "<LAUGHING & WHOOPS!>"},
+      {"1 < 2 && AT&T &amp;", "1 < 2 && AT&T &amp;"},
+      {"<i>Italic</i> <font color=\"red\">red</font>", "Italic red"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string stem = "rt" + std::to_string(n++);
+    JobOptions toSami;
+    toSami.outputType = SubtitleType::SAMI;
+    ASSERT_EQ(convert(stem + ".srt", std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.text + "\n", toSami).status,
+              SaveStatus::Written)
+        << c.text;
+    std::filesystem::remove(folder.file(stem + ".srt"));
+    subconv::SubtitleConverter back(folder.file(stem + ".smi"), SubtitleType::SubRip, 0, vq::kEncodingUTF8,
+                                    LineDelimiterType::Unix, 0);
+    ASSERT_EQ(back.save().status, SaveStatus::Written) << c.text;
+    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back) << c.text;
+  }
 }
 
 TEST(PathNames, ExtensionRules) {

@@ -1,9 +1,12 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs real conversion jobs on files in a temporary folder.
 
-#include "PrintUnicode.h"
-#include "TempFolder.h"
 #include "converter/SubtitleConverter.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -29,11 +32,5 @@ class JobTest : public ::testing::Test {
                                       options.outputEncoding, options.lineDelimiter, options.sync);
   }
 
-  TempFolder folder;
+  testsupport::TemporaryFolder folder;
 };
-
-inline std::string utf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}

@@ -1,16 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The linear scans must give exactly what the compiled patterns give. They
 // are compared on many generated texts over an alphabet that hits every edge
 // of the patterns: tag brackets, case variants, every kind of white space, a
 // surrogate pair, a combining mark and ICU's case-folding of U+017F.
 
-#include "PrintUnicode.h"
 #include "converter/LinearScans.h"
 #include "converter/PatternSet.h"
 #include "kit/RegexExtended.h"
 #include "kit/StringExtended.h"
+#include "tests/support/Printers.h"
+#include "tests/support/ReferencePatterns.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 using icu::UnicodeString;
@@ -48,83 +51,57 @@ std::vector<UnicodeString> generatedTexts(unsigned seed, int count, int maxSymbo
   return texts;
 }
 
-UnicodeString engineReplaceAll(const icu::RegexPattern& pattern, const UnicodeString& text,
-                               const UnicodeString& replacement) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-  UnicodeString result = matcher->replaceAll(replacement, status);
-  EXPECT_TRUE(U_SUCCESS(status));
-  return result;
-}
-
-std::string show(const UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
 TEST(LinearScans, ReplacementsMatchTheEngine) {
-  const subconv::PatternSet& set = subconv::patterns();
-  struct Scan {
-    const char* name;
-    const icu::RegexPattern* pattern;
-    UnicodeString replacement;
-    void (*linear)(std::u16string&);
-  } scans[] = {
-      {"comment", set.commentPattern, "", subconv::removeComments},
-      {"lineBreakTag", set.lineBreakTagPattern, "\n", subconv::replaceLineBreakTags},
-      {"markupTag", set.markupTagPattern, "", subconv::removeMarkupTags},
-      {"spaceBeforeNewline", set.spaceBeforeNewlinePattern, "\n", subconv::replaceSpaceBeforeNewline},
-      {"spaceAfterNewline", set.spaceAfterNewlinePattern, "\n", subconv::replaceSpaceAfterNewline},
-      {"wideSpace", set.wideSpacePattern, " ", subconv::foldWideSpace},
-  };
-  for (const Scan& scan : scans) {
+  for (const testsupport::ReplacementScan& scan : testsupport::replacementScans()) {
     for (const UnicodeString& text : generatedTexts(42, 20000, 24)) {
-      std::u16string units(vq::view(text));
-      scan.linear(units);
-      ASSERT_EQ(vq::makeString(units), engineReplaceAll(*scan.pattern, text, scan.replacement))
-          << scan.name << " on \"" << show(text) << "\"";
+      ASSERT_EQ(std::optional(testsupport::linearReplaceAll(scan, text)),
+                testsupport::engineReplaceAll(*scan.pattern, text, scan.replacement))
+          << scan.name << " on \"" << vq::toUTF8(text) << "\"";
     }
   }
 }
 
 TEST(LinearScans, SyncSplitMatchesTheEngine) {
-  const subconv::PatternSet& set = subconv::patterns();
-  for (const UnicodeString& text : generatedTexts(7, 20000, 24)) {
-    auto engine = vq::componentsSeparatedByString(*set.samiSyncSplitPattern, text, 0, vq::wholeRange(text));
-    auto linear = subconv::splitAtSyncTags(vq::view(text));
-    ASSERT_EQ(linear.has_value(), engine.has_value()) << show(text);
-    if (engine) {
-      std::vector<UnicodeString> pieces;
-      for (std::u16string_view piece : *linear) pieces.push_back(vq::makeString(piece));
-      ASSERT_EQ(pieces, *engine) << show(text);
-    }
-  }
+  const testsupport::SplitScan& scan = testsupport::splitScan("samiSyncSplit");
+  for (const UnicodeString& text : generatedTexts(7, 20000, 24))
+    ASSERT_EQ(testsupport::linearSplit(scan, text), testsupport::engineSplit(scan, text)) << vq::toUTF8(text);
 }
 
 TEST(LinearScans, CueStartSplitMatchesTheEngine) {
   static const std::vector<UnicodeString> symbols = [] {
     std::vector<UnicodeString> out;
-    for (const char* s : {"\n", "\n", "1", "12", " ", "\t", "\r", "00:00:01,000 --> 00:00:02,000", "-->", "->", "0",
-                          "x", "\xC2\xA0", "\xE3\x80\x80", "\xD9\xA3", "\xF0\x9D\x9F\x8E", "\x0B"})
+    for (const char* s : {"\n",
+                          "\n",
+                          "\r\n",
+                          "1",
+                          "12",
+                          " ",
+                          "\t",
+                          "\r",
+                          "\r",
+                          "00:00:01,000 --> 00:00:02,000",
+                          "0:0:1.5-->0:0:2",
+                          "-->",
+                          "->",
+                          "0",
+                          "x",
+                          "\xC2\xA0",
+                          "\xE3\x80\x80",
+                          "\xD9\xA3",
+                          "\xF0\x9D\x9F\x8E",
+                          "\x0B",
+                          "\xE2\x80\xA8"})
       out.push_back(UnicodeString::fromUTF8(s));
     return out;
   }();
-  const subconv::PatternSet& set = subconv::patterns();
+  const testsupport::SplitScan& scan = testsupport::splitScan("subRipSeparator");
   std::mt19937 random(5);
   std::uniform_int_distribution<size_t> pick(0, symbols.size() - 1);
   std::uniform_int_distribution<int> length(0, 16);
   for (int i = 0; i < 30000; ++i) {
     UnicodeString text;
     for (int n = length(random); n > 0; --n) text.append(symbols[pick(random)]);
-    auto engine = vq::componentsSeparatedByString(*set.subRipSeparatorPattern, text, 0, vq::wholeRange(text));
-    auto linear = subconv::splitAtCueStarts(vq::view(text));
-    ASSERT_EQ(linear.has_value(), engine.has_value()) << show(text);
-    if (engine) {
-      std::vector<UnicodeString> pieces;
-      for (std::u16string_view piece : *linear) pieces.push_back(vq::makeString(piece));
-      ASSERT_EQ(pieces, *engine) << show(text);
-    }
+    ASSERT_EQ(testsupport::linearSplit(scan, text), testsupport::engineSplit(scan, text)) << vq::toUTF8(text);
   }
 }
 
@@ -137,10 +114,11 @@ TEST(LinearScans, FirstSyncPointMatchesTheEngine) {
       std::unique_ptr<icu::RegexMatcher> matcher(set.samiSyncPattern->matcher(candidate, status));
       bool found = matcher->find(status);
       auto point = subconv::firstSyncPoint(vq::view(candidate));
-      ASSERT_EQ(point.has_value(), found) << show(candidate);
+      ASSERT_EQ(point.has_value(), found) << vq::toUTF8(candidate);
       if (found) {
-        EXPECT_EQ(vq::makeString(point->digits), matcher->group(1, status)) << show(candidate);
-        EXPECT_EQ(vq::makeString(point->content), vq::stringByTrimming(matcher->group(2, status))) << show(candidate);
+        EXPECT_EQ(vq::makeString(point->digits), matcher->group(1, status)) << vq::toUTF8(candidate);
+        EXPECT_EQ(vq::makeString(point->content), vq::stringByTrimming(matcher->group(2, status)))
+            << vq::toUTF8(candidate);
       }
     }
   }

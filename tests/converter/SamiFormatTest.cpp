@@ -1,4 +1,5 @@
 #include "JobFixture.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ class SamiReader : public JobTest {
     EXPECT_EQ(converter.inputType(), subconv::SubtitleTypeSAMI);
     std::vector<CueView> out;
     if (!converter.subtitles()) return out;
-    for (const auto& cue : *converter.subtitles()) out.push_back({cue.storedStart, cue.storedEnd, utf8(cue.text())});
+    for (const auto& cue : *converter.subtitles())
+      out.push_back({cue.storedStart, cue.storedEnd, vq::toUTF8(cue.text())});
     return out;
   }
 };

@@ -1,5 +1,7 @@
 #include "JobFixture.h"
+#include "converter/SubRipRetiming.h"
 #include "converter/SubRipTime.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,8 @@ class SubRipReader : public JobTest {
     auto converter = job("in.srt", document);
     if (!converter.subtitles()) return std::nullopt;
     std::vector<CueView> out;
-    for (const auto& cue : *converter.subtitles()) out.push_back({cue.storedStart, cue.storedEnd, utf8(cue.text())});
+    for (const auto& cue : *converter.subtitles())
+      out.push_back({cue.storedStart, cue.storedEnd, vq::toUTF8(cue.text())});
     return out;
   }
 };
@@ -44,12 +47,9 @@ TEST_F(SubRipReader, ReadsBlocksTimesAndCleanText) {
       {"white space is folded",
        "1\n00:00:01,000 --> 00:00:02,000\n  two  spaces \xE3\x80\x80 wide \n\n  \nnext line \n",
        {{1, 2, "two spaces wide\nnext line"}}},
-      {"position hints start the text",
-       "1\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\nText\n",
-       {{1, 2, "X1:10 X2:20\nText"}}},
-      {"blocks without a time pair are dropped",
-       "1\n00:00:01.000 --> 00:00:02,000\nperiod\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
-       "3\n00:00:05,0000 --> 00:00:06,000\nfour digits\n",
+      {"blocks without a readable time line are dropped",
+       "1\n00:00:01,0000 --> 00:00:02,000\nfour digits\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
+       "3\n100:00:05,000 --> 100:00:06,000\nthree hour digits\n\n4\n00:00:07,000 --> 00:00:08,000x\nglued\n",
        {{3, 4, "ok"}}},
       {"out of order and zero length are kept",
        "1\n00:00:05,000 --> 00:00:05,000\nB\n\n2\n00:00:01,000 --> 00:00:00,500\nA\n",
@@ -100,6 +100,75 @@ TEST_F(SubRipReader, CuesStartOnlyAtANumberLineFollowedByATimeLine) {
   }
 }
 
+// Mended: these time lines were dropped without a word, position hints
+// became a text line, and files with lone carriage returns or without cue
+// numbers were refused.
+TEST_F(SubRipReader, ReadsTheTimeLinesRealFilesHold) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<CueView> expected;
+  } cases[] = {
+      {"full stop before the fraction", "1\n00:00:01.000 --> 00:00:02.5\nA\n", {{1, 2.5, "A"}}},
+      {"one-digit fields", "1\n0:00:03,000 --> 0:0:4,25\nA\n", {{3, 4.25, "A"}}},
+      {"a one-digit second", "1\n00:00:5,000 --> 00:00:06,000\nA\n", {{5, 6, "A"}}},
+      {"no fraction", "1\n00:00:07 --> 00:00:08\nA\n", {{7, 8, "A"}}},
+      {"no blanks around the arrow", "1\n00:00:01,000-->00:00:02,000\nA\n", {{1, 2, "A"}}},
+      {"tabs and many blanks", "1\n \t00:00:01,000 \t -->\t  00:00:02,000 \t\nA\n", {{1, 2, "A"}}},
+      {"position hints are ignored", "1\n00:00:01,000 --> 00:00:02,000  X1:40 X2:600 Y1:20 Y2:50\nA\n", {{1, 2, "A"}}},
+      {"no cue numbers",
+       "00:00:01,000 --> 00:00:02,000\nA\n\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"numbers on some cues only",
+       "00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"lone carriage returns",
+       "1\r00:00:01,000 --> 00:00:02,000\rA\rB\r\r2\r00:00:03,000 --> 00:00:04,000\rC\r",
+       {{1, 2, "A\nB"}, {3, 4, "C"}}},
+      {"mixed line ends",
+       "1\r\n00:00:01,000 --> 00:00:02,000\rA\n\r\n2\n00:00:03,000 --> 00:00:04,000\r\nB",
+       {{1, 2, "A"}, {3, 4, "B"}}},
+      {"an empty last cue", "1\n00:00:01,000 --> 00:00:02,000", {{1, 2, ""}}},
+      // A number line right before a time line is that cue's number; any
+      // other number is more likely genuine text (a year, a count) than the
+      // number of a cue that is not there.
+      {"a trailing number stays in the text",
+       "1\n00:00:01,000 --> 00:00:02,000\nIn\n1984\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n2024\n",
+       {{1, 2, "In\n1984"}, {3, 4, "B\n2024"}}},
+  };
+  for (const Case& c : cases) {
+    auto read = cues(c.document);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(*read, c.expected) << c.name;
+  }
+}
+
+// Mended: blocks without a readable time line were dropped without a word.
+TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::size_t skipped, firstLine, cues;
+  } cases[] = {
+      {"nothing skipped", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n\n", 0, 0, 1},
+      {"a malformed time line", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n", 1, 6, 1},
+      {"two, counted from the first", "1\r\n00:01 --> 00:02\r\nA\r\n\r\n2\r\n1:2:3:4 --> 5\r\nB\r\n", 2, 2, 0},
+      {"text before the first cue", "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n", 1, 1, 1},
+      {"lone carriage returns count lines", "A\r\r00:00:01,000 --> 00:00:02,000\rB\r\r1 --> 2\rC", 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    auto converter = job("in.srt", c.document, options);
+    ASSERT_TRUE(converter.subtitles()) << c.name;
+    EXPECT_EQ(converter.subtitles()->size(), c.cues) << c.name;
+    auto result = converter.save();
+    EXPECT_EQ(result.skippedBlocks, c.skipped) << c.name;
+    EXPECT_EQ(result.firstSkippedLine, c.firstLine) << c.name;
+    EXPECT_EQ(result.ok(), c.cues > 0) << c.name;
+  }
+}
+
 TEST_F(SubRipReader, TextWithoutAnyCueStartIsRefused) {
   EXPECT_FALSE(cues("just some text\n\nwith  2 spaces\n"));
   EXPECT_FALSE(cues(""));
@@ -122,11 +191,23 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
   for (const Case& c : cases) {
     std::u16string stamp;
     subconv::appendSubRipTime(stamp, c.seconds);
-    EXPECT_EQ(utf8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
+    EXPECT_EQ(vq::toUTF8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
   }
 }
 
 class SubRipWriter : public JobTest {};
+
+std::string utf16le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+std::string utf16be(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{'\0', c};
+  return out;
+}
 
 TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
   const std::string smi =
@@ -148,7 +229,8 @@ TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
   JobOptions options;
   options.lineDelimiter = subconv::LineDelimiterTypeWindows;
   options.sync = 0.3;
-  auto result = convert("a.srt", "1\n00:00:01,200 --> 00:00:02,000\nA\nB\n", options);
+  auto result =
+      convert("a.smi", "<SAMI><BODY><SYNC Start=1200><P>A<br>B\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>", options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("a.srt"));
   EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB");
@@ -158,7 +240,7 @@ TEST_F(SubRipWriter, NegativeOffsetPinsAtZero) {
   JobOptions options;
   options.sync = -1.5;
   ASSERT_EQ(convert("a.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n", options).status, SaveStatus::Written);
-  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:00,000 --> 00:00:00,500\nA");
+  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:00,000 --> 00:00:00,500\nA\n");
 }
 
 TEST_F(SubRipWriter, SameFormatWithoutOffsetLeavesTheInputAlone) {
@@ -172,19 +254,96 @@ TEST_F(SubRipWriter, SameFormatWithoutOffsetLeavesTheInputAlone) {
 }
 
 TEST_F(SubRipWriter, AFileWithoutCuesIsReportedEvenWithoutAnOffset) {
-  const std::string junk = "\n\n1\n00:00:01 --> 00:00:02\nno valid times\n";
+  const std::string junk = "\n\n1\n00:00:01,0000 --> 00:00:02\nno valid times\n";
   auto result = convert("junk.srt", junk);
   EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles);
   EXPECT_EQ(folder.read("junk.srt"), junk);
 }
 
 TEST_F(SubRipWriter, NoCueWithTextWritesNothing) {
-  JobOptions options;
-  options.sync = 1;
-  const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\n  \n";
-  auto result = convert("a.srt", srt, options);
+  const std::string smi = "<SAMI><BODY><SYNC Start=1000><P>&nbsp;<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
+  auto result = convert("a.smi", smi);
   EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles);
-  EXPECT_EQ(folder.read("a.srt"), srt);
+  EXPECT_FALSE(folder.exists("a.srt"));
+}
+
+// Mended: re-timing a SubRip file in place rewrote it from its cues, so its
+// numbering, blank lines, line ends, encoding and byte-order mark were lost.
+TEST_F(SubRipWriter, ReTimingInItsOwnFormatChangesOnlyTheTimes) {
+  struct Case {
+    const char* name;
+    std::string before;
+    double offset;
+    std::string after;
+    subconv::StringEncoding inputEncoding = 0;
+  } cases[] = {
+      {"Windows line ends, numbering and spacing stay",
+       "7\r\n00:00:01,000 --> 00:00:02,000\r\n  A  \r\n\r\n\r\n9\r\n00:00:03,000 --> 00:00:04,000\r\nB", 1,
+       "7\r\n00:00:02,000 --> 00:00:03,000\r\n  A  \r\n\r\n\r\n9\r\n00:00:04,000 --> 00:00:05,000\r\nB"},
+      {"UTF-8 byte-order mark stays",
+       "\xEF\xBB\xBF"
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n",
+       -0.25,
+       "\xEF\xBB\xBF"
+       "1\n00:00:00,750 --> 00:00:01,750\nA\n"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + utf16le("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       "\xFF\xFE" + utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n")},
+      {"UTF-16LE chosen for a file without a mark gains none", utf16le("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16LE},
+      {"UTF-16BE with its mark, read as the generic UTF-16",
+       "\xFE\xFF" + utf16be("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       "\xFE\xFF" + utf16be("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16},
+      {"code page 949 stays", "1\n00:00:01,000 --> 00:00:02,000\n\xB0\xA1\n", 0.5,
+       "1\n00:00:01,500 --> 00:00:02,500\n\xB0\xA1\n"},
+      {"loose stamps are written whole, with their own separator; hints and skipped blocks stay",
+       "0:0:1.5-->0:0:2 X1:40 X2:600\rA\r\r00:00:03,0000 --> 00:00:04,000\rkept as it was\r\r00:00:05 --> 00:00:06\rC",
+       1,
+       "00:00:02.500-->00:00:03,000 X1:40 X2:600\rA\r\r00:00:03,0000 --> 00:00:04,000\rkept as it was\r\r"
+       "00:00:06,000 --> 00:00:07,000\rC"},
+      {"a negative time becomes 0", "1\n00:00:01,000 --> 00:00:02,000\nA", -1.5, "1\n00:00:00,000 --> 00:00:00,500\nA"},
+      {"a cue 25 hours in keeps its hours", "1\n25:00:00,000 --> 25:00:01,000\nA", 1,
+       "1\n25:00:01,000 --> 25:00:02,000\nA"},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.sync = c.offset;
+    options.inputEncoding = c.inputEncoding;
+    options.outputEncoding = vq::kEncodingUTF32BE;  // ignored: the file keeps its own
+    options.lineDelimiter = subconv::LineDelimiterTypeWindows;
+    auto result = convert("film.srt", c.before, options);
+    ASSERT_EQ(result.status, SaveStatus::Written) << c.name << ": " << subconv::describeFailure(result.reason);
+    EXPECT_EQ(result.outputPath, folder.file("film.srt")) << c.name;
+    EXPECT_EQ(folder.read("film.srt"), c.after) << c.name;
+  }
+}
+
+TEST_F(SubRipWriter, TimesPastTheLargestStampAreRefused) {
+  struct Case {
+    const char* name;
+    const char* input;
+    double offset;
+  } cases[] = {
+      {"re-timed in place", "late.srt", 1},
+      {"converted from SAMI", "sami.smi", 1},
+  };
+  const std::string srt = "1\n99:59:59,500 --> 99:59:59,999\nA\n";
+  const std::string smi = "<SAMI><BODY><SYNC Start=359999500><P>A<SYNC Start=359999999><P>&nbsp;</BODY></SAMI>";
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.sync = c.offset;
+    const bool subrip = std::string(c.input).ends_with(".srt");
+    auto result = convert(c.input, subrip ? srt : smi, options);
+    EXPECT_EQ(result.reason, subconv::FailureReason::TimeOutOfRange) << c.name;
+    if (subrip) {
+      EXPECT_EQ(folder.read(c.input), srt) << c.name;
+    } else {
+      EXPECT_FALSE(folder.exists("sami.srt")) << c.name;
+    }
+  }
+  JobOptions options;
+  options.sync = -1;
+  ASSERT_EQ(convert("earlier.srt", srt, options).status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("earlier.srt"), "1\n99:59:58,500 --> 99:59:58,999\nA\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "converter/HTMLEntities.h"
 #include "converter/Subtitle.h"
+#include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,8 @@ using subconv::Subtitle;
 
 namespace {
 
-std::string utf8(const UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
 Subtitle samiCue(const char* markup) {
-  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup), 0);
+  return Subtitle(subconv::SubtitleTypeSAMI, 0, 1, UnicodeString::fromUTF8(markup));
 }
 
 TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
@@ -23,22 +18,50 @@ TEST(SubtitleTimes, OffsetIsAppliedAndFlooredAtZero) {
     double offset, start, end;
   } cases[] = {{-2.0, 0.0, 1.0}, {-5.0, 0.0, 0.0}, {2.5, 4.0, 5.5}, {0.0, 1.5, 3.0}};
   for (const Case& c : cases) {
-    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"), c.offset);
-    EXPECT_DOUBLE_EQ(cue.start(), c.start) << c.offset;
-    EXPECT_DOUBLE_EQ(cue.end(), c.end) << c.offset;
+    Subtitle cue(subconv::SubtitleTypeSubRip, 1.5, 3.0, UnicodeString("x"));
+    EXPECT_DOUBLE_EQ(cue.start(c.offset), c.start) << c.offset;
+    EXPECT_DOUBLE_EQ(cue.end(c.offset), c.end) << c.offset;
     EXPECT_DOUBLE_EQ(cue.storedStart, 1.5);
   }
 }
 
 TEST(SubtitleSami, SubRipLinesBecomeBreakTagsAndSamiStaysAsItIs) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>&"), 0);
-  EXPECT_EQ(utf8(subrip.sami()), "Line one<br>\nLine two <b>&");
-  EXPECT_EQ(utf8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("Line one\nLine two <b>"));
+  EXPECT_EQ(vq::toUTF8(subrip.sami()), "Line one<br>\nLine two <b>");
+  EXPECT_EQ(vq::toUTF8(samiCue("<P Class=KRCC>a<br>b").sami()), "<P Class=KRCC>a<br>b");
+}
+
+// Mended: SubRip text that was not markup went into SAMI as a tag (or a
+// reference), so SAMI readers did not show it.
+TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
+  struct Case {
+    const char* text;
+    const char* sami;
+  } cases[] = {
+      {"<LAUGHING & WHOOPS!>", "&lt;LAUGHING &amp; WHOOPS!>"},
+      {"1 < 2 && 3 > 2", "1 &lt; 2 &amp;&amp; 3 > 2"},
+      {"&amp; &#65;", "&amp;amp; &amp;#65;"},
+      {"<i>a</i> <B>b</B> <u >c</U>", "<i>a</i> <B>b</B> <u >c</U>"},
+      {"<font color=\"#ffff00\">y</font>", "<font color=\"#ffff00\">y</font>"},
+      {"<FONT face='x'>z</FONT>", "<FONT face='x'>z</FONT>"},
+      {"<font>", "<font>"},
+      {"<fontx>", "&lt;fontx>"},
+      {"<font color=a<i>", "&lt;font color=a<i>"},
+      {"<i", "&lt;i"},
+      {"<br>", "&lt;br>"},
+      {"<span>x</span>", "&lt;span>x&lt;/span>"},
+      {"<", "&lt;"},
+      {"Line one\n<i>two</i>", "Line one<br>\n<i>two</i>"},
+  };
+  for (const Case& c : cases) {
+    Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString::fromUTF8(c.text));
+    EXPECT_EQ(vq::toUTF8(cue.sami()), c.sami) << c.text;
+  }
 }
 
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
-  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"), 0);
-  EXPECT_EQ(utf8(subrip.plain()), "<i>x</i> &amp;");
+  Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"));
+  EXPECT_EQ(vq::toUTF8(subrip.plain()), "<i>x</i> &amp;");
 }
 
 TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
@@ -60,7 +83,7 @@ TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
       {"<!-- c -->x", "<!-- c -->x"},
       {"\xEC\x95\x88\xEB\x85\x95<br>Hello", "\xEC\x95\x88\xEB\x85\x95\nHello"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }
 
 // Mended: XML decoding stopped at the first undefined entity, bare "&" or
@@ -76,10 +99,10 @@ TEST(SubtitlePlain, UndefinedEntitiesAndBareAmpersandsNoLongerTruncate) {
       {"Tom & Jerry", "Tom & Jerry"},
       {"caf&eacute; &copy; &hellip;", "caf\xC3\xA9 \xC2\xA9 \xE2\x80\xA6"},
       {"&#65;&#x41;&#X41;", "AAA"},
-      {"&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;"},
+      {"&unknown; &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &#xZZ; &#0; &#xD800; &#1114112;"},
       {"a\rb", "a\nb"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8(samiCue(c.markup).plain()), c.plain) << c.markup;
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }
 
 TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
@@ -90,12 +113,27 @@ TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
 }
 
 TEST(CharacterReferences, NamedTableHoldsHTMLAndXMLNames) {
-  EXPECT_EQ(subconv::namedCharacterReference("nbsp"), U'\u00A0');
-  EXPECT_EQ(subconv::namedCharacterReference("apos"), U'\'');
-  EXPECT_EQ(subconv::namedCharacterReference("thetasym"), U'\u03D1');
-  EXPECT_EQ(subconv::namedCharacterReference("AElig"), U'\u00C6');
-  EXPECT_FALSE(subconv::namedCharacterReference("aelig2"));
-  EXPECT_FALSE(subconv::namedCharacterReference(""));
+  struct Case {
+    const char* name;
+    char32_t first, second;
+    bool legacy;
+  } cases[] = {
+      {"nbsp", U'\u00A0', 0, true},      {"apos", U'\'', 0, false},
+      {"thetasym", U'\u03D1', 0, false}, {"AElig", U'\u00C6', 0, true},
+      {"starf", U'\u2605', 0, false},    {"NotEqualTilde", U'\u2242', U'\u0338', false},
+      {"Aopf", U'\U0001D538', 0, false}, {"CounterClockwiseContourIntegral", U'\u2233', 0, false},
+      {"zwnj", U'\u200C', 0, false},     {"AMP", U'&', 0, true},
+  };
+  for (const Case& c : cases) {
+    auto found = subconv::namedCharacterReference(c.name);
+    ASSERT_TRUE(found) << c.name;
+    EXPECT_EQ(found->first, c.first) << c.name;
+    EXPECT_EQ(found->second, c.second) << c.name;
+    EXPECT_EQ(found->legacy, c.legacy) << c.name;
+  }
+  for (const char* unknown : {"aelig2", "", "Amp", "nbsp;", "CounterClockwiseContourIntegrals"}) {
+    EXPECT_FALSE(subconv::namedCharacterReference(unknown)) << unknown;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte helpers shared by the transform tests.
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "kit/ByteBuffer.h"
+#include "tests/support/RandomBytes.h"
 
 namespace testbytes {
 
@@ -31,12 +32,7 @@ inline std::string toHex(const ByteBuffer& data) {
   return out;
 }
 
-inline ByteBuffer pseudoRandomBytes(std::size_t count, std::uint32_t seed) {
-  std::mt19937 generator(seed);
-  ByteBuffer out(count);
-  for (auto& b : out) b = static_cast<std::uint8_t>(generator());
-  return out;
-}
+using testsupport::pseudoRandomBytes;
 
 inline ByteBuffer testKey(std::uint8_t first, std::size_t length = 32) {
   ByteBuffer key(length);

@@ -117,3 +117,24 @@ TEST(Compression, StacksWithSealingAsTheSealedPropertyList) {
 }
 
 }  // namespace
+
+TEST(Compression, ABoundedInflationGivesNothingPastItsLimit) {
+  // 64 MB of zeros squeeze into about 64 KB: the shape of a decompression bomb.
+  const ByteBuffer zeros(std::size_t{64} << 20, 0);
+  const auto bomb = vq::compressData(zeros);
+  ASSERT_TRUE(bomb);
+  ASSERT_LT(bomb->size(), std::size_t{1} << 17);
+  struct Case {
+    std::size_t limit;
+    bool gives;
+  };
+  for (const Case& c :
+       {Case{zeros.size(), true}, Case{zeros.size() - 1, false}, Case{std::size_t{4} << 20, false}, Case{0, false}}) {
+    auto inflated = vq::decompressData(*bomb, c.limit);
+    EXPECT_EQ(inflated.has_value(), c.gives) << c.limit;
+    if (inflated) {
+      EXPECT_EQ(*inflated, zeros);
+    }
+  }
+  EXPECT_EQ(vq::decompressData(*vq::compressData({}), 0), ByteBuffer());
+}

@@ -1,4 +1,5 @@
 #include "kit/FileIO.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,26 +16,16 @@ namespace {
 
 class FileIOTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("subconv-fileio-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
-  fs::path dir_;
+  std::string path(const char* name) const { return folder_.file(name); }
+  size_t entries() const { return folder_.entryCount(); }
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(FileIOTest, ReadsWholeFilesAndRefusesMissingOnesAndFolders) {
   std::ofstream(path("a.bin"), std::ios::binary) << std::string("x\0y", 3);
   EXPECT_EQ(vq::readFileBytes(path("a.bin")), std::string("x\0y", 3));
   EXPECT_FALSE(vq::readFileBytes(path("missing")));
-  EXPECT_FALSE(vq::readFileBytes(dir_.string()));
+  EXPECT_FALSE(vq::readFileBytes(folder_.path().string()));
 }
 
 TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
@@ -52,7 +43,7 @@ TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
 TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   std::ofstream(path("t.srt")) << "old";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
   auto outcome = vq::writeFileAtomically(path("t.srt"), "new");
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.error.empty());
@@ -60,10 +51,10 @@ TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
 }
 
 TEST_F(FileIOTest, FailsOnAFolderTargetOrMissingFolder) {
-  fs::create_directory(dir_ / "sub.srt");
+  fs::create_directory(folder_ / "sub.srt");
   EXPECT_FALSE(vq::writeFileAtomically(path("sub.srt"), "x").ok);
   EXPECT_FALSE(vq::writeFileAtomically(path("nofolder/x.srt"), "x").ok);
-  EXPECT_TRUE(fs::is_directory(dir_ / "sub.srt"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "sub.srt"));
 }
 
 TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {
@@ -83,12 +74,30 @@ TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {
   EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(FileIOTest, WritingThroughASymlinkKeepsTheLink) {
-  std::ofstream(path("real.srt")) << "old";
-  fs::create_symlink(path("real.srt"), path("link.srt"));
-  ASSERT_TRUE(vq::writeFileAtomically(path("link.srt"), "new").ok);
-  EXPECT_TRUE(fs::is_symlink(path("link.srt")));
-  EXPECT_EQ(vq::readFileBytes(path("real.srt")), "new");
+TEST_F(FileIOTest, ALinkAtTheTargetIsReplacedAndItsTargetNeverTouched) {
+  fs::create_directory(folder_.path() / "outside");
+  std::ofstream(path("outside/bashrc")) << "old";
+  ASSERT_EQ(::mkfifo(path("outside/fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"relative.srt", "outside/bashrc"},
+      {"absolute.srt", path("outside/bashrc")},
+      {"dangling.srt", "outside/missing"},
+      {"fifo.srt", "outside/fifo"},
+  };
+  for (const Case& c : cases) {
+    fs::create_symlink(c.target, path(c.name));
+    ASSERT_TRUE(vq::writeFileAtomically(path(c.name), "new").ok) << c.name;
+    EXPECT_FALSE(fs::is_symlink(path(c.name))) << c.name;
+    EXPECT_TRUE(fs::is_regular_file(path(c.name))) << c.name;
+    EXPECT_EQ(vq::readFileBytes(path(c.name)), "new") << c.name;
+  }
+  EXPECT_EQ(vq::readFileBytes(path("outside/bashrc")), "old");
+  EXPECT_FALSE(fs::exists(folder_.path() / "outside/missing"));
+  EXPECT_TRUE(fs::is_fifo(folder_.path() / "outside/fifo"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "kit/StringExtended.h"
 #include "kit/URLExtended.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ namespace {
 
 UnicodeString u(const char* utf8) { return UnicodeString::fromUTF8(utf8); }
 
-std::string utf8(const UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
 std::vector<UnicodeString> list(std::initializer_list<const char*> items) {
   std::vector<UnicodeString> out;
   for (const char* item : items) out.push_back(u(item));
@@ -26,7 +21,7 @@ std::vector<UnicodeString> list(std::initializer_list<const char*> items) {
 
 std::vector<std::string> names(const QueryDictionary& dictionary) {
   std::vector<std::string> out;
-  for (const auto& entry : dictionary) out.push_back(utf8(entry.first));
+  for (const auto& entry : dictionary) out.push_back(vq::toUTF8(entry.first));
   return out;
 }
 
@@ -153,7 +148,7 @@ TEST(QueryWriting, ReadsBackAsTheSameDictionary) {
   };
   for (const QueryDictionary& dictionary : dictionaries) {
     const QueryDictionary read = vq::dictionaryWithHTTPParameter(vq::stringByHTTPParameter(dictionary));
-    EXPECT_EQ(read, dictionary) << utf8(vq::stringByHTTPParameter(dictionary));
+    EXPECT_EQ(read, dictionary) << vq::toUTF8(vq::stringByHTTPParameter(dictionary));
     EXPECT_EQ(names(read), names(dictionary));
   }
 }

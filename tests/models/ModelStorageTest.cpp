@@ -2,12 +2,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ModelTestSupport.h"
 #include "kit/DataTransforms.h"
 #include "models/PropertyListSerialization.h"
+#include "models/SealedPropertyList.h"
 #include "models/VQModel.h"
 
 namespace {
@@ -68,7 +70,7 @@ TEST(ModelStorageTest, AModelWithoutAFileDoesNotWrite) {
   EXPECT_FALSE(book.contentsURL());
   EXPECT_FALSE(book.encryptionKey());
   EXPECT_FALSE(book.write());
-  EXPECT_EQ(folder.entries(), 0u);
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 TEST(ModelStorageTest, AMissingFileGivesAnEmptyModelThatCreatesItOnWrite) {
@@ -219,7 +221,7 @@ TEST(ModelStorageTest, NonPropertyListValuesAreNotWritten) {
     LogCapture log;
     EXPECT_FALSE(book.write());
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_EQ(folder.entryCount(), 1u);
     if (withKey) {
       ASSERT_EQ(log.lines().size(), 1u);
       EXPECT_EQ(log.lines()[0],
@@ -258,7 +260,7 @@ TEST(ModelStorageTest, AKeyTooShortToSealFailsWithoutLoggingOrWriting) {
   LogCapture log;
   EXPECT_FALSE(book.write());
   EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(folder.entries(), 0u);
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 // Limits the size of files this process may write while it lives, so that a
@@ -297,9 +299,41 @@ TEST(ModelStorageTest, AFailedWriteLeavesTheEarlierFile) {
       EXPECT_FALSE(book.write());
     }
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(folder.entries(), 1u);  // no temporary file left behind
+    EXPECT_EQ(folder.entryCount(), 1u);  // no temporary file left behind
     EXPECT_EQ(Book(path, withKey).count(), 1);
   }
 }
 
 }  // namespace
+
+TEST(ModelStorageTest, ASealedFileThatInflatesBeyondTheLimitGivesAnEmptyModel) {
+  TemporaryFolder folder;
+  const auto path = folder / "bomb.dat";
+  // A few hundred KB on disk, more than the limit once inflated.
+  const Dictionary big{{"Title", Value(std::string(vq::kLargestSealedModel + 1, 'a'))}};
+  const ByteBuffer sealed = *vq::sealPropertyList(big, key(3));
+  ASSERT_LT(sealed.size(), std::size_t{1} << 20);
+  writeFile(path, sealed);
+  LogCapture log;
+  Book book(path, key(3));
+  EXPECT_TRUE(book.dictionary().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(ModelStorageTest, AWriteReplacesALinkAtTheFileAndNotItsTarget) {
+  TemporaryFolder folder;
+  const auto target = folder / "elsewhere.plist";
+  writeFile(target, std::string("keep"));
+  const auto path = folder / "book.plist";
+  std::filesystem::create_symlink(target, path);
+  for (std::optional<ByteBuffer> withKey : {std::optional<ByteBuffer>(), std::optional<ByteBuffer>(key(3))}) {
+    Book book(path, withKey);
+    book.setCount(5);
+    ASSERT_TRUE(book.write());
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Book(path, withKey).count(), 5);
+    EXPECT_EQ(readFile(target), "keep");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+  }
+}

@@ -1,14 +1,11 @@
 #pragma once
-// Fixtures shared by the model tests: temporary folders, captured log lines
-// and the small model classes the tests send messages to.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixtures shared by the model tests: captured log lines and the small model
+// classes the tests send messages to (folders and random bytes come from tests/support).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,8 @@
 #include "kit/Log.h"
 #include "models/PropertyListDescription.h"
 #include "models/VQModel.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vq {
 // Readable values in test failure messages.
@@ -26,49 +25,9 @@ inline void PrintTo(const Value& value, std::ostream* out) {
 
 namespace modeltest {
 
-namespace fs = std::filesystem;
-
-// A folder of its own for each test, removed afterwards.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("subconv-models-") + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                       "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {})); }
-
- private:
-  fs::path path_;
-};
-
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline void writeFile(const fs::path& path, const vq::ByteBuffer& bytes) {
-  writeFile(path, vq::stringFromByteBuffer(bytes));
-}
+using testsupport::readFile;
+using testsupport::TemporaryFolder;
+using testsupport::writeFile;
 
 // Collects log lines while it lives.
 class LogCapture {
@@ -87,13 +46,7 @@ class LogCapture {
   std::function<void(const std::string&)> previous_;
 };
 
-// Bytes that do not compress.
-inline vq::ByteBuffer pseudoRandomBytes(std::size_t count, std::uint32_t seed = 1) {
-  std::mt19937 generator(seed);
-  vq::ByteBuffer bytes(count);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
-  return bytes;
-}
+using testsupport::pseudoRandomBytes;
 
 inline vq::ByteBuffer key(std::uint8_t seed) {
   vq::ByteBuffer bytes(32);

@@ -14,6 +14,7 @@
 #include "ModelTestSupport.h"
 #include "kit/DataTransforms.h"
 #include "models/PropertyListSerialization.h"
+#include "models/SealedPropertyList.h"
 #include "models/UserDefaultsEntry.h"
 
 namespace {
@@ -191,6 +192,39 @@ TEST_F(UserDefaultsTest, AnEntryWhoseInnerBytesDoNotParseLogsOneLine) {
   EXPECT_TRUE(store.dictionary().empty());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("Property list could not be read: {", 0), 0u) << log.lines()[0];
+}
+
+TEST_F(UserDefaultsTest, AnEntryThatInflatesBeyondTheLimitGivesAnEmptyStore) {
+  VQUserDefaults probe(kIdentifier);
+  struct Case {
+    std::size_t textLength;
+    bool loads;
+  };
+  // A string of n bytes is a little over n bytes as a binary property list.
+  for (const Case& c : {Case{vq::kLargestSettingsEntry / 2, true}, Case{vq::kLargestSettingsEntry, false}}) {
+    const Dictionary big{{"Big", Value(std::string(c.textLength, 'a'))}};
+    const ByteBuffer sealed = *vq::sealPropertyList(big, probe.storeKey());
+    ASSERT_LT(sealed.size(), c.textLength / 100);  // small on disk, large inflated
+    replaceEntry(probe,
+                 QByteArray(reinterpret_cast<const char*>(sealed.data()), static_cast<qsizetype>(sealed.size())));
+    VQUserDefaults store(kIdentifier);
+    EXPECT_EQ(!store.dictionary().empty(), c.loads) << c.textLength;
+  }
+}
+
+TEST_F(UserDefaultsTest, ALinkAtTheSettingsFileIsNeitherFollowedNorReplaced) {
+  const auto elsewhere = folder_->path() / "elsewhere";
+  modeltest::writeFile(elsewhere, std::string("keep"));
+  std::filesystem::create_directories(settingsFile().parent_path());
+  std::filesystem::create_symlink(elsewhere, settingsFile());
+  LogCapture log;
+  VQUserDefaults store(kIdentifier);
+  store.setValue(Value(1), "One");
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_EQ(readFile(elsewhere), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(settingsFile()));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(UserDefaultsTest, IntegerForKeyReadsExactlyTheKeyGiven) {

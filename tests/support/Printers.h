@@ -1,9 +1,11 @@
 #pragma once
-// Shows ICU strings as UTF-8 in test failures.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Shows ICU strings as UTF-8 in test failures, with control characters escaped.
 
 #include <unicode/unistr.h>
 
 #include <ostream>
+#include <string>
 
 U_NAMESPACE_BEGIN
 inline void PrintTo(const UnicodeString& text, std::ostream* out) {

@@ -1,0 +1,121 @@
+#include "cli/JsonLine.h"
+
+namespace subconv::cli {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
+// (overlong forms, surrogates and values past U+10FFFF are not well-formed).
+std::size_t utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  while (!text.empty()) {
+    const std::size_t length = utf8SequenceLength(text);
+    if (length == 0) {
+      out.append("\xEF\xBF\xBD");  // U+FFFD REPLACEMENT CHARACTER
+      text.remove_prefix(1);
+      continue;
+    }
+    if (length > 1) {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+      continue;
+    }
+    const char c = text.front();
+    text.remove_prefix(1);
+    switch (c) {
+      case '"':
+        out.append("\\\"");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      case '\b':
+        out.append("\\b");
+        break;
+      case '\f':
+        out.append("\\f");
+        break;
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '\t':
+        out.append("\\t");
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out.append("\\u00");
+          out.push_back(kHex[(c >> 4) & 0xF]);
+          out.push_back(kHex[c & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+void JsonLine::key(std::string_view name) {
+  if (!body_.empty()) body_.push_back(',');
+  body_.append(jsonString(name)).push_back(':');
+}
+
+JsonLine& JsonLine::string(std::string_view name, std::string_view value) {
+  key(name);
+  body_.append(jsonString(value));
+  return *this;
+}
+
+JsonLine& JsonLine::stringOrNull(std::string_view name, const std::optional<std::string>& value) {
+  if (value) return string(name, std::string_view(*value));
+  key(name);
+  body_.append("null");
+  return *this;
+}
+
+JsonLine& JsonLine::numberOrNull(std::string_view name, const std::optional<std::uint64_t>& value) {
+  key(name);
+  body_.append(value ? std::to_string(*value) : "null");
+  return *this;
+}
+
+JsonLine& JsonLine::strings(std::string_view name, const std::vector<std::string>& values) {
+  key(name);
+  body_.push_back('[');
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) body_.push_back(',');
+    body_.append(jsonString(values[i]));
+  }
+  body_.push_back(']');
+  return *this;
+}
+
+}  // namespace subconv::cli

@@ -1,0 +1,86 @@
+#include "cli/JsonReport.h"
+
+#include "cli/JsonLine.h"
+#include "kit/TextEncoding.h"
+
+#include <cstdio>
+
+namespace subconv::cli {
+namespace {
+
+const char* formatName(SubtitleType type) {
+  switch (type) {
+    case SubtitleTypeSAMI:
+      return "SAMI";
+    case SubtitleTypeSubRip:
+      return "SubRip";
+    default:
+      return "in the output format";
+  }
+}
+
+std::optional<std::string> encodingName(StringEncoding encoding) {
+  if (encoding == 0) return std::nullopt;
+  std::string name = vq::displayName(encoding);
+  if (!name.empty()) return name;
+  char number[32];
+  std::snprintf(number, sizeof number, "0x%llx", static_cast<unsigned long long>(encoding));
+  return number;
+}
+
+}  // namespace
+
+std::string jsonReportLine(const FileOutcome& outcome) {
+  const SaveResult& result = outcome.result;
+  const bool failed = !outcome.internalError.empty() || result.status == SaveStatus::Failed;
+  std::optional<std::string> reason;
+  const char* status = "written";
+  if (failed) {
+    status = "failed";
+    if (!outcome.internalError.empty()) {
+      reason = "internal error: " + outcome.internalError;
+    } else {
+      const char* text = describeFailure(result.reason);
+      reason = text && *text ? text : "conversion failed";
+      if (!result.detail.empty()) *reason += ": " + result.detail;
+    }
+  } else if (result.status == SaveStatus::Unchanged) {
+    status = "unchanged";
+    reason = std::string("already ") + formatName(outcome.inputType) + " and the offset is 0";
+  }
+  std::vector<std::string> warnings;
+  if (result.skippedBlocks > 0) {
+    warnings.push_back("left out " + std::to_string(result.skippedBlocks) + " unreadable block" +
+                       (result.skippedBlocks == 1 ? "" : "s") + ", the first at line " +
+                       std::to_string(result.firstSkippedLine));
+  }
+  std::optional<std::uint64_t> cues;
+  if (outcome.cues) cues = *outcome.cues;
+  return JsonLine()
+      .string("input", outcome.path)
+      .stringOrNull("output", result.outputPath.empty() ? std::nullopt : std::optional(result.outputPath))
+      .string("status", status)
+      .stringOrNull("reason", reason)
+      .stringOrNull("encoding", encodingName(result.inputEncoding))
+      .numberOrNull("cues", cues)
+      .strings("warnings", warnings)
+      .line();
+}
+
+std::string jsonReportLine(const FolderReport& folder) {
+  std::string reason =
+      folder.unreadable ? "cannot read the folder" : "no subtitle files (.smi, .sami, .srt) in the folder";
+  if (folder.unreadable && !folder.detail.empty()) reason += ": " + folder.detail;
+  if (folder.hasSubFolders) reason += "; -r converts those in its sub-folders";
+  return JsonLine()
+      .string("input", folder.folder)
+      .stringOrNull("output", std::nullopt)
+      .string("status", folder.unreadable ? "failed" : "skipped")
+      .stringOrNull("reason", reason)
+      .stringOrNull("encoding", std::nullopt)
+      .numberOrNull("cues", std::nullopt)
+      .strings("warnings", {})
+      .line();
+}
+
+}  // namespace subconv::cli

@@ -1,0 +1,74 @@
+#include "cli/StandardStreams.h"
+
+#include "converter/SubtitleConverter.h"
+#include "kit/FileIO.h"
+
+namespace subconv::cli {
+namespace {
+
+// Runs `makeJob`'s job and renders it; `unchangedBytes` gives what an
+// unchanged input passes on.
+template <typename MakeJob, typename UnchangedBytes>
+FileOutcome renderJob(std::string path, MakeJob makeJob, UnchangedBytes unchangedBytes, std::string& document) {
+  FileOutcome outcome;
+  outcome.path = std::move(path);
+  document.clear();
+  try {
+    SubtitleConverter job = makeJob();
+    outcome.result = job.render(document);
+    outcome.inputType = job.inputType();
+    if (job.subtitles()) outcome.cues = job.subtitles()->size();
+    if (outcome.result.status == SaveStatus::Unchanged) {
+      // A file left unchanged keeps its bytes; through a pipe that means
+      // passing them on as they came.
+      std::optional<std::string> bytes = unchangedBytes();
+      if (bytes) {
+        document = std::move(*bytes);
+      } else {
+        outcome.result.status = SaveStatus::Failed;
+        outcome.result.reason = FailureReason::Unreadable;
+      }
+    }
+  } catch (const std::exception& exception) {
+    outcome.result = SaveResult{};
+    outcome.internalError = exception.what();
+  } catch (...) {
+    outcome.result = SaveResult{};
+    outcome.internalError = "unknown exception";
+  }
+  if (!outcome.result.ok() || !outcome.internalError.empty()) document.clear();
+  return outcome;
+}
+
+}  // namespace
+
+std::optional<std::string> readAllBytes(std::istream& in) {
+  std::string bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, const ConversionSettings& settings,
+                                   std::string& document) {
+  return renderJob(
+      kStandardInputName,
+      [&] {
+        return SubtitleConverter(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
+                                 settings.lineDelimiter, settings.offset);
+      },
+      [&] { return std::optional<std::string>(bytes); }, document);
+}
+
+FileOutcome convertFileToDocument(const std::string& path, const ConversionSettings& settings, std::string& document) {
+  return renderJob(
+      path,
+      [&] {
+        return SubtitleConverter(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
+                                 settings.lineDelimiter, settings.offset);
+      },
+      [&] { return vq::readFileBytes(path); }, document);
+}
+
+}  // namespace subconv::cli

@@ -1,0 +1,55 @@
+// The job's road for documents without a file: standard input in, standard
+// output out.
+
+#include "converter/InputDecoding.h"
+#include "converter/SubtitleConverter.h"
+
+namespace subconv {
+
+SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
+                                     StringEncoding inputEncoding, StringEncoding outputEncoding,
+                                     LineDelimiterType lineDelimiterType, double sync)
+    : sync_(sync),
+      inputEncoding_(inputEncoding),
+      outputEncoding_(outputEncoding),
+      lineDelimiterType_(lineDelimiterType),
+      outputType_(outputType) {
+  DecodedInput input = decodeInput(bytes, inputEncoding_);
+  inputEncoding_ = input.encoding;
+  inputByteOrderMark_ = input.byteOrderMark;
+  if (!input.text) readFailure_ = FailureReason::Undecodable;
+  if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
+
+  icu::UnicodeString text = input.text ? std::move(*input.text) : icu::UnicodeString();
+  // Re-timing in the input's own format keeps the text as it was, as a file
+  // job does.
+  const bool sameFormatAsked = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  if (input.text && sameFormatAsked) originalText_ = text;
+  joinWindowsLineEnds(text);
+  bool accepted = false;
+  if (inputType == SubtitleTypeSAMI) {
+    inputType_ = SubtitleTypeSAMI;
+    accepted = loadingWithSAMI(text);
+  } else if (inputType == SubtitleTypeSubRip) {
+    inputType_ = SubtitleTypeSubRip;
+    accepted = loadingWithSubRip(text);
+  }
+  if (!accepted) loadingWithSubtitle(text);
+  if (inputType_ != outputType_) originalText_.reset();
+}
+
+SaveResult SubtitleConverter::render(std::string& document) {
+  document.clear();
+  // The writers end in writeDocument(), which hands the bytes over while
+  // this is set; reset on every way out.
+  struct Target {
+    std::string*& slot;
+    ~Target() { slot = nullptr; }
+  } target{renderTarget_};
+  renderTarget_ = &document;
+  SaveResult result = save();
+  result.outputPath.clear();
+  return result;
+}
+
+}  // namespace subconv
