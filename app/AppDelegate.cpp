@@ -63,7 +63,7 @@ constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
 constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
 constexpr const char* kSkippedBlocks =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "%n block(s) could not be read (first at line %1)");
+    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
 constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
 constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
 constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
@@ -71,7 +71,7 @@ constexpr const char* kCancelledRow = QT_TRANSLATE_NOOP("AppDelegate", "not conv
 constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
 constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
 constexpr const char* kReplaceText =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "%n file(s) of this batch will be replaced: %1");
+    QT_TRANSLATE_N_NOOP("AppDelegate", "These files exist and would be replaced (%n): %1");
 constexpr const char* kRetimeText =
     QT_TRANSLATE_NOOP("AppDelegate", "Converting into the same format re-times the original file itself.");
 constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replace");
@@ -85,7 +85,7 @@ constexpr const char* kFolderText =
 constexpr const char* kConvertAllButton = QT_TRANSLATE_NOOP("AppDelegate", "Convert &All");
 constexpr const char* kNoSubtitleFiles =
     QT_TRANSLATE_NOOP("AppDelegate", "No subtitle files (.smi, .sami, .srt) in the folders");
-constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "%n subtitle file(s) found in the folders");
+constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "Subtitle files found in the folders: %n");
 constexpr const char* kQuitTitle = QT_TRANSLATE_NOOP("AppDelegate", "Quit While Converting?");
 constexpr const char* kQuitText = QT_TRANSLATE_NOOP(
     "AppDelegate",

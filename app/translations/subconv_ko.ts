@@ -103,12 +103,6 @@
         <source>%1 (read as %2)</source>
         <translation>%1 (%2(으)로 읽음)</translation>
     </message>
-    <message numerus="yes">
-        <source>%n block(s) could not be read (first at line %1)</source>
-        <translation>
-            <numerusform>블록 %n개를 읽지 못했습니다 (첫 번째는 %1번째 줄)</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1; %2</source>
         <translation>%1; %2</translation>
@@ -132,12 +126,6 @@
     <message>
         <source>Replace Existing Files?</source>
         <translation>기존 파일을 바꾸시겠습니까?</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) of this batch will be replaced: %1</source>
-        <translation>
-            <numerusform>이번 변환에서 파일 %n개를 새 내용으로 바꿉니다: %1</numerusform>
-        </translation>
     </message>
     <message>
         <source>Converting into the same format re-times the original file itself.</source>
@@ -178,12 +166,6 @@
     <message>
         <source>No subtitle files (.smi, .sami, .srt) in the folders</source>
         <translation>폴더에 자막 파일(.smi, .sami, .srt)이 없습니다</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n subtitle file(s) found in the folders</source>
-        <translation>
-            <numerusform>폴더에서 자막 파일 %n개를 찾았습니다</numerusform>
-        </translation>
     </message>
     <message>
         <source>Quit While Converting?</source>
@@ -244,6 +226,24 @@
     <message>
         <source>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts SAMI (.smi, .sami) and SubRip (.srt) subtitle files into each other, in batches, with the text encoding, line ends and time offset of your choice.&lt;/p&gt;&lt;p&gt;The same engine runs as the command-line tool &lt;tt&gt;subconv&lt;/tt&gt;.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;SAMI(.smi, .sami)와 SubRip(.srt) 자막 파일을 서로 변환합니다. 여러 파일을 한 번에, 원하는 텍스트 인코딩과 줄바꿈, 싱크로 변환합니다.&lt;/p&gt;&lt;p&gt;같은 엔진을 명령줄 도구 &lt;tt&gt;subconv&lt;/tt&gt;로도 쓸 수 있습니다.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>blocks that could not be read: %n, the first at line %1</source>
+        <translation>
+            <numerusform>읽지 못한 블록: %n개, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files exist and would be replaced (%n): %1</source>
+        <translation>
+            <numerusform>이미 있어서 새 내용으로 바뀔 파일 (%n개): %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Subtitle files found in the folders: %n</source>
+        <translation>
+            <numerusform>폴더에서 찾은 자막 파일: %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -468,7 +468,7 @@
         <translation>저장할 파일이 읽기 전용입니다</translation>
     </message>
     <message>
-        <source>the output file's owner cannot be kept</source>
+        <source>the output file&apos;s owner cannot be kept</source>
         <translation>저장할 파일의 소유자를 유지할 수 없습니다</translation>
     </message>
     <message>
