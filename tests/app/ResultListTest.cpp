@@ -21,8 +21,7 @@ using subconv::app::test::waitForCompletion;
 
 namespace {
 
-const QByteArray kSami =
-    "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
+const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 // kSami as SubRip.
 const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello";
@@ -58,11 +57,16 @@ class ResultListTest : public QObject {
     QTest::addColumn<QByteArray>("existingAfter");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("remembered");
-    QTest::newRow("replace") << "replaceButton" << false << kConverted << "Complete" << "";
-    QTest::newRow("skip existing") << "skipButton" << false << kEdited << "Complete" << "";
-    QTest::newRow("cancel") << "cancelButton" << false << kEdited << "Nothing was converted" << "";
-    QTest::newRow("replace, remembered") << "replaceButton" << true << kConverted << "Complete" << "Replace";
-    QTest::newRow("skip, remembered") << "skipButton" << true << kEdited << "Complete" << "Skip";
+    QTest::newRow("replace") << "replaceButton" << false << kConverted << "Complete"
+                             << "";
+    QTest::newRow("skip existing") << "skipButton" << false << kEdited << "Complete"
+                                   << "";
+    QTest::newRow("cancel") << "cancelButton" << false << kEdited << "Nothing was converted"
+                            << "";
+    QTest::newRow("replace, remembered") << "replaceButton" << true << kConverted << "Complete"
+                                         << "Replace";
+    QTest::newRow("skip, remembered") << "skipButton" << true << kEdited << "Complete"
+                                      << "Skip";
   }
 
   void anExistingOutputAsksOncePerBatch() {
@@ -151,7 +155,8 @@ class ResultListTest : public QObject {
     QCOMPARE(rowStates(delegate), (QStringList{"written", "unchanged", "unchanged", "failed"}));
     QTreeWidget* list = delegate.resultListView();
     QCOMPARE(list->topLevelItem(0)->text(0), QString("good.smi"));
-    QVERIFY2(list->topLevelItem(0)->text(1).startsWith("good.srt (read as "), qPrintable(list->topLevelItem(0)->text(1)));
+    QVERIFY2(list->topLevelItem(0)->text(1).startsWith("good.srt (read as "),
+             qPrintable(list->topLevelItem(0)->text(1)));
     QCOMPARE(list->topLevelItem(1)->text(1), QString("unchanged (same format, no offset)"));
     QCOMPARE(list->topLevelItem(3)->text(1), QString("no subtitles found"));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 4 failed)"));
