@@ -308,17 +308,21 @@ std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_
 }
 
 std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece) {
-  // A candidate "start=<digits>" matches exactly when a ">" follows its
+  // A candidate "start = <digits>" matches exactly when a ">" follows its
   // digits; that ">" ends the tag and the content is everything behind it,
   // trimmed. When the last ">" of the piece lies before a candidate's digits
-  // end, no later candidate can match either.
+  // end, no later candidate can match either: the stretch from "start" to
+  // the digits holds no "s", so a later candidate begins behind them.
   const size_t lastClose = piece.rfind(u'>');
   if (lastClose == npos) return std::nullopt;
   for (size_t at = 0; at < lastClose; ++at) {
     if (!mayStartS(piece[at])) continue;
-    size_t value = matchFolded(piece, at, u"start=");
-    if (value == npos) continue;
-    if (value < piece.size() && (piece[value] == u'\'' || piece[value] == u'"') && isDigitAt(piece, value + 1)) ++value;
+    size_t key = matchFolded(piece, at, u"start");
+    if (key == npos) continue;
+    size_t value = skipSpaces(piece, key);
+    if (value >= piece.size() || piece[value] != u'=') continue;
+    value = skipSpaces(piece, value + 1);
+    if (value < piece.size() && (piece[value] == u'\'' || piece[value] == u'"')) value = skipSpaces(piece, value + 1);
     if (!isDigitAt(piece, value)) continue;
     size_t digitsEnd = value;
     while (isDigitAt(piece, digitsEnd)) digitsEnd = nextIndex(piece, digitsEnd);

@@ -65,7 +65,10 @@ struct SyncPoint {
   std::u16string_view content;  // group 2, trimmed
 };
 
-// The first match of samiSyncPattern in one piece, or nothing.
+// The first match of samiSyncPattern
+// "start\s*=\s*['"]?\s*(\d+)['"]?\s*[^>]*>\s*(.*)\s*" (case-insensitive,
+// dot-all) in one piece, or nothing. White space around "=" and inside the
+// quotes is what hand-edited files hold.
 std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece);
 
 }  // namespace subconv

@@ -33,7 +33,7 @@ PatternSet build() {
               u"(\\d{1,2}:\\d{1,2}:\\d{1,2}(?:[,.]\\d{1,3})?)(?:[\\t\\p{Zs}][^\\r\\n]*)?(?:\\r\\n|\\r|\\n|\\z)(.*)",
               dotAll),
       compile(u"\\s*<sync\\s+", caseless),
-      compile(u"start=['\"]?(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
+      compile(u"start\\s*=\\s*['\"]?\\s*(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
       compile(u"</?br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),

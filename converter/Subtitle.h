@@ -7,6 +7,8 @@
 
 #include <unicode/unistr.h>
 
+#include <optional>
+
 namespace subconv {
 
 class Subtitle {
@@ -24,8 +26,10 @@ class Subtitle {
   // every "<" that does not begin a style tag (<i>, <b>, <u>, <font ...> and
   // their end tags) are escaped.
   icu::UnicodeString sami() const;
-  // The text as plain lines: tags stripped, references decoded, white space
-  // folded and trimmed.
+  // The text as plain lines: each paragraph and line break a line, tags
+  // stripped, references decoded, white space folded and trimmed. Computed
+  // once per cue: the SAMI reader asks for it to tell blank blocks, and the
+  // SubRip writer again.
   icu::UnicodeString plain() const;
   // The stored text itself.
   const icu::UnicodeString& description() const { return text_; }
@@ -39,6 +43,7 @@ class Subtitle {
 
  private:
   icu::UnicodeString text_;
+  mutable std::optional<icu::UnicodeString> plain_;
 };
 
 }  // namespace subconv

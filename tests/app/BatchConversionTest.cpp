@@ -219,9 +219,9 @@ class BatchConversionTest : public QObject {
     configure(launched.delegate(), {"SAMI (smi)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"}, "0");
     launched.delegate().convertFiles({onDisk(path)});
     QVERIFY(waitForCompletion(launched.delegate()));
-    const QByteArray sami = files.read("film.smi").toLower();
-    QVERIFY2(sami.startsWith("<sami>"), sami.constData());
-    QVERIFY2(sami.contains("<sync start=1000>\n<p>hello\n<sync start=2000>\n"), sami.constData());
+    const QByteArray sami = files.read("film.smi");
+    QVERIFY2(sami.startsWith("<SAMI>"), sami.constData());
+    QVERIFY2(sami.contains("<SYNC Start=1000><P>Hello\n<SYNC Start=2000><P>&nbsp;\n"), sami.constData());
     QCOMPARE(files.read("film.srt"), kSubRip);
   }
 

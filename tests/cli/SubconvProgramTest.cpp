@@ -100,7 +100,7 @@ TEST(SubconvProgram, ConvertsKoreanSAMIToUTF8SubRipAndBack) {
   ProgramRun toSAMI = runProgram(folder, {"--to", "smi", "--output-encoding", "cp949", folder.file("film.srt")});
   ASSERT_EQ(toSAMI.exit, 0) << toSAMI.err;
   const std::string sami = folder.read("film.smi");
-  EXPECT_EQ(sami.rfind("<sami>\n<head>", 0), 0u) << sami;
+  EXPECT_EQ(sami.rfind("<SAMI>\n<HEAD>", 0), 0u) << sami;
   EXPECT_THAT(sami, ::testing::EndsWith(fixtures::koreanSAMIBodyFromSubRip()));
   EXPECT_EQ(sami.find(fixtures::kGaUTF8), std::string::npos);
 
@@ -152,6 +152,38 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   EXPECT_EQ(shifted.err, "");
   EXPECT_EQ(folder.read("cues.srt"),
             "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
+}
+
+// Mended: re-timing a SAMI file wrote it afresh, losing its title, style
+// sheet, classes, comments, encoding and byte-order mark. Now only the sync
+// times change; the output encoding and line ends asked for do not apply.
+TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
+  const struct {
+    const char* name;
+    vq::StringEncoding encoding;
+    std::string mark;
+  } cases[] = {
+      {"code page 949", vq::kEncodingDOSKorean, ""},
+      {"UTF-16LE with its mark", vq::kEncodingUTF16LE, "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    auto encode = [&](int shift) {
+      return c.mark + vq::encodeText(icu::UnicodeString::fromUTF8(fixtures::bilingualKoreanSAMI(shift)), c.encoding)
+                          .value_or("");
+    };
+    const std::string film = folder.write("film.smi", encode(0));
+    ProgramRun run = runProgram(
+        folder, {"--to", "smi", "--offset", "1.25", "--output-encoding", "utf-8", "--line-ending", "unix", film});
+    EXPECT_EQ(run.exit, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(folder.read("film.smi"), encode(1250)) << c.name;
+    EXPECT_EQ(folder.entryCount(), 1u) << c.name;  // nothing written beside it
+
+    ProgramRun piped = runProgram(folder, {"--to", "smi", "--offset", "-0.5", "-"}, film);
+    EXPECT_EQ(piped.exit, 0) << c.name << ": " << piped.err;
+    EXPECT_EQ(piped.out, encode(750)) << c.name;
+  }
 }
 
 TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
@@ -330,9 +362,9 @@ std::string utf16le(const std::string& utf8) {
 
 // fixtures::twoCueSubRip() as SAMI with Unix line ends.
 constexpr const char* kTwoCueSAMI =
-    "<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n--></style>\n"
-    "</head>\n<body>\n<sync start=1000>\n<p>One\n<sync start=2000>\n<sync start=3000>\n<p>Two\n<sync start=4500>\n"
-    "</body>\n</sami>";
+    "<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: center; "
+    "}\n--></STYLE>\n</HEAD>\n<BODY>\n<SYNC Start=1000><P>One\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=3000><P>Two\n"
+    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>";
 
 TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
   TemporaryFolder folder;
@@ -471,9 +503,11 @@ TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
   ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
-  const std::string shifted = folder.read("film.sami");
-  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
-  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+  // Only the sync times change.
+  std::string expected = fixtures::koreanSAMI();
+  expected.replace(expected.find("Start=1000"), 10, "Start=2000");
+  expected.replace(expected.find("Start=2500"), 10, "Start=3500");
+  EXPECT_EQ(folder.read("film.sami"), expected);
 }
 
 TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {

@@ -142,7 +142,7 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
       EXPECT_TRUE(folder.exists(c.output)) << c.input;
     }
   }
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<sami>\n");  // read as SubRip, written as SAMI
+  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI
   EXPECT_FALSE(folder.exists("g.srt"));
   EXPECT_FALSE(folder.exists("h.srt"));
 }

@@ -30,7 +30,7 @@ const std::vector<UnicodeString>& alphabet() {
         "a", "s", "y", "n", "c", "S", "Y", "N", "C", "=", "'", "\"", "1", "0", "_", "x",
         "\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\xA8", "\xC2\x85", "\xC5\xBF", "\xCC\x81",
         "\xF0\x9F\x98\x80", "\xEA\xB0\x80", "\xEF\xAC\x86", "\xEF\xAC\x85",
-        "art=", "ync ", "<br", "<sync ", "start=", "<!--", "-->", "</"};
+        "art=", "ync ", "<br", "<sync ", "start=", "<!--", "-->", "</", "start", " = ", "=\""};
     // clang-format on
     for (const char* s : kSymbols) out.push_back(UnicodeString::fromUTF8(s));
     return out;

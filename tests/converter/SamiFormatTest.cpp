@@ -39,19 +39,17 @@ TEST_F(SamiReader, MakesOneCuePerShownTextUntilTheNextSyncPoint) {
        "<SYNC Start=100><P>A\n<SYNC Start=200><P>B\n<SYNC Start=300>",
        {{0.1, 0.2, "<P>A"}, {0.2, 0.3, "<P>B"}}},
       {"same text twice is one cue", "<SYNC Start=100>A<SYNC Start=200>A<SYNC Start=300>", {{0.1, 0.3, "A"}}},
-      {"same text after an empty block goes on",
-       "<SYNC Start=100>A<SYNC Start=200><SYNC Start=300>A<SYNC Start=400>",
-       {{0.1, 0.4, "A"}}},
+      {"same plain text in other markup goes on",
+       "<SYNC Start=100><P Class=KRCC>A<SYNC Start=200><P>A <SYNC Start=300>",
+       {{0.1, 0.3, "<P Class=KRCC>A"}}},
       {"same text after other text is new",
        "<SYNC Start=100>A<SYNC Start=200>B<SYNC Start=300>A<SYNC Start=400>",
        {{0.1, 0.2, "A"}, {0.2, 0.3, "B"}, {0.3, 0.4, "A"}}},
-      {"markup-only block is a cue", "<SYNC Start=100><P Class=KRCC><SYNC Start=200>", {{0.1, 0.2, "<P Class=KRCC>"}}},
-      {"last sync point gives no cue", "<SYNC Start=100>A<SYNC Start=200>B", {{0.1, 0.2, "A"}}},
       {"case and quotes do not matter",
        "<sync start='100'>A<SyNc START=\"200\">B<SYNC sTaRt=300>",
        {{0.1, 0.2, "A"}, {0.2, 0.3, "B"}}},
       {"unreadable start keeps the text shown",
-       "<SYNC Start=100>A<SYNC Start = 150>X<SYNC Start=x>Y<SYNC Start=200>",
+       "<SYNC Start=100>A<SYNC Start=x>Y<SYNC Begin=150>Z<SYNC Start=200>",
        {{0.1, 0.2, "A"}}},
       {"comments are removed first",
        "<!-- <SYNC Start=50>hidden -->\n<SYNC Start=100>A<!--note-->B<SYNC Start=200>",
@@ -59,14 +57,103 @@ TEST_F(SamiReader, MakesOneCuePerShownTextUntilTheNextSyncPoint) {
       {"unclosed comment is read",
        "<SYNC Start=100>A<!-- <SYNC Start=200>B<SYNC Start=300>",
        {{0.1, 0.2, "A<!--"}, {0.2, 0.3, "B"}}},
-      {"times going back are kept",
-       "<SYNC Start=500>A<SYNC Start=900>B<SYNC Start=300>C<SYNC Start=400>",
-       {{0.5, 0.9, "A"}, {0.9, 0.3, "B"}, {0.3, 0.4, "C"}}},
-      {"a later start moves the last cue's end when times went back",
-       "<SYNC Start=500>A<SYNC Start=900><SYNC Start=300>B<SYNC Start=400>",
-       {{0.5, 0.4, "A"}, {0.3, 0.4, "B"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(cues(c.body), c.expected) << c.name;
+}
+
+// Mended: an empty block let the same text after it continue the earlier cue,
+// so our own SAMI of "X at 1-2 s, X at 20-21 s" read back as one cue of 20 s;
+// a block of markup only became a cue of its own.
+TEST_F(SamiReader, ABlankBlockEndsTheDisplay) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<CueView> expected;
+  } cases[] = {
+      {"empty block",
+       "<SYNC Start=1000>X<SYNC Start=2000><SYNC Start=20000>X<SYNC Start=21000>",
+       {{1, 2, "X"}, {20, 21, "X"}}},
+      {"no-break space",
+       "<SYNC Start=1000>X<SYNC Start=2000>&nbsp;<SYNC Start=3000>X<SYNC Start=4000>&nbsp;",
+       {{1, 2, "X"}, {3, 4, "X"}}},
+      {"paragraphs holding nothing",
+       "<SYNC Start=1000><P Class=KRCC>X<SYNC Start=2000><P Class=KRCC> <br> <SYNC Start=3000><P Class=KRCC>X"
+       "<SYNC Start=4000><P Class=KRCC>",
+       {{1, 2, "<P Class=KRCC>X"}, {3, 4, "<P Class=KRCC>X"}}},
+      {"references to spaces",
+       "<SYNC Start=1000>X<SYNC Start=2000>&#160;&#x3000;<SYNC Start=3000>X<SYNC Start=4000>",
+       {{1, 2, "X"}, {3, 4, "X"}}},
+      {"a tag that is no tag is text", "<SYNC Start=1000>&nbsp;<a<SYNC Start=2000>", {{1, 2, "&nbsp;<a"}}},
+      {"only blank blocks", "<SYNC Start=1000>&nbsp;<SYNC Start=2000><p>", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cues(c.body), c.expected) << c.name;
+}
+
+// Mended: sync points out of order gave cues ending before they start.
+TEST_F(SamiReader, SyncPointsAreTakenInTimeOrder) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<CueView> expected;
+  } cases[] = {
+      {"times going back",
+       "<SYNC Start=500>A<SYNC Start=900>B<SYNC Start=300>C<SYNC Start=400>",
+       {{0.3, 0.4, "C"}, {0.5, 0.9, "A"}, {0.9, 4.9, "B"}}},
+      {"a later cue listed first",
+       "<SYNC Start=5000>B<SYNC Start=6000>&nbsp;<SYNC Start=1000>A<SYNC Start=2000>&nbsp;",
+       {{1, 2, "A"}, {5, 6, "B"}}},
+      {"equal times keep their order",
+       "<SYNC Start=200>second<SYNC Start=100>first<SYNC Start=200>third<SYNC Start=300>",
+       {{0.1, 0.2, "first"}, {0.2, 0.3, "second\nthird"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cues(c.body), c.expected) << c.name;
+    for (const CueView& cue : cues(c.body)) EXPECT_LT(cue.start, cue.end) << c.name;
+  }
+}
+
+// Mended: the last sync point's text was dropped, the last line of a film.
+TEST_F(SamiReader, TheLastSyncPointsTextLastsFourSeconds) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<CueView> expected;
+  } cases[] = {
+      {"text", "<SYNC Start=100>A<SYNC Start=200>B", {{0.1, 0.2, "A"}, {0.2, 4.2, "B"}}},
+      {"the same text goes on", "<SYNC Start=100>A<SYNC Start=200>A", {{0.1, 4.2, "A"}}},
+      {"blank", "<SYNC Start=100>A<SYNC Start=200>&nbsp;</BODY></SAMI>", {{0.1, 0.2, "A"}}},
+      {"closing tags only", "<SYNC Start=100>A<SYNC Start=200></P></BODY></SAMI>", {{0.1, 0.2, "A"}}},
+      {"at the latest time", "<SYNC Start=100>A<SYNC Start=359999999>B", {{0.1, 359999.999, "A"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cues(c.body), c.expected) << c.name;
+}
+
+// Mended: "Start = 1000" was ignored and its text lost.
+TEST_F(SamiReader, ReadsWhiteSpaceAroundTheEqualsSignAndInsideQuotes) {
+  struct Case {
+    const char* tag;
+    double start;
+  } cases[] = {
+      {"<SYNC Start = 1000>", 1},     {"<SYNC Start= 1000>", 1},     {"<SYNC Start =1000>", 1},
+      {"<SYNC Start=\" 1000 \">", 1}, {"<SYNC Start = ' 1000'>", 1}, {"<SYNC\tSTART\t=\t\"1000\"\t>", 1},
+      {"<SYNC Start\n=\n1000>", 1},   {"<SYNC Start=\"\"1000>", -1}, {"<SYNC Start = x1000>", -1},
+      {"<SYNC Sta rt=1000>", -1},
+  };
+  for (const Case& c : cases) {
+    auto read = cues("<SYNC Start=500>A" + std::string(c.tag) + "B<SYNC Start=2000>");
+    if (c.start < 0) {
+      EXPECT_EQ(read, (std::vector<CueView>{{0.5, 2, "A"}})) << c.tag;
+    } else {
+      EXPECT_EQ(read, (std::vector<CueView>{{0.5, c.start, "A"}, {c.start, 2, "B"}})) << c.tag;
+    }
+  }
+}
+
+// Mended: a 300-digit start became an infinite time, written back as "inf".
+TEST_F(SamiReader, TimesAreBoundedAtTheLatestTime) {
+  auto read =
+      cues("<SYNC Start=100>A<SYNC Start=" + std::string(300, '9') + ">B<SYNC Start=" + std::string(30, '8') + ">C");
+  EXPECT_EQ(read, (std::vector<CueView>{{0.1, 359999.999, "A"}}));
 }
 
 // Mended: bilingual files give each language a sync tag of the same start;
@@ -78,9 +165,8 @@ TEST_F(SamiReader, SyncPointsSharingAStartFormOneBlock) {
       "<SYNC Start=2000><P Class=KRCC>&nbsp;\n"
       "<SYNC Start=2000><P Class=ENCC>&nbsp;\n"
       "<SYNC Start=3000>");
-  ASSERT_EQ(read.size(), 2u);
+  ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0], (CueView{1.0, 2.0, "<P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\n<P Class=ENCC>Hello"}));
-  EXPECT_EQ(read[1], (CueView{2.0, 3.0, "<P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;"}));
 }
 
 TEST_F(SamiReader, RefusesTextWithoutSyncTagsAndAcceptsOnesWithoutTimes) {
@@ -91,7 +177,22 @@ TEST_F(SamiReader, RefusesTextWithoutSyncTagsAndAcceptsOnesWithoutTimes) {
   EXPECT_TRUE(untimed.subtitles()->empty());
 }
 
-class SamiWriter : public JobTest {};
+class SamiWriter : public JobTest {
+ protected:
+  // The body of the SAMI written for `srt` (Unix line ends, UTF-8).
+  std::string body(const std::string& srt, double sync = 0) {
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    options.sync = sync;
+    auto result = convert("body.srt", srt, options);
+    EXPECT_EQ(result.status, SaveStatus::Written) << subconv::describeFailure(result.reason);
+    std::string document = folder.read("body.smi");
+    size_t from = document.find("<BODY>\n");
+    size_t to = document.find("</BODY>");
+    if (from == std::string::npos || to == std::string::npos) return document;
+    return document.substr(from + 7, to - from - 7);
+  }
+};
 
 TEST_F(SamiWriter, WritesHeaderSyncLinesEndMarkersAndClosing) {
   const std::string srt =
@@ -103,35 +204,121 @@ TEST_F(SamiWriter, WritesHeaderSyncLinesEndMarkersAndClosing) {
   auto result = convert("movie.srt", srt, options);
   ASSERT_EQ(result.status, SaveStatus::Written) << subconv::describeFailure(result.reason);
   EXPECT_EQ(result.outputPath, folder.file("movie.smi"));
+  // Upper-case tags: the desktop's type sniffing looks for "<SAMI>".
   EXPECT_EQ(folder.read("movie.smi"),
-            "<sami>\n<head>\n<title></title>\n<style><!--\np { font-family: sans-serif; text-align: center; }\n"
-            "--></style>\n</head>\n<body>\n"
-            "<sync start=1000>\n<p>One<br>\nline two\n"
-            "<sync start=2000>\n<p>Two\n"
-            "<sync start=3500>\n"
-            "<sync start=5000>\n<p>Three\n"
-            "<sync start=6000>\n</body>\n</sami>");
+            "<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\n"
+            "P { font-family: sans-serif; text-align: center; }\n--></STYLE>\n</HEAD>\n<BODY>\n"
+            "<SYNC Start=1000><P>One<br>\nline two\n"
+            "<SYNC Start=2000><P>Two\n"
+            "<SYNC Start=3500><P>&nbsp;\n"
+            "<SYNC Start=5000><P>Three\n"
+            "<SYNC Start=6000><P>&nbsp;\n</BODY>\n</SAMI>");
 }
 
-TEST_F(SamiWriter, KoreanInputGetsTheStyleClassAndRetimingReplacesTheInput) {
+// Mended: overlapping cues could not be shown, and unordered ones gave end
+// markers before their cue's start.
+TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
+  struct Case {
+    const char* name;
+    std::string srt;
+    double sync;
+    std::string body;
+  } cases[] = {
+      {"two speakers overlapping", "1\n00:00:01,000 --> 00:00:03,000\nA\n\n2\n00:00:02,000 --> 00:00:04,000\nB\n", 0,
+       "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>A\n<P>B\n<SYNC Start=3000><P>B\n<SYNC Start=4000><P>&nbsp;\n"},
+      {"one cue inside another", "1\n00:00:01,000 --> 00:00:05,000\nLong\n\n2\n00:00:02,000 --> 00:00:03,000\nShort\n",
+       0,
+       "<SYNC Start=1000><P>Long\n<SYNC Start=2000><P>Long\n<P>Short\n<SYNC Start=3000><P>Long\n"
+       "<SYNC Start=5000><P>&nbsp;\n"},
+      {"unordered cues", "1\n00:00:05,000 --> 00:00:06,000\nB\n\n2\n00:00:01,000 --> 00:00:02,000\nA\n", 0,
+       "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=5000><P>B\n<SYNC Start=6000><P>&nbsp;\n"},
+      {"same start: in list order", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:03,000\nB\n", 0,
+       "<SYNC Start=1000><P>A\n<P>B\n<SYNC Start=2000><P>B\n<SYNC Start=3000><P>&nbsp;\n"},
+      {"ending before starting or lasting no time: not shown",
+       "1\n00:00:05,000 --> 00:00:02,000\nBack\n\n2\n00:00:01,000 --> 00:00:01,000\nZero\n\n"
+       "3\n00:00:07,000 --> 00:00:08,000\nC\n",
+       0, "<SYNC Start=7000><P>C\n<SYNC Start=8000><P>&nbsp;\n"},
+      {"offset before the start pins at 0",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n", -2.5,
+       "<SYNC Start=500><P>B\n<SYNC Start=1500><P>&nbsp;\n"},
+      {"times bounded at 99:59:59.999", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 1e300, ""},
+      {"an end past the latest time", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359998.5,
+       "<SYNC Start=359999500><P>A\n<SYNC Start=359999999><P>&nbsp;\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.body.empty()) {
+      JobOptions options;
+      options.outputType = subconv::SubtitleTypeSAMI;
+      options.sync = c.sync;
+      auto result = convert("nothing.srt", c.srt, options);
+      EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles) << c.name;
+      EXPECT_FALSE(folder.exists("nothing.smi")) << c.name;
+      continue;
+    }
+    EXPECT_EQ(body(c.srt, c.sync), c.body) << c.name;
+  }
+}
+
+// Mended: a cue's unclosed "<", "<!--" or "<sync" took the next cues, or
+// the rest of the document, into a tag, a comment or a sync point of its own.
+TEST_F(SamiWriter, ACuesTextCannotReachIntoTheRestOfTheDocument) {
+  const std::string srt =
+      "1\n00:00:01,000 --> 00:00:03,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\nc> d\n\n"
+      "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
+      "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> <i>g</i>\n";
+  EXPECT_EQ(body(srt),
+            "<SYNC Start=1000><P>a &lt;b\n<SYNC Start=2000><P>a &lt;b\n<P>c> d\n<SYNC Start=3000><P>&nbsp;\n"
+            "<SYNC Start=4000><P>&lt;!-- e\n<SYNC Start=5000><P>&nbsp;\n<SYNC Start=6000><P>f -->\n"
+            "<SYNC Start=7000><P>&nbsp;\n<SYNC Start=8000><P>&lt;SYNC Start=5> <i>g</i>\n"
+            "<SYNC Start=9000><P>&nbsp;\n");
+  JobOptions options;
+  options.outputType = subconv::SubtitleTypeSubRip;
+  auto result = convert("back.smi", folder.read("body.smi"), options);
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("back.srt"),
+            "1\n00:00:01,000 --> 00:00:02,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\na <b\nc> d\n\n"
+            "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
+            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g");
+}
+
+TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
   // "가" in code page 949; detected automatically.
-  const std::string smi = "<SAMI><BODY><SYNC Start=100><P>\xB0\xA1<SYNC Start=200><P>&nbsp;<SYNC Start=300></SAMI>";
+  const std::string srt = "1\n00:00:00,100 --> 00:00:00,200\n\xB0\xA1\n\n2\n00:00:00,300 --> 00:00:00,400\nb\n";
   JobOptions options;
   options.outputType = subconv::SubtitleTypeSAMI;
   options.outputEncoding = 0;  // same as the input
   options.lineDelimiter = subconv::LineDelimiterTypeWindows;
+  auto result = convert("k.srt", srt, options);
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("k.smi"),
+            "<SAMI>\r\n<HEAD>\r\n<TITLE></TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"
+            "P { font-family: sans-serif; text-align: center; }\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n"
+            "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"
+            "<SYNC Start=100><P Class=KRCC>\xB0\xA1\r\n"
+            "<SYNC Start=200><P Class=KRCC>&nbsp;\r\n"
+            "<SYNC Start=300><P Class=KRCC>b\r\n"
+            "<SYNC Start=400><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>");
+}
+
+TEST_F(SamiWriter, RetimingASamiFileShiftsItsCues) {
+  // "가" in code page 949.
+  const std::string smi = "<SAMI><BODY><SYNC Start=100><P>\xB0\xA1<SYNC Start=200><P>&nbsp;<SYNC Start=300>b</SAMI>";
+  JobOptions options;
+  options.outputType = subconv::SubtitleTypeSAMI;
+  options.outputEncoding = 0;
   options.sync = 0.1;
   auto result = convert("k.smi", smi, options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("k.smi"));
-  EXPECT_EQ(folder.read("k.smi"),
-            "<sami>\r\n<head>\r\n<title></title>\r\n<style><!--\r\np { font-family: sans-serif; text-align: center; "
-            "}\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n--></style>\r\n</head>\r\n<body>\r\n"
-            "<sync start=200>\r\n<p class=KRCC><P>\xB0\xA1\r\n"
-            "<sync start=300>\r\n<p class=KRCC><P>&nbsp;\r\n"
-            "<sync start=400>\r\n</body>\r\n</sami>");
+  auto reread = job("again.smi", folder.read("k.smi"));
+  ASSERT_TRUE(reread.subtitles());
+  ASSERT_EQ(reread.subtitles()->size(), 2u);
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].start(0), 0.2);
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[0].end(0), 0.3);
+  EXPECT_EQ(vq::toUTF8((*reread.subtitles())[0].plain()), "\xEA\xB0\x80");
+  EXPECT_DOUBLE_EQ((*reread.subtitles())[1].start(0), 0.4);
+  EXPECT_EQ(vq::toUTF8((*reread.subtitles())[1].plain()), "b");
 }
-
 TEST_F(SamiWriter, SameFormatWithoutOffsetWritesNothing) {
   const std::string smi = "<SAMI><SYNC Start=100>A<SYNC Start=200></SAMI>";
   JobOptions options;
@@ -150,7 +337,7 @@ TEST_F(SamiWriter, SamiExtensionGetsANewFileBeside) {
   auto result = convert("film.sami", "<SYNC Start=100>A<SYNC Start=200>", options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("film.smi"));
-  EXPECT_NE(folder.read("film.smi").find("<sync start=50>\n<p>A\n<sync start=150>"), std::string::npos);
+  EXPECT_NE(folder.read("film.smi").find("<SYNC Start=50>"), std::string::npos);
 }
 
 TEST_F(SamiWriter, NoCueMeansNoFileAndAClearReason) {

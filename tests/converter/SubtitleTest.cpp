@@ -77,6 +77,7 @@ TEST(SubtitlePlain, StripsTagsDecodesReferencesAndFoldsSpace) {
       {"a&#x3000;&#12288;b", "a b"},
       {"<br/>x<BR />y<Br>", "x\ny"},
       {"<p>", ""},
+      {"<P Class=KRCC>Line one\n<P Class=ENCC>Line two", "Line one\nLine two"},
       {"", ""},
       {"a <b", "a <b"},    // a tag that never closes stays
       {"1 < 2", "1 < 2"},  // not a tag: "<" before a space
@@ -101,6 +102,23 @@ TEST(SubtitlePlain, UndefinedEntitiesAndBareAmpersandsNoLongerTruncate) {
       {"&#65;&#x41;&#X41;", "AAA"},
       {"&unknown; &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &#xZZ; &#0; &#xD800; &#1114112;"},
       {"a\rb", "a\nb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
+}
+
+// Mended: the paragraphs of one block were glued into one line.
+TEST(SubtitlePlain, EachParagraphIsALine) {
+  struct Case {
+    const char* markup;
+    const char* plain;
+  } cases[] = {
+      {"<P Class=ENCC>Hello<P Class=KRCC>\xEC\x95\x88\xEB\x85\x95", "Hello\n\xEC\x95\x88\xEB\x85\x95"},
+      {"<p>one</p><p>two</p>", "one\ntwo"},
+      {"<P>a<br><P>b", "a\nb"},
+      {"<P/>a<P\tclass=x>b", "a\nb"},
+      {"<P Class=KRCC>&nbsp;<P Class=ENCC>&nbsp;", ""},
+      {"a<pre>b<param>c", "abc"},  // other tags starting with "p" are not paragraphs
+      {"a <p b", "a <p b"},        // an unclosed "<p" stays text, as other tags do
   };
   for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
 }

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The SAMI reader of the conversion job.
+
+#include "converter/LinearScans.h"
+#include "converter/SamiTime.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+struct SyncBlock {
+  double time;
+  std::u16string_view content;  // a view into the document
+};
+
+bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// The last block without the document's closing tags ("</BODY></SAMI>"),
+// which are no text of the film's last line.
+std::u16string_view withoutDocumentEnd(std::u16string_view content) {
+  for (size_t at = content.find(u"</"); at != std::u16string_view::npos; at = content.find(u"</", at + 1)) {
+    std::u16string_view name = content.substr(at + 2, 4);
+    if (name.size() < 4) break;
+    bool body = isASCIILetter(name[0], u'b') && isASCIILetter(name[1], u'o') && isASCIILetter(name[2], u'd') &&
+                isASCIILetter(name[3], u'y');
+    bool sami = isASCIILetter(name[0], u's') && isASCIILetter(name[1], u'a') && isASCIILetter(name[2], u'm') &&
+                isASCIILetter(name[3], u'i');
+    if (body || sami) return vq::trimmedView(content.substr(0, at));
+  }
+  return content;
+}
+
+bool isWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Whether the block is blank at a glance: nothing but tags, ASCII white space
+// and "&nbsp;", as end markers are written. Every one of those goes from the
+// plain text, so true means blank; false means the plain text must tell.
+// Most films clear every line this way, and a cue per marker just to find
+// its empty plain text would cost a tenth of the whole job.
+bool isPlainlyBlank(std::u16string_view markup) {
+  for (size_t at = 0; at < markup.size();) {
+    char16_t c = markup[at];
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      ++at;
+    } else if (c == u'&' && markup.substr(at, 6) == u"&nbsp;") {
+      at += 6;
+    } else if (c == u'<') {
+      size_t name = at + 1 < markup.size() && markup[at + 1] == u'/' ? at + 2 : at + 1;
+      if (name >= markup.size() || !isWordStart(markup[name])) return false;
+      size_t close = markup.find(u'>', name);
+      if (close == std::u16string_view::npos) return false;
+      at = close + 1;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
+  std::u16string withoutComments;
+  std::u16string_view document = vq::view(text);
+  if (document.find(u"<!--") != std::u16string_view::npos) {
+    withoutComments = document;
+    removeComments(withoutComments);
+    document = withoutComments;
+  }
+  auto pieces = splitAtSyncTags(document);
+  if (!pieces || pieces->size() < 2) return false;
+
+  inputType_ = SubtitleTypeSAMI;
+  std::vector<SyncBlock> blocks;
+  blocks.reserve(pieces->size());
+  for (std::u16string_view piece : *pieces) {
+    // A piece without a readable start leaves the text before it shown.
+    if (std::optional<SyncPoint> point = firstSyncPoint(piece))
+      blocks.push_back({samiSecondsFromDigits(point->digits), point->content});
+  }
+  // Files edited by hand list sync points out of order; the display follows
+  // the times. Equal times keep their order: bilingual files give each
+  // language its own sync point, and the first language comes first.
+  auto earlier = [](const SyncBlock& a, const SyncBlock& b) { return a.time < b.time; };
+  if (!std::is_sorted(blocks.begin(), blocks.end(), earlier)) std::stable_sort(blocks.begin(), blocks.end(), earlier);
+
+  std::vector<Subtitle> cues;
+  // The cue whose text the previous block showed; none after a blank block,
+  // which ends the display, so that the same text after it is a new cue.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t shown = kNone;
+  auto settle = [&](double start, double end, std::u16string_view markup) {
+    if (end <= start || isPlainlyBlank(markup)) {
+      shown = kNone;
+      return;
+    }
+    Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup));
+    if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
+      shown = kNone;
+    } else if (shown != kNone && cues[shown].plain() == cue.plain()) {
+      cues[shown].storedEnd = end;  // the same text goes on being shown
+    } else {
+      cues.push_back(std::move(cue));
+      shown = cues.size() - 1;
+    }
+  };
+
+  std::u16string joined;
+  for (size_t i = 0; i < blocks.size();) {
+    // Sync points sharing one start are shown together: one block, one
+    // language a line.
+    std::u16string_view markup = blocks[i].content;
+    size_t next = i + 1;
+    for (; next < blocks.size() && blocks[next].time == blocks[i].time; ++next) {
+      std::u16string_view more = blocks[next].content;
+      if (more.empty()) continue;
+      if (markup.empty()) {
+        markup = more;
+        continue;
+      }
+      if (markup.data() != joined.data()) joined = markup;
+      joined.append(u"\n").append(more);
+      markup = joined;
+    }
+    // Nothing ends the last block but the film: it gets a fixed length.
+    double end = next < blocks.size()
+                     ? blocks[next].time
+                     : std::min(blocks[i].time + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
+    settle(blocks[i].time, end, next < blocks.size() ? markup : withoutDocumentEnd(markup));
+    i = next;
+  }
+  subtitles_ = std::move(cues);
+  return true;
+}
+
+}  // namespace subconv

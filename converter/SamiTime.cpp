@@ -1,0 +1,39 @@
+#include "converter/SamiTime.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace subconv {
+
+double samiSecondsFromDigits(std::u16string_view digits) {
+  long long value = 0;
+  for (size_t i = 0; i < digits.size() && value <= kLatestSamiMilliseconds;) {
+    UChar32 c;
+    U16_NEXT(digits.data(), i, digits.size(), c);
+    value = value * 10 + (c < 0x80 ? c - u'0' : u_charDigitValue(c));
+  }
+  return static_cast<double>(std::min(value, kLatestSamiMilliseconds)) / 1000.0;
+}
+
+long long samiMilliseconds(double seconds) {
+  double milliseconds = std::nearbyint(seconds * 1000.0);
+  if (!(milliseconds > 0)) return 0;  // NaN included
+  if (milliseconds >= static_cast<double>(kLatestSamiMilliseconds)) return kLatestSamiMilliseconds;
+  return static_cast<long long>(milliseconds);
+}
+
+void appendDecimal(std::u16string& out, long long milliseconds) {
+  char16_t buffer[24];
+  char16_t* end = buffer + 24;
+  char16_t* p = end;
+  do {
+    *--p = static_cast<char16_t>(u'0' + milliseconds % 10);
+    milliseconds /= 10;
+  } while (milliseconds > 0);
+  out.append(p, static_cast<size_t>(end - p));
+}
+
+}  // namespace subconv

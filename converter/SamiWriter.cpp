@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The SAMI writer of the conversion job.
+
+#include "converter/SamiTime.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
+
+// One cue as the time line sees it: whole milliseconds, as written.
+struct Span {
+  long long start;
+  long long end;
+  const Subtitle* cue;
+};
+
+// Whether the cue's SAMI rendering reads as a blank block ("<i></i>" of a
+// SubRip cue does): written, it would show nothing and end no display.
+bool showsNothing(const Subtitle& cue) {
+  if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
+  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
+}
+
+bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
+
+// Appends a cue's markup as one paragraph that cannot reach into the rest of
+// the document: a "<" that no ">" of the same cue closes would make a tag of
+// the next cues, a "<!--" would hide sync points up to some later "-->", and a
+// "<sync" would start one; each such "<" is written as "&lt;", which reads
+// back as the same text.
+void appendParagraph(std::u16string& out, std::u16string_view markup) {
+  const size_t lastClose = markup.rfind(u'>');
+  size_t copied = 0;
+  for (size_t at = markup.find(u'<'); at != std::u16string_view::npos; at = markup.find(u'<', at + 1)) {
+    std::u16string_view after = markup.substr(at + 1);
+    bool comment = after.starts_with(u"!--");
+    bool sync = after.size() >= 4 && (isASCIILetter(after[0], u's') || after[0] == 0x017F) &&
+                isASCIILetter(after[1], u'y') && isASCIILetter(after[2], u'n') && isASCIILetter(after[3], u'c');
+    if (!comment && !sync && lastClose != std::u16string_view::npos && lastClose > at) continue;
+    out.append(markup.substr(copied, at - copied)).append(u"&lt;");
+    copied = at + 1;
+  }
+  out.append(markup.substr(copied));
+}
+
+void appendSyncTag(std::u16string& out, long long milliseconds) {
+  out.append(u"<SYNC Start=");
+  appendDecimal(out, milliseconds);
+  out.push_back(u'>');
+}
+
+}  // namespace
+
+SaveResult SubtitleConverter::saveSAMI() {
+  // A cue that ends before it starts, or lasts no whole millisecond, cannot be
+  // shown; neither can one without text.
+  std::vector<Span> spans;
+  spans.reserve(subtitles_->size());
+  for (const Subtitle& cue : *subtitles_) {
+    Span span{samiMilliseconds(cue.start(sync_)), samiMilliseconds(cue.end(sync_)), &cue};
+    if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
+  }
+  if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
+  if (!std::is_sorted(spans.begin(), spans.end(), earlier)) std::stable_sort(spans.begin(), spans.end(), earlier);
+
+  const bool korean = isKorean(inputEncoding_);
+  // Upper-case tags, as the files of other tools have them: desktops tell a
+  // SAMI file by "<SAMI>" at its start.
+  std::u16string document =
+      u"<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: "
+      u"center; }\n";
+  if (korean) document.append(u".KRCC { Name: Korean; lang: ko-KR; }\n");
+  document.append(u"--></STYLE>\n</HEAD>\n<BODY>\n");
+  const std::u16string_view opener = korean ? u"<P Class=KRCC>" : u"<P>";
+
+  // A SAMI document is one time line: each sync point replaces what is shown.
+  // Every moment where a cue starts or ends gets a sync point showing the cues
+  // active from then on, in the order they started, one paragraph each, or a
+  // blank one when none is; overlapping and unordered cues are all shown.
+  std::vector<long long> ends;
+  ends.reserve(spans.size());
+  for (const Span& span : spans) ends.push_back(span.end);
+  std::sort(ends.begin(), ends.end());
+
+  std::vector<const Span*> active;
+  size_t nextStart = 0;
+  size_t nextEnd = 0;
+  while (nextStart < spans.size() || nextEnd < ends.size()) {
+    long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
+    while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
+    std::erase_if(active, [moment](const Span* span) { return span->end <= moment; });
+    for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart)
+      active.push_back(&spans[nextStart]);
+
+    appendSyncTag(document, moment);
+    if (active.empty()) {
+      document.append(opener).append(u"&nbsp;\n");
+      continue;
+    }
+    for (size_t i = 0; i < active.size(); ++i) {
+      if (i > 0) document.push_back(u'\n');
+      document.append(opener);
+      appendParagraph(document, vq::view(active[i]->cue->sami()));
+    }
+    document.push_back(u'\n');
+  }
+  document.append(u"</BODY>\n</SAMI>");
+  return writeDocument(vq::trimmedView(document), ".smi");
+}
+
+}  // namespace subconv
