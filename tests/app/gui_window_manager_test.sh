@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a window manager on a virtual display: a batch with
 # one failure, a second launch that raises the minimised window and converts
-# there, and Alt+F4 that quits the program and saves its choices. Saves a
+# there a file whose name is not UTF-8, and Alt+F4 that quits the program and saves its choices. Saves a
 # screenshot of the window after the batch.
 #   gui_window_manager_test.sh BINARY SCREENSHOT.png [LOCALE]
 set -euo pipefail
@@ -45,7 +45,9 @@ within xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
 mkdir -p "$work/config" "$work/runtime" "$work/films"
 chmod 700 "$work/runtime"
 printf '<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n' >"$work/films/film.smi"
-cp "$work/films/film.smi" "$work/films/later.smi"
+# "한글" in code page 949: a name that is not UTF-8, as unzip leaves Windows archives.
+later=$work/films/$'\xc7\xd1\xb1\xdb'
+cp "$work/films/film.smi" "$later.smi"
 : >"$work/films/empty.smi"
 # exec: in the background, $! is then the program itself.
 launch() {
@@ -71,10 +73,11 @@ mkdir -p "$(dirname "$screenshot")"
 import -window "$window" "$screenshot"
 echo "screenshot $screenshot ($(identify -format '%wx%h' "$screenshot"), $language)"
 
-# Handed to the minimised window, a file brings it back to the front.
+# Handed to the minimised window, a file brings it back to the front; its
+# name reaches the running window byte for byte.
 xdotool windowminimize --sync "$window"
-(launch "$work/films/later.smi") 2>>"$work/stderr" || fail "the second launch failed: $(cat "$work/stderr")"
-within test -s "$work/films/later.srt" || fail "the running window did not convert the handed-over file"
+(launch "$later.smi") 2>>"$work/stderr" || fail "the second launch failed: $(cat "$work/stderr")"
+within test -s "$later.srt" || fail "the running window did not convert the handed-over file"
 within sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $window ]" || fail "the window was not raised and activated"
 kill -0 "$pid" 2>/dev/null || fail "the first program ended"
 
