@@ -551,16 +551,8 @@
         <translation>결과</translation>
     </message>
     <message>
-        <source>Only &amp;failures</source>
-        <translation>실패만 보기(&amp;F)</translation>
-    </message>
-    <message>
         <source>&amp;Copy Failures</source>
         <translation>실패 목록 복사(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Show in &amp;Folder</source>
-        <translation>폴더에서 보기(&amp;S)</translation>
     </message>
     <message>
         <source>Seconds added to every subtitle time, such as 1.5, -2, 1:30 or 01:02:03,500; negative values make subtitles appear earlier</source>
@@ -585,6 +577,14 @@
     <message>
         <source>&amp;About subconv</source>
         <translation>subconv 정보(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Only failures</source>
+        <translation>실패만 보기(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Show in Fol&amp;der</source>
+        <translation>폴더에서 보기(&amp;D)</translation>
     </message>
 </context>
 </TS>

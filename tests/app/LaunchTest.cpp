@@ -99,6 +99,9 @@ class LaunchTest : public QObject {
     QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
     QVERIFY(!delegate.progressIndicator()->accessibleName().isEmpty());
     QVERIFY(!delegate.resultListView()->accessibleName().isEmpty());
+    // No two controls answer the same Alt+letter.
+    const QStringList duplicates = subconv::app::test::duplicateMnemonics(launched.window());
+    QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join("; ")));
   }
 
   void encodingPopUpsShowTheCommonOnesFirstThenAllInCodeValueOrder() {

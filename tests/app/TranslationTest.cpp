@@ -213,6 +213,8 @@ class TranslationTest : public QObject {
       if (english.match(menu->title()).hasMatch()) found << menu->objectName() + ": " + menu->title();
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
+    const QStringList duplicates = subconv::app::test::duplicateMnemonics(launched.window());
+    QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join("; ")));
   }
 };
 
