@@ -727,22 +727,27 @@ void AppDelegate::runNextTask() {
   _pendingTasks.pop_front();
   if (_pendingTasks.empty()) _taskTimer->stop();
 
-  FileResult& row = _results[task.row];
-  const PlannedFile& planned = row.plan->files()[row.planIndex];
-  if (_cancelled) {
-    row.state = FileResult::State::Cancelled;
-  } else {
+  // The job may start another batch that joins this one and so grows
+  // _results: nothing here refers into it across the job.
+  const FilePath input = _results[task.row].input;
+  const std::shared_ptr<const BatchPlan> plan = _results[task.row].plan;
+  const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
+  FileResult::State state = FileResult::State::Cancelled;
+  SaveResult result;
+  if (!_cancelled) {
     // A file the plan refuses (its output would replace another input of
     // the batch, say) is not converted at all.
     if (planned.refusal) {
-      row.result = *planned.refusal;
+      result = *planned.refusal;
     } else if (_runner) {
-      row.result = _runner(row.input, task.arguments);
+      result = _runner(input, task.arguments);
     } else {
-      row.result = runPlannedJob(planned, task.arguments);
+      result = runPlannedJob(planned, task.arguments);
     }
-    row.state = FileResult::State::Done;
+    state = FileResult::State::Done;
   }
+  _results[task.row].state = state;
+  _results[task.row].result = std::move(result);
   finishRow(task.row);
 }
 

@@ -15,6 +15,10 @@ binary=$1
 screenshot=$2
 language=${3:-C.UTF-8}
 
+# Under LeakSanitizer the program ends normally here, so leaks of system
+# libraries would count against it.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 work=$(mktemp -d)
 pid=
 wm=
@@ -93,7 +97,7 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the program runs on with its window closed"
 wait "$pid" || status=$?
 pid=
-[ "$status" -eq 0 ] || fail "ended with status $status"
+[ "$status" -eq 0 ] || fail "ended with status $status: $(tail -c 3000 "$work/stderr")"
 settings=$(find "$work/config" -name '*.conf' -print -quit)
 [ -n "$settings" ] && grep -q '^OutputType=' "$settings" || fail "the choices were not saved"
 echo "gui_window_manager_test: ok ($language)"
