@@ -40,14 +40,16 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
 
 SaveResult SubtitleConverter::render(std::string& document) {
   document.clear();
-  // The writers end in writeDocument(), which hands the bytes over while
-  // this is set; reset on every way out.
+  // The writers append their bytes here while this is set; reset on every
+  // way out.
   struct Target {
     std::string*& slot;
     ~Target() { slot = nullptr; }
   } target{renderTarget_};
   renderTarget_ = &document;
   SaveResult result = save();
+  // A writer that failed part way may have left some bytes.
+  if (result.status != SaveStatus::Written) document.clear();
   result.outputPath.clear();
   return result;
 }

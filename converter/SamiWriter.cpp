@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI writer of the conversion job.
 
+#include "converter/DocumentOutput.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
@@ -69,6 +70,9 @@ SaveResult SubtitleConverter::saveSAMI() {
   auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
   if (!std::is_sorted(spans.begin(), spans.end(), earlier)) std::stable_sort(spans.begin(), spans.end(), earlier);
 
+  const std::string path = outputPath(SubtitleTypeSAMI);
+  DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+                        renderTarget_);
   const bool korean = isKorean(inputEncoding_);
   // Upper-case tags, as the files of other tools have them: desktops tell a
   // SAMI file by "<SAMI>" at its start.
@@ -77,6 +81,8 @@ SaveResult SubtitleConverter::saveSAMI() {
       u"center; }\n";
   if (korean) document.append(u".KRCC { Name: Korean; lang: ko-KR; }\n");
   document.append(u"--></STYLE>\n</HEAD>\n<BODY>\n");
+  // Written out a piece at a time: the whole document is never held.
+  document.reserve(DocumentOutput::kPieceUnits * 2);
   const std::u16string_view opener = korean ? u"<P Class=KRCC>" : u"<P>";
 
   // A SAMI document is one time line: each sync point replaces what is shown.
@@ -98,6 +104,7 @@ SaveResult SubtitleConverter::saveSAMI() {
     for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart)
       active.push_back(&spans[nextStart]);
 
+    if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
     appendSyncTag(document, moment);
     if (active.empty()) {
       document.append(opener).append(u"&nbsp;\n");
@@ -111,7 +118,8 @@ SaveResult SubtitleConverter::saveSAMI() {
     document.push_back(u'\n');
   }
   document.append(u"</BODY>\n</SAMI>");
-  return writeDocument(vq::trimmedView(document), ".smi");
+  output.take(document);
+  return finishOutput(output, path);
 }
 
 }  // namespace subconv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SubRip reader and writer of the conversion job.
 
+#include "converter/DocumentOutput.h"
 #include "converter/LinearScans.h"
 #include "converter/SubRipBlocks.h"
 #include "converter/SubRipTime.h"
@@ -59,13 +60,12 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
 }
 
 SaveResult SubtitleConverter::saveSubRip() {
+  const std::string path = outputPath(SubtitleTypeSubRip);
+  DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+                        renderTarget_);
+  // Written out a piece at a time: the whole document is never held.
   std::u16string document;
-  // Room for every cue at once (a rendering is never longer than its
-  // markup): growing by doubling would copy the document and hold it twice.
-  // Room that is never written is never touched either.
-  size_t room = 0;
-  for (const Subtitle& cue : *subtitles_) room += static_cast<size_t>(cue.text().length()) + 48;
-  document.reserve(room);
+  document.reserve(DocumentOutput::kPieceUnits * 2);
   int counter = 0;
   for (const Subtitle& cue : *subtitles_) {
     icu::UnicodeString text = cue.plain();
@@ -77,6 +77,9 @@ SaveResult SubtitleConverter::saveSubRip() {
       result.reason = FailureReason::TimeOutOfRange;
       return result;
     }
+    // Blocks are separated, not ended, by a blank line: the file ends with
+    // the last line of text.
+    if (counter > 0) document.append(u"\n\n");
     ++counter;
     for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
     document.push_back(u'\n');
@@ -84,7 +87,8 @@ SaveResult SubtitleConverter::saveSubRip() {
     document.append(u" --> ");
     appendSubRipTime(document, end);
     document.push_back(u'\n');
-    document.append(vq::view(text)).append(u"\n\n");
+    document.append(vq::view(text));
+    if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
   }
   // Never replace a file with an empty document.
   if (counter == 0) {
@@ -92,7 +96,8 @@ SaveResult SubtitleConverter::saveSubRip() {
     result.reason = FailureReason::NoSubtitles;
     return result;
   }
-  return writeDocument(vq::trimmedView(document), ".srt");
+  output.take(document);
+  return finishOutput(output, path);
 }
 
 }  // namespace subconv

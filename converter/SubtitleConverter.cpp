@@ -1,5 +1,6 @@
 #include "converter/SubtitleConverter.h"
 
+#include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/SamiRetiming.h"
@@ -11,8 +12,6 @@
 
 #include <unicode/regex.h>
 
-#include <cstring>
-
 namespace subconv {
 namespace {
 
@@ -22,21 +21,6 @@ SubtitleType formatOfExtension(const std::string& path) {
   if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
   if (extension == "srt") return SubtitleTypeSubRip;
   return SubtitleTypeNone;
-}
-
-// `text` in `encoding`, with a byte-order mark exactly when `withMark`: the
-// encoder marks UTF-16 and UTF-32 on its own, which a re-timed file that had
-// no mark must not gain.
-std::optional<std::string> encodeWithMark(const icu::UnicodeString& text, StringEncoding encoding, bool withMark) {
-  std::optional<std::string> body = vq::encodeText(text, encoding);
-  if (!body) return std::nullopt;
-  const std::optional<std::string> addedMark = vq::encodeText(icu::UnicodeString(), encoding);
-  const bool textStartsWithMark = text.length() > 0 && text.charAt(0) == 0xFEFF;
-  if (addedMark && !addedMark->empty() && !textStartsWithMark) body->erase(0, addedMark->size());
-  if (!withMark) return body;
-  std::optional<std::string> mark = vq::encodeText(icu::UnicodeString(static_cast<UChar>(0xFEFF)), encoding);
-  if (!mark) return std::nullopt;
-  return *mark + *body;
 }
 
 FailureReason readFailure(vq::ReadProblem problem) {
@@ -168,11 +152,12 @@ SaveResult SubtitleConverter::saveRetimedSubRip() {
     result.reason = FailureReason::TimeOutOfRange;
     return result;
   }
-  // A read-only alias: the document is not copied again.
-  const icu::UnicodeString text(false, document->data(), static_cast<int32_t>(document->size()));
   // In place unless the batch named another path (an output folder).
   const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
-  return writeEncoded(path, encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
+  writeInputMark(output);
+  output.take(*document);
+  return finishOutput(output, path);
 }
 
 void SubtitleConverter::setOutputPath(SubtitleType format, std::string path) {
@@ -190,45 +175,46 @@ SaveResult SubtitleConverter::saveRetimedSAMI() {
   // Times are bounded as the writer bounds them, so this never fails. The
   // output goes where the writer's would: the path the batch named, else
   // the input's name with ".smi".
-  const std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
-  const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  return writeEncoded(outputPath(SubtitleTypeSAMI), encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+  std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
+  const std::string path = outputPath(SubtitleTypeSAMI);
+  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
+  writeInputMark(output);
+  output.take(document);
+  return finishOutput(output, path);
 }
 
-SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
-  std::u16string windows;
-  if (lineDelimiterType_ == LineDelimiterTypeWindows) {
-    windows.reserve(document.size() + document.size() / 16);
-    for (char16_t c : document) {
-      if (c == u'\n') windows.push_back(u'\r');
-      windows.push_back(c);
-    }
-    document = windows;
+void SubtitleConverter::writeInputMark(DocumentOutput& output) const {
+  // A re-timed file has a byte-order mark exactly when its input had one.
+  if (!inputByteOrderMark_) return;
+  std::optional<std::string> mark = vq::encodeText(icu::UnicodeString(static_cast<UChar>(0xFEFF)), inputEncoding_);
+  if (mark) {
+    output.writeBytes(*mark);
+  } else {
+    output.refuse();
   }
-  // A read-only alias: the document is not copied again.
-  const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  const SubtitleType format = std::strcmp(extension, ".smi") == 0 ? SubtitleTypeSAMI : SubtitleTypeSubRip;
-  return writeEncoded(outputPath(format), vq::encodeText(text, outputEncoding_));
 }
 
-SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optional<std::string> bytes) {
+std::string SubtitleConverter::fileToWrite(const std::string& path) const {
+  // A document read from memory has no file to write beside.
+  return inputPath_.empty() ? std::string() : path;
+}
+
+SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::string& path) {
   SaveResult result;
   result.outputPath = path;
   vq::WriteOutcome outcome;
-  if (!bytes) {
+  if (!output.finishEncoding()) {
     result.reason = FailureReason::NotRepresentable;
     outcome.error = describeFailure(result.reason);
   } else if (renderTarget_) {
-    *renderTarget_ = std::move(*bytes);
     result.status = SaveStatus::Written;
     return result;
-  } else if (inputPath_.empty()) {
-    // A document read from memory has no file to write beside.
+  } else if (!output.hasFile()) {
     result.outputPath.clear();
     result.reason = FailureReason::CannotWrite;
     result.detail = outcome.error = "the document was read from memory and has no file; render() it instead";
   } else {
-    outcome = vq::writeFileAtomically(result.outputPath, *bytes);
+    outcome = output.commit();
     if (outcome.ok) {
       result.status = SaveStatus::Written;
       return result;

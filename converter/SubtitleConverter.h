@@ -19,6 +19,8 @@
 
 namespace subconv {
 
+class DocumentOutput;
+
 class SubtitleConverter {
  public:
   // Reads and decodes `path` at once. inputEncoding 0 detects the encoding;
@@ -90,8 +92,12 @@ class SubtitleConverter {
   SaveResult saveRetimedSubRip();
   SaveResult saveRetimedSAMI();
 
-  SaveResult writeDocument(std::u16string_view document, const char* extension);
-  SaveResult writeEncoded(const std::string& path, std::optional<std::string> bytes);
+  // Where a writer's output goes: `path`, or no file for a job read from
+  // memory. The writers stream into a DocumentOutput and end with
+  // finishOutput(), which puts the file in place or tells why not.
+  std::string fileToWrite(const std::string& path) const;
+  void writeInputMark(DocumentOutput& output) const;
+  SaveResult finishOutput(DocumentOutput& output, const std::string& path);
 
   double sync_;
   StringEncoding inputEncoding_;
@@ -113,7 +119,7 @@ class SubtitleConverter {
   std::size_t skippedBlocks_ = 0;
   std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
-  std::string* renderTarget_ = nullptr;  // set while render() runs: writeDocument() fills it instead of a file
+  std::string* renderTarget_ = nullptr;  // set while render() runs: the writers fill it instead of a file
 };
 
 }  // namespace subconv

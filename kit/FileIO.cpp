@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -173,73 +174,129 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit) {
 
 std::optional<std::string> readFileBytes(const std::string& path) { return readRegularFile(path).bytes; }
 
-WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes) {
-  mode_t mode = 0666 & ~processUmask();
+struct AtomicFileWriter::State {
+  std::string path;
   struct stat existing {};
+  bool present = false;
+  bool replacingFile = false;
+  mode_t mode = 0;
+  Temporary temporary;
+  std::optional<WriteOutcome> failure;  // the first failure; the temporary file is gone by then
+  bool committed = false;
+
+  void abandon(WriteOutcome outcome) {
+    ::close(temporary.fd);
+    ::unlink(temporary.path.c_str());
+    temporary.fd = -1;
+    temporary.listing.reset();
+    failure = std::move(outcome);
+  }
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : state_(new State) {
+  State& s = *state_;
+  s.path = path;
+  s.mode = 0666 & ~processUmask();
   // lstat: a link is judged as itself, since the rename replaces the link.
-  const bool present = ::lstat(path.c_str(), &existing) == 0;
-  const bool replacingFile = present && S_ISREG(existing.st_mode);
-  if (present && S_ISDIR(existing.st_mode)) return failure(path, EISDIR);
-  if (present && !replacingFile && !S_ISLNK(existing.st_mode))
-    return refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
-  if (replacingFile) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
-      return refusal(path, "the file is read-only", WriteProblem::ReadOnly);
-    mode = existing.st_mode & 07777;
+  s.present = ::lstat(path.c_str(), &s.existing) == 0;
+  s.replacingFile = s.present && S_ISREG(s.existing.st_mode);
+  if (s.present && S_ISDIR(s.existing.st_mode)) {
+    s.failure = failure(path, EISDIR);
+    return;
+  }
+  if (s.present && !s.replacingFile && !S_ISLNK(s.existing.st_mode)) {
+    s.failure = refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
+    return;
+  }
+  if (s.replacingFile) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+      s.failure = refusal(path, "the file is read-only", WriteProblem::ReadOnly);
+      return;
+    }
+    s.mode = s.existing.st_mode & 07777;
   }
 
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  Temporary temporary;
   // A new file is made with its permissions at once (the umask is already
   // out of them); a replacement starts private and takes the old file's
   // owner and bits before it is renamed into place.
-  if (int error = createTemporary(folder, temporary, replacingFile ? 0600 : mode)) return failure(path, error);
-  const int fd = temporary.fd;
+  if (int error = createTemporary(folder, s.temporary, s.replacingFile ? 0600 : s.mode))
+    s.failure = failure(path, error);
+}
 
-  auto abandon = [&](WriteOutcome outcome) {
-    ::close(fd);
-    ::unlink(temporary.path.c_str());
-    return outcome;
-  };
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!state_->failure && !state_->committed) state_->abandon({});
+  delete state_;
+}
 
+bool AtomicFileWriter::write(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failure || s.committed) return false;
   size_t written = 0;
   while (written < bytes.size()) {
-    ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+    ssize_t put = ::write(s.temporary.fd, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return abandon(failure(path, errno));
+      s.abandon(failure(s.path, errno));
+      return false;
     }
     written += static_cast<size_t>(put);
   }
-  if (replacingFile) {
+  return true;
+}
+
+WriteOutcome AtomicFileWriter::commit() {
+  State& s = *state_;
+  if (s.failure) return *s.failure;
+  if (s.committed) return {true, {}, WriteProblem::None};
+  const int fd = s.temporary.fd;
+  const std::string& path = s.path;
+  if (s.replacingFile) {
     struct stat made {};
-    if (::fstat(fd, &made) != 0) return abandon(failure(path, errno));
+    if (::fstat(fd, &made) != 0) {
+      s.abandon(failure(path, errno));
+      return *s.failure;
+    }
     // Someone else's file stays theirs, or is not replaced at all: a file
     // its owner can no longer read would be as bad as a lost one.
-    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-        ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    if ((made.st_uid != s.existing.st_uid || made.st_gid != s.existing.st_gid) &&
+        ::fchown(fd, s.existing.st_uid, s.existing.st_gid) != 0) {
       const int error = errno;
-      return abandon({false, path + ": cannot keep the file's owner and group: " + std::strerror(error),
-                      WriteProblem::OwnerNotKept});
+      s.abandon({false, path + ": cannot keep the file's owner and group: " + std::strerror(error),
+                 WriteProblem::OwnerNotKept});
+      return *s.failure;
     }
   }
   // After fchown, which may clear the set-user-ID and set-group-ID bits.
-  if (replacingFile && ::fchmod(fd, mode) != 0) return abandon(failure(path, errno));
+  if (s.replacingFile && ::fchmod(fd, s.mode) != 0) {
+    s.abandon(failure(path, errno));
+    return *s.failure;
+  }
   // Before a file is replaced its successor must be on disk, or a crash could
   // leave neither. A new file has no predecessor to lose, so it skips the wait.
-  if (present && ::fsync(fd) != 0) return abandon(failure(path, errno));
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temporary.path.c_str());
-    return failure(path, error);
+  if (s.present && ::fsync(fd) != 0) {
+    s.abandon(failure(path, errno));
+    return *s.failure;
   }
-  if (::rename(temporary.path.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temporary.path.c_str());
-    return failure(path, error);
+  const int closed = ::close(fd);
+  s.temporary.fd = -1;
+  if (closed != 0 || ::rename(s.temporary.path.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(s.temporary.path.c_str());
+    s.temporary.listing.reset();
+    s.failure = failure(path, error);
+    return *s.failure;
   }
+  s.temporary.listing.reset();
+  s.committed = true;
   return {true, {}, WriteProblem::None};
+}
+
+WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path);
+  writer.write(bytes);
+  return writer.commit();
 }
 
 void removeTemporaryFilesOnSignals() {

@@ -60,6 +60,28 @@ struct WriteOutcome {
 // removeTemporaryFilesOnSignals.
 WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// writeFileAtomically for bytes handed over in pieces, so that a large file
+// is never held whole in memory: the same checks and the same temporary file
+// at construction, each write() goes straight into it, and only commit()
+// renames it into place. A failure of any step is kept and given back by
+// commit(), after which nothing more is written; a writer that is not
+// committed removes its temporary file and leaves the target as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False once any step has failed.
+  bool write(std::string_view bytes);
+  WriteOutcome commit();
+
+ private:
+  struct State;
+  State* state_;
+};
+
 // Makes SIGINT, SIGTERM and SIGHUP remove every temporary file a write is
 // filling at that moment, then end the process by the same signal. Signals
 // the process ignores stay ignored. Programs call it once, early.

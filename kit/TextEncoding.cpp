@@ -329,6 +329,88 @@ std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEnco
   return out;
 }
 
+struct TextEncoder::Converter {
+  ConverterPtr handle;
+};
+
+TextEncoder::TextEncoder(StringEncoding encoding, bool markMissing)
+    : encoding_(encoding), markPending_(markMissing && isUnicodeWithMark(encoding)) {
+  if (encoding == kEncodingUTF8) return;
+  const EncodingInfo* info = encodingInfo(encoding);
+  const char* name = writingConverterName(encoding);
+  ConverterPtr handle = info ? openStrict(name ? name : info->converterName) : nullptr;
+  if (!handle) {
+    failed_ = true;
+    return;
+  }
+  converter_ = new Converter{std::move(handle)};
+}
+
+TextEncoder::~TextEncoder() { delete converter_; }
+
+bool TextEncoder::encodeUnicode(std::u16string_view piece, std::string& out) {
+  if (piece.empty()) return true;
+  const icu::UnicodeString alias(false, piece.data(), static_cast<int32_t>(piece.size()));
+  std::optional<std::string> bytes = encodeUTF8(alias);
+  if (!bytes) return false;
+  out.append(*bytes);
+  return true;
+}
+
+bool TextEncoder::encodeConverted(std::u16string_view piece, bool flush, std::string& out) {
+  const UChar* source = piece.data();
+  const UChar* sourceEnd = source + piece.size();
+  char buffer[1 << 14];
+  for (;;) {
+    char* target = buffer;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter_->handle.get(), &target, buffer + sizeof buffer, &source, sourceEnd, nullptr, flush,
+                     &status);
+    out.append(buffer, static_cast<size_t>(target - buffer));
+    if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+    return U_SUCCESS(status);
+  }
+}
+
+bool TextEncoder::encode(std::u16string_view piece, std::string& out) {
+  if (failed_) return false;
+  if (piece.empty()) return true;
+  if (!started_) {
+    started_ = true;
+    if (markPending_ && piece.front() != 0xFEFF && !encodeConverted(u"\uFEFF", false, out)) failed_ = true;
+    markPending_ = false;
+  }
+  if (!failed_ && converter_) {
+    failed_ = !encodeConverted(piece, false, out);
+  } else if (!failed_) {
+    if (heldLead_) {
+      const char16_t pair[2] = {heldLead_, piece.front()};
+      heldLead_ = 0;
+      failed_ = !encodeUnicode({pair, 2}, out);
+      piece.remove_prefix(1);
+    }
+    if (!failed_ && !piece.empty() && U16_IS_LEAD(piece.back())) {
+      heldLead_ = piece.back();
+      piece.remove_suffix(1);
+    }
+    if (!failed_) failed_ = !encodeUnicode(piece, out);
+  }
+  return !failed_;
+}
+
+bool TextEncoder::finish(std::string& out) {
+  if (failed_) return false;
+  // An empty text still gets its mark, as encodeText gives it.
+  if (!started_ && markPending_) {
+    started_ = true;
+    markPending_ = false;
+    if (!encodeConverted(u"\uFEFF", false, out)) failed_ = true;
+  }
+  if (heldLead_) failed_ = true;  // a lone surrogate at the very end
+  if (!failed_ && converter_) failed_ = !encodeConverted({}, true, out);
+  return !failed_;
+}
+
 std::optional<StringEncoding> detectEncoding(std::string_view bytes) {
   struct DetectorDeleter {
     void operator()(uchardet_t detector) const { uchardet_delete(detector); }

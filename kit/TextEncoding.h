@@ -58,6 +58,37 @@ std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding enco
 // output is recognised again on reading; UTF-8 is written without one.
 std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding);
 
+// encodeText for a text handed over in pieces, so that a large document is
+// never held encoded as a whole: the pieces' bytes, in order, are those
+// encodeText gives for the whole text (or, without `markMissing`, those of
+// the text alone, no byte-order mark added). A surrogate pair may be split
+// between two pieces.
+class TextEncoder {
+ public:
+  explicit TextEncoder(StringEncoding encoding, bool markMissing = true);
+  ~TextEncoder();
+  TextEncoder(const TextEncoder&) = delete;
+  TextEncoder& operator=(const TextEncoder&) = delete;
+
+  // Appends the bytes of `piece` to `out`. False, now and for every later
+  // call, once a character cannot be represented.
+  bool encode(std::u16string_view piece, std::string& out);
+  // Appends what the encoding writes at the end; false as encode().
+  bool finish(std::string& out);
+
+ private:
+  bool encodeConverted(std::u16string_view piece, bool flush, std::string& out);
+  bool encodeUnicode(std::u16string_view piece, std::string& out);
+
+  StringEncoding encoding_;
+  bool markPending_;
+  bool failed_ = false;
+  bool started_ = false;
+  char16_t heldLead_ = 0;  // UTF-8: a lead surrogate whose trail comes in the next piece
+  struct Converter;
+  Converter* converter_ = nullptr;
+};
+
 // The encoding a charset detector (uchardet) reads in `bytes`, as a
 // catalogue number; nothing when it finds none or names one the catalogue
 // does not offer. A guess: the caller still decodes strictly.

@@ -85,6 +85,69 @@ TEST_F(FileIOTest, WriteCutShortLeavesTheTargetUntouched) {
   EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(FileIOTest, AWriterInPiecesReplacesTheFileOnlyOnCommit) {
+  std::ofstream(path("t.srt")) << "old";
+  ::chmod(path("t.srt").c_str(), 0640);
+  {
+    vq::AtomicFileWriter writer(path("t.srt"));
+    ASSERT_TRUE(writer.write("ne"));
+    ASSERT_TRUE(writer.write("w"));
+    EXPECT_EQ(vq::readFileBytes(path("t.srt")), "old");
+    EXPECT_EQ(entries(), 2u);  // the temporary file beside it
+    auto outcome = writer.commit();
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+  }
+  EXPECT_EQ(vq::readFileBytes(path("t.srt")), "new");
+  struct stat info {};
+  ::stat(path("t.srt").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileIOTest, AWriterNeverCommittedLeavesTheTargetAndNoTemporaryFile) {
+  std::ofstream(path("t.srt")) << "old";
+  {
+    vq::AtomicFileWriter writer(path("t.srt"));
+    ASSERT_TRUE(writer.write("partial"));
+  }
+  EXPECT_EQ(vq::readFileBytes(path("t.srt")), "old");
+  EXPECT_EQ(entries(), 1u);
+  {
+    vq::AtomicFileWriter writer(path("new.srt"));
+    ASSERT_TRUE(writer.write("partial"));
+  }
+  EXPECT_FALSE(fs::exists(path("new.srt")));
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileIOTest, AWriterKeepsItsFirstFailureForCommit) {
+  // A refusal at the start and a write cut short part way both come back from
+  // commit(), and later writes are turned down.
+  ASSERT_EQ(::mkfifo(path("fifo.srt").c_str(), 0600), 0);
+  vq::AtomicFileWriter refused(path("fifo.srt"));
+  EXPECT_FALSE(refused.write("x"));
+  EXPECT_EQ(refused.commit().problem, vq::WriteProblem::NotRegularFile);
+
+  std::ofstream(path("keep.srt")) << "old";
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  vq::AtomicFileWriter cut(path("keep.srt"));
+  const bool first = cut.write(std::string(1 << 20, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(cut.write("y"));
+  auto outcome = cut.commit();
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.problem, vq::WriteProblem::System);
+  EXPECT_EQ(vq::readFileBytes(path("keep.srt")), "old");
+  EXPECT_EQ(entries(), 2u);  // the file and the FIFO; no temporary file
+}
+
 TEST_F(FileIOTest, ALinkAtTheTargetIsReplacedAndItsTargetNeverTouched) {
   fs::create_directory(folder_.path() / "outside");
   std::ofstream(path("outside/bashrc")) << "old";

@@ -150,6 +150,55 @@ TEST(EncodingEncode, UnicodeEncodingsCarryAByteOrderMark) {
   EXPECT_EQ(vq::encodeText(a, vq::kEncodingUTF8), "A");
 }
 
+// Pieces cut at every place (between the halves of a surrogate pair too)
+// give the bytes of the whole text, the escapes of the stateful encodings
+// and the byte-order marks included, and fail where the whole text fails.
+TEST(EncodingEncodeInPieces, GivesTheBytesOfTheWholeText) {
+  const UnicodeString mixed = UnicodeString::fromUTF8(
+      "a\xEA\xB0\x80"
+      "b\xF0\x9F\x98\x80"
+      "c\xE6\x97\xA5\n");
+  const UnicodeString lone(static_cast<UChar>(0xD83D));
+  struct Case {
+    vq::StringEncoding encoding;
+    UnicodeString text;
+  } cases[] = {
+      {vq::kEncodingUTF8, mixed},
+      {vq::kEncodingUTF16, mixed},
+      {vq::kEncodingUTF16BE, mixed},
+      {vq::kEncodingUTF32LE, mixed},
+      {vq::StringEncoding{21}, mixed},
+      {vq::StringEncoding{0x80000840}, mixed},
+      {vq::kEncodingDOSKorean, mixed},
+      {vq::kEncodingDOSKorean, UnicodeString::fromUTF8("\xEA\xB0\x80x")},
+      {vq::kEncodingUTF8, lone + "x"},
+      {vq::kEncodingUTF8, UnicodeString("x") + lone},
+      {vq::kEncodingUTF16LE, UnicodeString()},
+  };
+  for (const Case& c : cases) {
+    if (!vq::encodingInfo(c.encoding)) continue;  // not every ICU build has every legacy encoding
+    const std::optional<std::string> whole = vq::encodeText(c.text, c.encoding);
+    const std::u16string_view units(c.text.getBuffer(), static_cast<size_t>(c.text.length()));
+    for (size_t cut = 0; cut <= units.size(); ++cut) {
+      vq::TextEncoder encoder(c.encoding);
+      std::string bytes;
+      const bool ok = encoder.encode(units.substr(0, cut), bytes) && encoder.encode(units.substr(cut), bytes) &&
+                      encoder.finish(bytes);
+      ASSERT_EQ(ok, whole.has_value()) << std::hex << c.encoding << " cut " << cut;
+      if (ok) {
+        EXPECT_EQ(bytes, *whole) << std::hex << c.encoding << " cut " << cut;
+      }
+    }
+  }
+}
+
+TEST(EncodingEncodeInPieces, AddsNoMarkWhenToldNot) {
+  vq::TextEncoder encoder(vq::kEncodingUTF16BE, false);
+  std::string bytes;
+  ASSERT_TRUE(encoder.encode(u"a", bytes) && encoder.finish(bytes));
+  EXPECT_EQ(bytes, std::string("\0a", 2));
+}
+
 TEST(EncodingNames, ParseNumbersNamesAndAliases) {
   struct Case {
     const char* name;

@@ -1,0 +1,55 @@
+#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where a writer's document goes while it is rendered: its line ends made
+// Windows ones when asked, then encoded and written a piece at a time, into
+// the temporary file of an atomic write or into the bytes render() hands
+// back. So a large document is never held whole, encoded or with "\r".
+
+#include "kit/FileIO.h"
+#include "kit/TextEncoding.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace subconv {
+
+class DocumentOutput {
+ public:
+  // What a writer gathers before it hands it over with take().
+  static constexpr std::size_t kPieceUnits = std::size_t{1} << 16;
+
+  // Into `memory` when it is set, else into the file at `path` (replaced
+  // only on commit()), else nowhere: a job without a file writes nothing.
+  // `markMissing` as for vq::TextEncoder.
+  DocumentOutput(vq::StringEncoding encoding, bool markMissing, bool windowsLineEnds, const std::string& path,
+                 std::string* memory);
+
+  void write(std::u16string_view text);
+  // write(text), then empties it for the next piece.
+  void take(std::u16string& text);
+  // Bytes already encoded, such as a byte-order mark.
+  void writeBytes(std::string_view bytes);
+  // The output cannot be encoded after all: finishEncoding() says so.
+  void refuse() { encodable_ = false; }
+
+  // After the last piece: whether every character fitted the encoding.
+  bool finishEncoding();
+  bool hasFile() const { return file_ != nullptr; }
+  // Puts the file in place. Without a call the file is never replaced.
+  vq::WriteOutcome commit() { return file_->commit(); }
+
+ private:
+  void deliver();
+
+  vq::TextEncoder encoder_;
+  bool windowsLineEnds_;
+  bool encodable_ = true;
+  std::string* memory_;
+  std::unique_ptr<vq::AtomicFileWriter> file_;
+  std::string bytes_;        // encoded, on its way to the file
+  std::u16string windows_;   // a piece with "\r" before each "\n"
+};
+
+}  // namespace subconv
