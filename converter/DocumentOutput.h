@@ -48,8 +48,8 @@ class DocumentOutput {
   bool encodable_ = true;
   std::string* memory_;
   std::unique_ptr<vq::AtomicFileWriter> file_;
-  std::string bytes_;        // encoded, on its way to the file
-  std::u16string windows_;   // a piece with "\r" before each "\n"
+  std::string bytes_;       // encoded, on its way to the file
+  std::u16string windows_;  // a piece with "\r" before each "\n"
 };
 
 }  // namespace subconv

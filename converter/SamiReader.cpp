@@ -122,7 +122,8 @@ std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16st
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   std::u16string head;
-  const std::u16string_view document = vq::view(text);
+  std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
+  const std::u16string_view document = vq::view(*kept);
   auto pieces = document.find(u"<!--") == std::u16string_view::npos ? splitAtSyncTags(document)
                                                                     : piecesWithoutComments(document, head);
   if (!pieces || pieces->size() < 2) return false;
@@ -135,6 +136,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     if (std::optional<SyncPoint> point = firstSyncPoint(piece))
       blocks.push_back({samiSecondsFromDigits(point->digits), point->content});
   }
+  pieces.reset();
   // Files edited by hand list sync points out of order; the display follows
   // the times. Equal times keep their order: bilingual files give each
   // language its own sync point, and the first language comes first.
@@ -153,7 +155,10 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
       shown = kNone;
       return;
     }
-    Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup));
+    // Markup still in the document is referred to; only joined blocks and
+    // those the comments were taken out of are copied.
+    Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
+                                              : Subtitle(SubtitleTypeSAMI, start, end, vq::makeString(markup));
     if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
       shown = kNone;
     } else if (shown != kNone && cues[shown].plain() == cue.plain()) {
@@ -189,6 +194,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     i = next;
   }
   subtitles_ = std::move(cues);
+  document_ = std::move(kept);
   return true;
 }
 

@@ -27,8 +27,10 @@ bool isClean(std::u16string_view text) {
   return true;
 }
 
-icu::UnicodeString cleanCueText(std::u16string_view text) {
-  if (isClean(text)) return vq::makeString(vq::trimmedView(text));
+// The cue's text, cleaned; nothing when the text is already clean, so that
+// the cue can refer to it in the document.
+std::optional<icu::UnicodeString> cleanCueText(std::u16string_view text) {
+  if (isClean(text)) return std::nullopt;
   std::u16string clean(text);
   // Line ends reach here as "\n", or as a lone "\r" in files that use it.
   std::replace(clean.begin(), clean.end(), u'\r', u'\n');
@@ -41,7 +43,9 @@ icu::UnicodeString cleanCueText(std::u16string_view text) {
 }  // namespace
 
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
-  std::optional<SubRipBlocks> read = subRipBlocks(vq::view(text));
+  std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
+  const std::u16string_view document = vq::view(*kept);
+  std::optional<SubRipBlocks> read = subRipBlocks(document);
   if (!read) return false;
 
   inputType_ = SubtitleTypeSubRip;
@@ -51,9 +55,17 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
     if (!block.readable) continue;
     auto start = subRipSecondsFromString(block.startStamp);
     auto end = subRipSecondsFromString(block.endStamp);
-    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cleanCueText(block.text));
+    std::optional<icu::UnicodeString> clean = cleanCueText(block.text);
+    const std::u16string_view cueText = vq::trimmedView(block.text);
+    if (clean || !isPartOf(cueText, document)) {
+      cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
+                        clean ? std::move(*clean) : vq::makeString(cueText));
+    } else {
+      cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
+    }
   }
   subtitles_ = std::move(cues);
+  document_ = std::move(kept);
   skippedBlocks_ = read->skipped;
   firstSkippedLine_ = read->firstSkippedLine;
   return true;
@@ -68,7 +80,7 @@ SaveResult SubtitleConverter::saveSubRip() {
   document.reserve(DocumentOutput::kPieceUnits * 2);
   int counter = 0;
   for (const Subtitle& cue : *subtitles_) {
-    icu::UnicodeString text = cue.plain();
+    const icu::UnicodeString& text = cue.plain();
     if (text.isEmpty()) continue;  // an empty cue takes no number
     const double start = cue.start(sync_);
     const double end = cue.end(sync_);

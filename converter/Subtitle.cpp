@@ -44,6 +44,33 @@ Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeStri
   text_ = std::move(text);
 }
 
+Subtitle Subtitle::referring(SubtitleType kind, double start, double end, std::u16string_view text) {
+  // A read-only alias: ICU copies it when the cue is copied.
+  Subtitle cue(kind, start, end, icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())));
+  cue.referring_ = true;
+  return cue;
+}
+
+// ICU copies a read-only alias into a buffer of the copy's own, which may
+// sit inside the copy and move with it: nothing may refer into it.
+Subtitle::Subtitle(const Subtitle& other)
+    : storedStart(other.storedStart),
+      storedEnd(other.storedEnd),
+      type(other.type),
+      text_(other.text_),
+      plain_(other.plain_) {}
+
+Subtitle& Subtitle::operator=(const Subtitle& other) {
+  if (this == &other) return *this;
+  storedStart = other.storedStart;
+  storedEnd = other.storedEnd;
+  type = other.type;
+  text_ = other.text_;
+  plain_ = other.plain_;
+  referring_ = false;
+  return *this;
+}
+
 double Subtitle::start(double offset) const { return std::max(storedStart + offset, 0.0); }
 double Subtitle::end(double offset) const { return std::max(storedEnd + offset, 0.0); }
 
@@ -108,7 +135,7 @@ icu::UnicodeString Subtitle::sami() const {
   return vq::makeString(out);
 }
 
-icu::UnicodeString Subtitle::plain() const {
+const icu::UnicodeString& Subtitle::plain() const {
   if (type != SubtitleTypeSAMI) return text_;
   if (plain_) return *plain_;
   std::u16string text(vq::view(text_));
@@ -120,7 +147,16 @@ icu::UnicodeString Subtitle::plain() const {
   foldWideSpace(text);
   replaceSpaceAfterNewline(text);
   replaceSpaceBeforeNewline(text);
-  plain_ = vq::makeString(vq::trimmedView(text));
+  const std::u16string_view plain = vq::trimmedView(text);
+  // Most cues are one line after their paragraph tag: their plain text is
+  // the end of their markup, and is then referred to, not copied.
+  const std::u16string_view markup = vq::trimmedView(vq::view(text_));
+  if (referring_ && plain.size() <= markup.size() && markup.substr(markup.size() - plain.size()) == plain) {
+    const std::u16string_view end = markup.substr(markup.size() - plain.size());
+    plain_ = icu::UnicodeString(false, end.data(), static_cast<int32_t>(end.size()));
+  } else {
+    plain_ = vq::makeString(plain);
+  }
   return *plain_;
 }
 

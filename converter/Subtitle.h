@@ -7,7 +7,9 @@
 
 #include <unicode/unistr.h>
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace subconv {
 
@@ -15,6 +17,14 @@ class Subtitle {
  public:
   explicit Subtitle(SubtitleType type);
   Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text);
+  // A cue whose text stays in the document it was read from, which must
+  // outlive it (the job keeps its document). A copy of the cue copies the
+  // text and stands alone.
+  static Subtitle referring(SubtitleType type, double start, double end, std::u16string_view text);
+  Subtitle(const Subtitle& other);
+  Subtitle& operator=(const Subtitle& other);
+  Subtitle(Subtitle&&) = default;
+  Subtitle& operator=(Subtitle&&) = default;
 
   // The times moved by `offset` seconds, never below 0. The offset is the
   // job's at the time of writing: a cue holds none of its own, which would go
@@ -30,7 +40,7 @@ class Subtitle {
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
   // SubRip writer again.
-  icu::UnicodeString plain() const;
+  const icu::UnicodeString& plain() const;
   // The stored text itself.
   const icu::UnicodeString& description() const { return text_; }
 
@@ -43,7 +53,16 @@ class Subtitle {
 
  private:
   icu::UnicodeString text_;
+  // text_ is a view of the reader's document (and so its end may serve as
+  // the plain text). A copy's text is its own.
+  bool referring_ = false;
   mutable std::optional<icu::UnicodeString> plain_;
 };
+
+// Whether `part` lies inside `whole`'s units, so a cue may refer to it.
+inline bool isPartOf(std::u16string_view part, std::u16string_view whole) {
+  return std::less_equal<>()(whole.data(), part.data()) &&
+         std::less_equal<>()(part.data() + part.size(), whole.data() + whole.size());
+}
 
 }  // namespace subconv

@@ -104,6 +104,12 @@ void SubtitleConverter::loadingWithFile(const std::string& path, const icu::Unic
   if (!accepted) loadingWithSubtitle(text);
 }
 
+std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {
+  if (document_.get() == &text) return document_;
+  // A copy of a UnicodeString shares its buffer: the document is not copied.
+  return std::make_shared<const icu::UnicodeString>(text);
+}
+
 void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
   if (!loadingWithSAMI(text)) loadingWithSubRip(text);
 }

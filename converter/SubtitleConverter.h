@@ -12,6 +12,7 @@
 #include <unicode/unistr.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,12 @@ class SubtitleConverter {
   StringEncoding outputEncoding_;
   LineDelimiterType lineDelimiterType_;
   SubtitleType outputType_;
+
+  // The text the cues refer into, held for as long as they are; shared, so
+  // that a copied or moved job keeps it where it is. A reader takes it over
+  // only with its cues: a reader that fails leaves the earlier cues theirs.
+  std::shared_ptr<const icu::UnicodeString> documentFor(const icu::UnicodeString& text) const;
+  std::shared_ptr<const icu::UnicodeString> document_;
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
+using icu::UnicodeString;
 using subconv::FailureReason;
 using subconv::SaveStatus;
 using subconv::SubtitleConverter;
@@ -71,6 +73,30 @@ TEST_F(InMemoryDocument, RendersTheBytesAFileJobWrites) {
     EXPECT_EQ(document, golden(c.expected)) << c.input;
   }
   EXPECT_EQ(folder.entryCount(), 0u);  // nothing was written anywhere near
+}
+
+// The cues refer into the job's document: a copy or a move of the job, and
+// a later reading that fails, leave them whole.
+TEST_F(InMemoryDocument, CopiedMovedAndReloadedJobsKeepTheirCues) {
+  const JobOptions toSubRip = options(SubRip, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix);
+  const std::string expected = golden("bilingual-cp949.expected.srt");
+  std::optional<SubtitleConverter> copy;
+  std::optional<SubtitleConverter> moved;
+  {
+    SubtitleConverter original = memoryJob(golden("bilingual-cp949.smi"), SAMI, toSubRip);
+    copy.emplace(original);
+    SubtitleConverter other = original;
+    moved.emplace(std::move(other));
+    EXPECT_FALSE(original.loadingWithSAMI(UnicodeString("no sync point here")));
+    std::string document;
+    ASSERT_EQ(original.render(document).status, SaveStatus::Written);
+    EXPECT_EQ(document, expected);
+  }
+  for (SubtitleConverter* job : {&*copy, &*moved}) {
+    std::string document;
+    ASSERT_EQ(job->render(document).status, SaveStatus::Written);
+    EXPECT_EQ(document, expected);
+  }
 }
 
 TEST_F(InMemoryDocument, RenderingAFileJobWritesNoFile) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using icu::UnicodeString;
 using subconv::Subtitle;
 
@@ -128,6 +131,38 @@ TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
   EXPECT_TRUE(bare.sami().isEmpty());
   EXPECT_TRUE(bare.plain().isEmpty());
   EXPECT_TRUE(bare.description().isEmpty());
+}
+
+// A cue that refers into a document gives the same renderings as one that
+// holds its text, and its copies (short texts kept inside the copy, long ones
+// on the heap) stay whole when the document and the original are gone.
+TEST(SubtitleReferring, RendersAsAnOwnedCueAndItsCopiesStandAlone) {
+  const char* markups[] = {"<P Class=KRCC>Hi", "<P>one<br>two",
+                           "<P Class=KRCC>a line long enough to leave the inline "
+                           "buffer of a string\n",
+                           "<p>&amp; &lt;i&gt;  x  "};
+  for (const char* markup : markups) {
+    const Subtitle owned = samiCue(markup);
+    std::vector<Subtitle> copies;
+    {
+      auto document = std::make_unique<std::u16string>(vq::view(UnicodeString::fromUTF8(markup)));
+      Subtitle cue = Subtitle::referring(subconv::SubtitleTypeSAMI, 0, 1, *document);
+      EXPECT_EQ(cue.plain(), owned.plain()) << markup;
+      EXPECT_EQ(cue.sami(), owned.sami()) << markup;
+      copies.push_back(cue);  // a copy with the plain text already known
+      const Subtitle fresh = Subtitle::referring(subconv::SubtitleTypeSAMI, 0, 1, *document);
+      copies.push_back(fresh);  // and without
+      Subtitle assigned = samiCue("");
+      assigned = fresh;
+      copies.push_back(std::move(assigned));
+      document->assign(document->size(), u'#');  // what a freed document might hold
+    }
+    copies.reserve(copies.capacity() + 1);  // moves the copies
+    for (const Subtitle& copy : copies) {
+      EXPECT_EQ(copy.text(), owned.text()) << markup;
+      EXPECT_EQ(copy.plain(), owned.plain()) << markup;
+    }
+  }
 }
 
 TEST(CharacterReferences, NamedTableHoldsHTMLAndXMLNames) {
