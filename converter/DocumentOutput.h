@@ -29,6 +29,9 @@ class DocumentOutput {
   void write(std::u16string_view text);
   // write(text), then empties it for the next piece.
   void take(std::u16string& text);
+  // Adds `text` to the writer's gathered piece `pending`, handing the piece
+  // over once it is full; a long text goes out at once, not gathered.
+  void add(std::u16string& pending, std::u16string_view text);
   // Bytes already encoded, such as a byte-order mark.
   void writeBytes(std::string_view bytes);
   // The output cannot be encoded after all: finishEncoding() says so.

@@ -24,6 +24,12 @@ struct Span {
 // SubRip cue does): written, it would show nothing and end no display.
 bool showsNothing(const Subtitle& cue) {
   if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
+  // A SubRip cue's text is trimmed: one that starts with a printable ASCII
+  // character other than "<" and "&", or a Hangul syllable, shows that
+  // character whatever follows, and needs no rendering to tell.
+  const char16_t first = cue.text().isEmpty() ? u'\0' : cue.text().charAt(0);
+  if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
+    return false;
   return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
 }
 
@@ -34,7 +40,8 @@ bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower
 // the next cues, a "<!--" would hide sync points up to some later "-->", and a
 // "<sync" would start one; each such "<" is written as "&lt;", which reads
 // back as the same text.
-void appendParagraph(std::u16string& out, std::u16string_view markup) {
+template <typename Put>
+void appendParagraph(std::u16string_view markup, Put&& put) {
   const size_t lastClose = markup.rfind(u'>');
   size_t copied = 0;
   for (size_t at = markup.find(u'<'); at != std::u16string_view::npos; at = markup.find(u'<', at + 1)) {
@@ -43,10 +50,11 @@ void appendParagraph(std::u16string& out, std::u16string_view markup) {
     bool sync = after.size() >= 4 && (isASCIILetter(after[0], u's') || after[0] == 0x017F) &&
                 isASCIILetter(after[1], u'y') && isASCIILetter(after[2], u'n') && isASCIILetter(after[3], u'c');
     if (!comment && !sync && lastClose != std::u16string_view::npos && lastClose > at) continue;
-    out.append(markup.substr(copied, at - copied)).append(u"&lt;");
+    put(markup.substr(copied, at - copied));
+    put(u"&lt;");
     copied = at + 1;
   }
-  out.append(markup.substr(copied));
+  put(markup.substr(copied));
 }
 
 void appendSyncTag(std::u16string& out, long long milliseconds) {
@@ -113,7 +121,11 @@ SaveResult SubtitleConverter::saveSAMI() {
     for (size_t i = 0; i < active.size(); ++i) {
       if (i > 0) document.push_back(u'\n');
       document.append(opener);
-      appendParagraph(document, vq::view(active[i]->cue->sami()));
+      // SAMI markup is taken where it is; only SubRip text is rendered.
+      const Subtitle& cue = *active[i]->cue;
+      const icu::UnicodeString rendered = cue.type == SubtitleTypeSAMI ? icu::UnicodeString() : cue.sami();
+      const std::u16string_view markup = vq::view(cue.type == SubtitleTypeSAMI ? cue.text() : rendered);
+      appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
     }
     document.push_back(u'\n');
   }

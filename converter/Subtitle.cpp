@@ -110,29 +110,52 @@ size_t styleTagEnd(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-icu::UnicodeString Subtitle::sami() const {
-  if (type == SubtitleTypeSAMI) return text_;
-  // SubRip text is plain apart from its style tags: any other "<", and every
-  // "&", would be read as markup or a reference in SAMI and is escaped.
-  const std::u16string_view text = vq::view(text_);
-  std::u16string out;
-  out.reserve(text.size() + text.size() / 8);
+namespace {
+
+// SubRip text is plain apart from its style tags: any other "<", and every
+// "&", would be read as markup or a reference in SAMI and is escaped. `put`
+// takes each part of the rendering in order.
+template <typename Put>
+void renderSubRipAsSami(std::u16string_view text, Put&& put) {
+  size_t copied = 0;  // ordinary characters go out in runs
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
+    if (c != u'\n' && c != u'&' && c != u'<') continue;
+    put(text.substr(copied, i - copied));
     if (c == u'\n') {
-      out.append(u"<br>\n");
+      put(u"<br>\n");
     } else if (c == u'&') {
-      out.append(u"&amp;");
-    } else if (c != u'<') {
-      out.push_back(c);
+      put(u"&amp;");
     } else if (size_t end = styleTagEnd(text, i)) {
-      out.append(text.substr(i, end - i));
+      put(text.substr(i, end - i));
       i = end - 1;
     } else {
-      out.append(u"&lt;");
+      put(u"&lt;");
     }
+    copied = i + 1;
   }
-  return vq::makeString(out);
+  put(text.substr(copied));
+}
+
+}  // namespace
+
+icu::UnicodeString Subtitle::sami() const {
+  if (type == SubtitleTypeSAMI) return text_;
+  // Measured first, so the rendering is made once at its exact size: a cue
+  // may be most of a large file.
+  const std::u16string_view text = vq::view(text_);
+  size_t length = 0;
+  renderSubRipAsSami(text, [&](std::u16string_view part) { length += part.size(); });
+  icu::UnicodeString out;
+  char16_t* units = out.getBuffer(static_cast<int32_t>(length));
+  if (!units) return out;
+  size_t at = 0;
+  renderSubRipAsSami(text, [&](std::u16string_view part) {
+    std::char_traits<char16_t>::copy(units + at, part.data(), part.size());
+    at += part.size();
+  });
+  out.releaseBuffer(static_cast<int32_t>(length));
+  return out;
 }
 
 const icu::UnicodeString& Subtitle::plain() const {
