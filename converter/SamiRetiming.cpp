@@ -20,6 +20,14 @@ struct Kept {
 }  // namespace
 
 std::u16string retimedSAMIDocument(std::u16string_view document, double offset) {
+  std::u16string out;
+  out.reserve(document.size() + 64);
+  retimeSAMIDocument(document, offset, [&](std::u16string_view part) { out.append(part); });
+  return out;
+}
+
+void retimeSAMIDocument(std::u16string_view document, double offset,
+                        const std::function<void(std::u16string_view)>& put) {
   // The reader's view of the document: comments removed exactly as it removes
   // them, with a map back to the document's positions.
   std::u16string text;
@@ -53,11 +61,13 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
     return kept[low].document + (at - kept[low].text);
   };
 
-  std::u16string out;
-  out.reserve(document.size() + 64);
-  size_t copied = 0;  // the document is copied up to here
+  std::u16string digits;
+  size_t copied = 0;  // the document is put out up to here
   auto pieces = splitAtSyncTags(readable);
-  if (!pieces) return std::u16string(document);
+  if (!pieces) {
+    put(document);
+    return;
+  }
   for (std::u16string_view piece : *pieces) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
     if (!point) continue;
@@ -65,8 +75,10 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
     const size_t last = first + point->digits.size() - 1;
     const size_t from = documentPosition(first);
     const size_t to = documentPosition(last) + 1;
-    out.append(document.substr(copied, from - copied));
-    appendDecimal(out, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));
+    put(document.substr(copied, from - copied));
+    digits.clear();
+    appendDecimal(digits, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));
+    put(digits);
     // Digits the reader joined across a comment: the comment stays, behind
     // the new time. Only the digits' own stretch is searched, so that a
     // film without such comments costs one pass, not one per sync point.
@@ -77,13 +89,12 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
       size_t close = stretch.find(u"-->", open + 4);
       if (close == npos) break;
       close += 3;
-      out.append(document.substr(open, close - open));
+      put(document.substr(open, close - open));
       i = close;
     }
     copied = to;
   }
-  out.append(document.substr(copied));
-  return out;
+  put(document.substr(copied));
 }
 
 }  // namespace subconv

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Re-timing a SAMI document in place of rewriting it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ namespace subconv {
 // (never below 0, never past 99:59:59.999). Sync tags inside comments are not
 // read and are left alone.
 std::u16string retimedSAMIDocument(std::u16string_view document, double offset);
+// The same document handed to `put` a part at a time, in order, so that it
+// is never held whole.
+void retimeSAMIDocument(std::u16string_view document, double offset,
+                        const std::function<void(std::u16string_view)>& put);
 
 }  // namespace subconv

@@ -15,24 +15,36 @@ char16_t separatorOf(std::u16string_view stamp) {
 }  // namespace
 
 std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document, double offset) {
-  auto blocks = subRipBlocks(document);
-  if (!blocks) return std::u16string(document);
   std::u16string out;
   out.reserve(document.size() + document.size() / 32);
+  if (!retimeSubRipDocument(document, offset, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
+  return out;
+}
+
+bool retimeSubRipDocument(std::u16string_view document, double offset,
+                          const std::function<void(std::u16string_view)>& put) {
+  auto blocks = subRipBlocks(document);
+  if (!blocks) {
+    put(document);
+    return true;
+  }
+  std::u16string time;
   size_t position = 0;
   for (const SubRipBlock& block : blocks->blocks) {
     if (!block.readable) continue;
     for (std::u16string_view stamp : {block.startStamp, block.endStamp}) {
       const double moved = subRipSecondsFromString(stamp).value_or(0) + offset;
-      if (!fitsSubRipTime(moved)) return std::nullopt;
+      if (!fitsSubRipTime(moved)) return false;
       const size_t at = static_cast<size_t>(stamp.data() - document.data());
-      out.append(document.substr(position, at - position));
-      appendSubRipTime(out, moved, separatorOf(stamp));
+      put(document.substr(position, at - position));
+      time.clear();
+      appendSubRipTime(time, moved, separatorOf(stamp));
+      put(time);
       position = at + stamp.size();
     }
   }
-  out.append(document.substr(position));
-  return out;
+  put(document.substr(position));
+  return true;
 }
 
 }  // namespace subconv

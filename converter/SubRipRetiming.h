@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Re-timing a SubRip document in its own format.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,10 @@ namespace subconv {
 // time lies past 99:59:59,999; a document without any cue comes back as it
 // was.
 std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document, double offset);
+// The same document handed to `put` a part at a time, in order, so that it
+// is never held whole; false when a moved time lies out of range, and then
+// what was put is only a beginning.
+bool retimeSubRipDocument(std::u16string_view document, double offset,
+                          const std::function<void(std::u16string_view)>& put);
 
 }  // namespace subconv

@@ -152,17 +152,19 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
 }
 
 SaveResult SubtitleConverter::saveRetimedSubRip() {
-  std::optional<std::u16string> document = retimedSubRipDocument(vq::view(*originalText_), sync_);
-  if (!document) {
-    SaveResult result;
-    result.reason = FailureReason::TimeOutOfRange;
-    return result;
-  }
   // In place unless the batch named another path (an output folder).
   const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
   DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
   writeInputMark(output);
-  output.take(*document);
+  // Written as it is re-timed; a time out of range leaves the file alone.
+  std::u16string pending;
+  if (!retimeSubRipDocument(vq::view(*originalText_), sync_,
+                            [&](std::u16string_view part) { output.add(pending, part); })) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
+  }
+  output.take(pending);
   return finishOutput(output, path);
 }
 
@@ -181,11 +183,12 @@ SaveResult SubtitleConverter::saveRetimedSAMI() {
   // Times are bounded as the writer bounds them, so this never fails. The
   // output goes where the writer's would: the path the batch named, else
   // the input's name with ".smi".
-  std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
   const std::string path = outputPath(SubtitleTypeSAMI);
   DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
   writeInputMark(output);
-  output.take(document);
+  std::u16string pending;
+  retimeSAMIDocument(vq::view(*originalText_), sync_, [&](std::u16string_view part) { output.add(pending, part); });
+  output.take(pending);
   return finishOutput(output, path);
 }
 

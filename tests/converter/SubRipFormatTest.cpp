@@ -317,6 +317,28 @@ TEST_F(SubRipWriter, ReTimingInItsOwnFormatChangesOnlyTheTimes) {
   }
 }
 
+// Re-timing and converting write as they go: a time found out of range far
+// into a file (past the first pieces written) still leaves no file, no
+// temporary one and the input as it was.
+TEST_F(SubRipWriter, ATimeOutOfRangeLateInALongFileLeavesEverythingAsItWas) {
+  std::string srt;
+  for (int i = 1; i <= 5000; ++i) srt += std::to_string(i) + "\n00:00:01,000 --> 00:00:02,000\nSome line of text\n\n";
+  srt += "5001\n99:59:59,500 --> 99:59:59,999\nA\n";
+  std::string smi = "<SAMI><BODY>";
+  for (int i = 1; i <= 5000; ++i) smi += "<SYNC Start=" + std::to_string(i * 1000) + "><P>Some line of text\n";
+  smi += "<SYNC Start=359999500><P>A<SYNC Start=359999999><P>&nbsp;</BODY></SAMI>";
+  for (const char* input : {"long.srt", "long.smi"}) {
+    JobOptions options;
+    options.sync = 1;
+    const bool subrip = std::string(input).ends_with(".srt");
+    auto result = convert(input, subrip ? srt : smi, options);
+    EXPECT_EQ(result.reason, subconv::FailureReason::TimeOutOfRange) << input;
+    EXPECT_EQ(folder.read(input), subrip ? srt : smi) << input;
+    EXPECT_EQ(folder.entryCount(), 1u) << input;
+    std::filesystem::remove(folder.file(input));
+  }
+}
+
 TEST_F(SubRipWriter, TimesPastTheLargestStampAreRefused) {
   struct Case {
     const char* name;
