@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,6 +58,11 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
     QT_TRANSLATE_NOOP("FailureReason", "the output path is not a regular file; it was left alone"),
     QT_TRANSLATE_NOOP("FailureReason", "the output file is read-only"),
     QT_TRANSLATE_NOOP("FailureReason", "the output file's owner cannot be kept"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output would replace another input of this batch"),
+    QT_TRANSLATE_NOOP("FailureReason", "another input of this batch would write the same output"),
+    QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
+    QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
+    QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
 };
 
 // Shown as it is, like the file names a batch works on.
@@ -100,6 +106,9 @@ void setLabelText(QLabel* label, const QString& text) {
 
 QString describeResult(const SaveResult& result) {
   QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
+  // A batch conflict names the other file.
+  if (!result.otherPath.empty())
+    return localized(kFailureWithDetail).arg(reason, QFile::decodeName(QByteArray::fromStdString(result.otherPath)));
   // Only a failed write carries the system's own words in `detail`.
   if (result.reason != FailureReason::CannotWrite || result.detail.empty()) return reason;
   return localized(kFailureWithDetail).arg(reason, QString::fromStdString(result.detail));
@@ -107,7 +116,7 @@ QString describeResult(const SaveResult& result) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent), _runner(runConversionJob) {
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
@@ -312,8 +321,9 @@ void AppDelegate::convertFiles(const QStringList& paths) {
   updateSyncTextField(arguments.sync);
 
   auto list = std::make_shared<const QStringList>(paths);
-  applyInBackground(static_cast<std::size_t>(paths.size()), [this, list, arguments](std::size_t i) {
-    ConversionTask task{list, static_cast<qsizetype>(i), arguments};
+  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
+  applyInBackground(static_cast<std::size_t>(paths.size()), [this, list, plan, arguments](std::size_t i) {
+    ConversionTask task{list, static_cast<qsizetype>(i), arguments, plan};
     QMetaObject::invokeMethod(
         this, [this, task] { enqueueTask(task); }, Qt::QueuedConnection);
   });
@@ -334,7 +344,14 @@ void AppDelegate::runNextTask() {
   if (_pendingTasks.empty()) _taskTimer->stop();
 
   const QString& path = task.paths->at(task.index);
-  finishTask(path, _runner(path, task.arguments));
+  const PlannedFile& planned = task.plan->files()[static_cast<std::size_t>(task.index)];
+  if (planned.refusal) {
+    finishTask(path, *planned.refusal);
+  } else if (_runner) {
+    finishTask(path, _runner(path, task.arguments));
+  } else {
+    finishTask(path, runPlannedJob(planned, task.arguments));
+  }
 }
 
 void AppDelegate::finishTask(const QString& path, const SaveResult& result) {

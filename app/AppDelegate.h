@@ -91,7 +91,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The sync field's editing ended: normalise what it holds.
   void controlTextDidEndEditing();
 
-  // Replaces the job that converts one file (tests observe it through this).
+  // Replaces the job that converts one file the batch plan lets through
+  // (tests observe it through this); none: the planned job.
   void setConversionRunner(ConversionRunner runner);
 
   bool run() const { return _run; }
@@ -145,6 +146,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
     std::shared_ptr<const QStringList> paths;
     qsizetype index = 0;
     BatchArguments arguments;
+    std::shared_ptr<const BatchPlan> plan;
   };
 
   void restoreSettings();

@@ -2,10 +2,12 @@
 // The five arguments a batch takes from the window once, at its start, and
 // hands to the conversion job of each of its files.
 
+#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,7 +26,13 @@ struct BatchArguments {
 // Converts one file and says what became of it. Runs on the main thread.
 using ConversionRunner = std::function<SaveResult(const QString& path, const BatchArguments& arguments)>;
 
-// The real runner: one SubtitleConverter for the file, then its save().
+// The plan of a batch of `paths` with these arguments.
+BatchPlan planBatch(const QStringList& paths, const BatchArguments& arguments);
+
+// The job of one file of a plan: writes where the plan says.
+SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments);
+
+// The real runner for one file on its own: a plan of that file, then its job.
 SaveResult runConversionJob(const QString& path, const BatchArguments& arguments);
 
 }  // namespace subconv::app

@@ -21,8 +21,8 @@ class InstanceChannel : public QObject {
   enum class Claim {
     Primary,      // this process now serves hand-overs
     HandedOver,   // a running instance took the files; this one should exit
-    Unanswered,   // a running instance was found but did not confirm
-    Unavailable,  // no private place for the socket: run on without one
+    Unanswered,   // a running instance was found but did not take the files: it never acts on them
+    Unavailable,  // no usable place for the socket: run on without one (problem() says why)
   };
 
   // `socketPath` empty: the default place, see defaultSocketPath().
@@ -35,22 +35,34 @@ class InstanceChannel : public QObject {
 
   // Hands `files` to the running instance, or else becomes the primary one.
   // Relative paths are made absolute first, since the running instance has
-  // another working folder.
+  // another working folder. A running instance acts on files only once this
+  // side has seen its receipt and confirmed, so files of a launch that gave
+  // up waiting (the instance was stopped, say) are dropped there, never
+  // converted late. When something other than a socket or a lock file
+  // blocks the place, a second place beside it is tried.
   Claim claim(const QStringList& files, int timeoutMs = 5000);
 
+  // The socket in use once Primary, else the place asked for.
   QString socketPath() const { return socketPath_; }
+  // Why the last claim found no usable place; empty otherwise.
+  QString problem() const { return problem_; }
 
  signals:
   // From another launch, on the main thread.
   void filesReceived(const QStringList& files);
   void reopenRequested();
+  // A launch went away without confirming; its files (if any came) were
+  // dropped.
+  void handOverDropped();
 
  private:
-  Claim handOver(const QStringList& files, int timeoutMs);
-  bool listen();
+  Claim claimAt(const QString& socketPath, const QStringList& files, int timeoutMs);
+  Claim handOver(const QString& socketPath, const QStringList& files, int timeoutMs);
+  bool listen(const QString& socketPath);
   void serveConnection();
 
   QString socketPath_;
+  QString problem_;
   std::unique_ptr<QLocalServer> server_;
 };
 

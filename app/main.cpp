@@ -40,10 +40,15 @@ int main(int argc, char** argv) {
     case subconv::app::InstanceChannel::Claim::HandedOver:
       return 0;
     case subconv::app::InstanceChannel::Claim::Unanswered:
-      std::fprintf(stderr, "subconv-gui: a running window did not take the files\n");
-      return 1;
-    case subconv::app::InstanceChannel::Claim::Primary:
+      // The running window drops files it was not told to keep, so this
+      // window converts them instead of reporting a failure that is not one.
+      std::fprintf(stderr, "subconv-gui: a running window does not answer; opening another one here\n");
+      break;
     case subconv::app::InstanceChannel::Claim::Unavailable:
+      std::fprintf(stderr, "subconv-gui: running without the single-instance channel: %s\n",
+                   qPrintable(instance.problem()));
+      break;
+    case subconv::app::InstanceChannel::Claim::Primary:
       break;
   }
 

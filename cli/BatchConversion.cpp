@@ -1,55 +1,26 @@
 #include "cli/BatchConversion.h"
 
+#include "converter/PlannedConversion.h"
 #include "converter/SubtitleConverter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 
 namespace subconv::cli {
-namespace {
 
-namespace fs = std::filesystem;
-
-// A job writes its input's path with the last extension replaced, so two
-// jobs can touch the same file only when these keys are equal.
-std::string outputStemKey(const std::string& path) {
-  std::error_code error;
-  fs::path full = fs::weakly_canonical(fs::absolute(fs::path(path), error), error);
-  if (error) full = fs::path(path).lexically_normal();
-  return full.replace_extension().string();
-}
-
-// Indexes of the paths grouped by output stem; groups ordered by their first
-// file, files within a group in the order given.
-std::vector<std::vector<std::size_t>> groupByOutputStem(const std::vector<std::string>& paths) {
-  std::vector<std::vector<std::size_t>> groups;
-  std::map<std::string, std::size_t> groupOfKey;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    auto [it, inserted] = groupOfKey.try_emplace(outputStemKey(paths[i]), groups.size());
-    if (inserted) groups.emplace_back();
-    groups[it->second].push_back(i);
-  }
-  return groups;
-}
-
-}  // namespace
-
-FileOutcome convertFile(const std::string& path, const ConversionSettings& settings) {
+FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings) {
   FileOutcome outcome;
-  outcome.path = path;
+  outcome.path = file.inputPath;
   try {
-    SubtitleConverter job(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                          settings.lineDelimiter, settings.offset);
-    outcome.result = job.save();
-    outcome.inputType = job.inputType();
-    if (job.subtitles()) outcome.cues = job.subtitles()->size();
+    PlannedOutcome done = convertPlannedFile(file, settings);
+    outcome.result = std::move(done.result);
+    outcome.inputType = done.inputType;
+    outcome.cues = done.cues;
   } catch (const std::exception& exception) {
     outcome.result = SaveResult{};
     outcome.internalError = exception.what();
@@ -65,34 +36,43 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
   if (paths.empty()) return;
   SubtitleConverter::load();  // before any worker exists
 
-  const std::vector<std::vector<std::size_t>> groups = groupByOutputStem(paths);
+  const BatchPlan plan(paths, settings);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<FileOutcome>> outcomes(paths.size());
   std::size_t done = 0;
-  std::atomic<std::size_t> nextGroup{0};
+  // Refused files are done at once; the others go to the workers.
+  std::vector<std::size_t> jobs;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (plan.files()[i].refusal) {
+      outcomes[i] = convertFile(plan.files()[i], settings);
+      ++done;
+    } else {
+      jobs.push_back(i);
+    }
+  }
+  std::atomic<std::size_t> nextJob{0};
 
   auto work = [&] {
-    for (std::size_t group = nextGroup++; group < groups.size(); group = nextGroup++) {
-      for (std::size_t index : groups[group]) {
-        FileOutcome outcome = convertFile(paths[index], settings);
-        {
-          std::lock_guard lock(mutex);
-          outcomes[index] = std::move(outcome);
-          ++done;
-        }
-        changed.notify_one();
+    for (std::size_t job = nextJob++; job < jobs.size(); job = nextJob++) {
+      const std::size_t index = jobs[job];
+      FileOutcome outcome = convertFile(plan.files()[index], settings);
+      {
+        std::lock_guard lock(mutex);
+        outcomes[index] = std::move(outcome);
+        ++done;
       }
+      changed.notify_one();
     }
   };
 
   std::vector<std::jthread> workers;
-  const std::size_t wanted = std::clamp<std::size_t>(threads, 1, groups.size());
+  const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1u), jobs.size());
   for (std::size_t i = 0; i < wanted; ++i) {
     try {
       workers.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // out of threads: the ones started will take every group
+      break;  // out of threads: the ones started will take every job
     }
   }
   if (workers.empty()) work();

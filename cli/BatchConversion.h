@@ -2,6 +2,7 @@
 // Runs one conversion job per file on a pool of threads and hands the
 // outcomes back on the calling thread, in the order the files were given.
 
+#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
@@ -14,13 +15,7 @@
 namespace subconv::cli {
 
 // The arguments every job of a batch shares.
-struct ConversionSettings {
-  SubtitleType outputType = SubtitleTypeSubRip;
-  StringEncoding inputEncoding = 0;  // detect
-  StringEncoding outputEncoding = vq::kEncodingUTF8;
-  LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
-  double offset = 0;
-};
+using ConversionSettings = BatchSettings;
 
 struct FileOutcome {
   std::string path;  // as given
@@ -39,15 +34,15 @@ struct BatchCallbacks {
 };
 
 // Converts every path with `settings` on up to `threads` threads (at least
-// one). Files whose outputs could meet (same folder and name before the
-// extension, such as a.smi and a.sami, or one file named twice) are converted
-// one after another, in the order given, so the result is that of a
-// sequential run. The callbacks run on the calling thread, never at the
+// one), as one BatchPlan: no two jobs touch the same file, so they all run
+// at once. A file named twice is converted once and its later namings are
+// Skipped; files whose outputs would meet an input or each other fail
+// without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks);
 
-// One job: reads, converts and saves `path`. Never throws.
-FileOutcome convertFile(const std::string& path, const ConversionSettings& settings);
+// One planned job: reads, converts and saves. Never throws.
+FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings);
 
 }  // namespace subconv::cli

@@ -4,6 +4,7 @@
 #include "cli/FileDiscovery.h"
 #include "cli/JsonReport.h"
 #include "cli/OptionValues.h"
+#include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
 #include "converter/SubRipTime.h"
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -35,9 +37,11 @@ constexpr const char* kDescription =
     "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
     "Each FILE is converted into a file beside it with the same name and the\n"
     "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
-    "into its own format only re-times it, and only when --offset is not 0; a .smi\n"
-    "or .srt input is then replaced in place. Files are converted on several\n"
-    "threads; an output is always written whole or not at all.\n";
+    "into its own format only re-times it, and only when --offset is not 0; the\n"
+    "input is then replaced in place. A file named twice is converted once, and\n"
+    "a file whose output would replace another input, or the output of another,\n"
+    "fails without a write. Files are converted on several threads; an output is\n"
+    "always written whole or not at all.\n";
 
 constexpr const char* kFooter =
     "Encodings (ENC):\n"
@@ -54,6 +58,7 @@ constexpr const char* kFooter =
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
     "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
     "                                       swap each file's format, keep its encoding\n"
+    "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
     "\n"
     "Examples with folders, pipes and scripts:\n"
     "  subconv ~/Videos                     the subtitle files directly in the folder\n"
@@ -68,9 +73,9 @@ constexpr const char* kFooter =
     "                                       unchanged, skipped, failed), reason,\n"
     "                                       encoding, cues, warnings\n"
     "\n"
-    "Exit status: 0 when every file was written or left unchanged, 1 when any\n"
-    "file failed or a folder could not be read (one line each on standard\n"
-    "error), 2 on a usage error.\n";
+    "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
+    "any file failed or a folder could not be read (one line each on standard\n"
+    "error), 2 on a usage error. With --dry-run: 1 when any file would fail.\n";
 
 // A CLI11 check built from one of the value readers.
 template <typename Parser>
@@ -122,11 +127,7 @@ std::string failureLine(const FileOutcome& outcome) {
   std::string line = "subconv: " + outcome.path + ": ";
   if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
   const SaveResult& result = outcome.result;
-  const char* reason = describeFailure(result.reason);
-  line += reason && *reason ? reason : "conversion failed";
-  std::string context = result.outputPath;
-  if (!result.detail.empty()) context += (context.empty() ? "" : ": ") + result.detail;
-  if (!context.empty()) line += " (" + context + ")";
+  line += reasonWithContext(result);
   // Why a file read no cue is most often in the blocks it could not read.
   if (result.skippedBlocks > 0) line += "; " + skippedBlocksText(result);
   return line;
@@ -148,9 +149,12 @@ std::string folderLine(const FolderReport& folder) {
 
 // Why the standard-stream options cannot go together, or null when they can.
 const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool fromGiven, bool toStandardOutput,
-                             bool json) {
+                             bool json, bool fileOptions) {
   if (fromStandardInput && fileCount > 1) return "- (standard input) takes no other FILE";
   if (fromGiven && !fromStandardInput) return "--from names the format of standard input; it needs - as the FILE";
+  if (fileOptions && (fromStandardInput || toStandardOutput)) {
+    return "-o, -n and --dry-run concern files written beside their inputs; - and --stdout write standard output";
+  }
   if (json && (fromStandardInput || toStandardOutput)) {
     return "--json reports on standard output, which - and --stdout use for the subtitles";
   }
@@ -200,6 +204,10 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   return kExitSuccess;
 }
 
+std::string skippedLine(const FileOutcome& outcome) {
+  return "subconv: note: " + outcome.path + " skipped: " + reasonWithContext(outcome.result);
+}
+
 void listEncodings(std::ostream& out) {
   for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
     char number[32];
@@ -241,6 +249,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   bool verbose = false;
   bool wantList = false;
   unsigned jobs = defaultJobs();
+  std::string outputFolder;
+  bool noClobber = false;
+  bool dryRun = false;
   std::vector<std::string> files;
   bool recursive = false;
   std::string from;
@@ -268,6 +279,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
             return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
           },
           "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
+  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing)")->type_name("DIR");
+  app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
+  app.add_flag("--dry-run", dryRun, "Print what each file would give (output or reason); write nothing");
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
   app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
       ->type_name("N")
@@ -312,7 +326,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   const bool fromStandardInput = std::find(files.begin(), files.end(), "-") != files.end();
-  if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json)) {
+  if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
+                                             !outputFolder.empty() || noClobber || dryRun)) {
     err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
     return kExitUsage;
   }
@@ -323,6 +338,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.outputEncoding = *parseOutputEncoding(outputEncoding);
   settings.lineDelimiter = *parseLineEnding(lineEnding);
   settings.offset = *parseOffsetSeconds(offset);
+  settings.outputFolder = outputFolder;
+  settings.noClobber = noClobber;
 
   if (fromStandardInput || toStandardOutput) {
     const SubtitleType inputType = from.empty() ? SubtitleTypeNone : *parseInputType(from);
@@ -331,6 +348,16 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
 
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
   files = inputs.files;
+
+  if (dryRun) return printPlan(BatchPlan(files, settings), out) ? kExitFileFailed : kExitSuccess;
+  if (!outputFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+      err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+      return kExitFileFailed;
+    }
+  }
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
   // Folder reports take their place among the files, in argument order.
@@ -351,9 +378,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::size_t written = 0;
   std::size_t unchanged = 0;
   std::size_t failed = 0;
+  std::size_t skipped = 0;
   BatchCallbacks callbacks;
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
-    reportFoldersBefore(written + unchanged + failed);
+    reportFoldersBefore(written + unchanged + failed + skipped);
     if (json) out << jsonReportLine(outcome) << '\n' << std::flush;
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;
@@ -361,6 +389,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
       status.message(unchangedLine(outcome));
+    } else if (outcome.result.status == SaveStatus::Skipped) {
+      ++skipped;
+      status.message(skippedLine(outcome));
     } else {
       ++written;
       if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
@@ -375,7 +406,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   if (verbose) {
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
                    std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
-                   std::to_string(failed) + " failed");
+                   std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " skipped" : ""));
   }
   if (json && !out) {
     err << "subconv: cannot write the report to standard output\n";

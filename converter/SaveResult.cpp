@@ -32,6 +32,16 @@ const char* describeFailure(FailureReason reason) {
       return "the output file is read-only";
     case FailureReason::OutputOwnerNotKept:
       return "the output file's owner cannot be kept";
+    case FailureReason::OutputIsAnInput:
+      return "the output would replace another input of this batch";
+    case FailureReason::SharedOutput:
+      return "another input of this batch would write the same output";
+    case FailureReason::DuplicateInput:
+      return "the same file is named earlier in this batch";
+    case FailureReason::OutputExists:
+      return "the output exists and is not replaced";
+    case FailureReason::Unlockable:
+      return "the file cannot be locked against another run";
   }
   return "";
 }

@@ -13,6 +13,7 @@ enum class SaveStatus {
   Written,    // the output file was written
   Unchanged,  // same format and no offset: nothing to do
   Failed,
+  Skipped,  // not converted, on purpose: the reason says why
 };
 
 enum class FailureReason {
@@ -28,13 +29,19 @@ enum class FailureReason {
   OutputNotRegularFile,  // a device, FIFO or socket sits at the output path; it is left alone
   OutputReadOnly,        // the file at the output path may not be written
   OutputOwnerNotKept,    // the file at the output path belongs to someone it cannot stay with
+  OutputIsAnInput,       // the output would replace another input of the batch (otherPath)
+  SharedOutput,          // another input of the batch (otherPath) would write the same output
+  DuplicateInput,        // Skipped: the same file is named earlier in the batch (otherPath)
+  OutputExists,          // Skipped: the output exists and the batch never replaces one
+  Unlockable,            // the input cannot be locked against another run re-timing it
 };
 
 struct SaveResult {
   SaveStatus status = SaveStatus::Failed;
   FailureReason reason = FailureReason::None;
-  std::string outputPath;  // set when written, and for write failures
-  std::string detail;      // system error text of a write failure
+  std::string outputPath;   // set when written, and for write failures
+  std::string detail;       // system error text of a write failure
+  std::string otherPath{};  // the other file of a batch conflict or of a duplicate, as given
 
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read

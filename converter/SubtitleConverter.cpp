@@ -175,7 +175,20 @@ SaveResult SubtitleConverter::saveRetimedSubRip() {
   }
   // A read-only alias: the document is not copied again.
   const icu::UnicodeString text(false, document->data(), static_cast<int32_t>(document->size()));
-  return writeEncoded(inputPath_, encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+  // In place unless the batch named another path (an output folder).
+  const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
+  return writeEncoded(path, encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+}
+
+void SubtitleConverter::setOutputPath(SubtitleType format, std::string path) {
+  if (format == SubtitleTypeSAMI) samiOutputPath_ = std::move(path);
+  if (format == SubtitleTypeSubRip) subRipOutputPath_ = std::move(path);
+}
+
+std::string SubtitleConverter::outputPath(SubtitleType format) const {
+  const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  if (!told.empty()) return told;
+  return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
 }
 
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
@@ -190,7 +203,8 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
   }
   // A read-only alias: the document is not copied again.
   const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  return writeEncoded(deletingPathExtension(inputPath_) + extension, vq::encodeText(text, outputEncoding_));
+  const SubtitleType format = std::strcmp(extension, ".smi") == 0 ? SubtitleTypeSAMI : SubtitleTypeSubRip;
+  return writeEncoded(outputPath(format), vq::encodeText(text, outputEncoding_));
 }
 
 SaveResult SubtitleConverter::writeEncoded(const std::string& path, std::optional<std::string> bytes) {

@@ -70,6 +70,11 @@ class SubtitleConverter {
   SubtitleType outputType() const { return outputType_; }
   void setOutputType(SubtitleType type) { outputType_ = type; }
 
+  // Where save() writes a document of `format` (SAMI or SubRip). Until it is
+  // told, the input path with its last extension replaced by ".smi" or ".srt".
+  void setOutputPath(SubtitleType format, std::string path);
+  std::string outputPath(SubtitleType format) const;
+
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -97,6 +102,8 @@ class SubtitleConverter {
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
+  std::string samiOutputPath_;
+  std::string subRipOutputPath_;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   // The decoded input as it was, line ends included, kept only when the

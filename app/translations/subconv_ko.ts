@@ -297,6 +297,26 @@
         <source>the output file's owner cannot be kept</source>
         <translation>저장할 파일의 소유자를 유지할 수 없습니다</translation>
     </message>
+    <message>
+        <source>the output would replace another input of this batch</source>
+        <translation>변환한 파일이 함께 고른 다른 입력 파일을 덮어쓰게 됩니다</translation>
+    </message>
+    <message>
+        <source>another input of this batch would write the same output</source>
+        <translation>함께 고른 다른 입력 파일도 같은 파일로 변환됩니다</translation>
+    </message>
+    <message>
+        <source>the same file is named earlier in this batch</source>
+        <translation>같은 파일을 이미 앞에서 골랐습니다</translation>
+    </message>
+    <message>
+        <source>the output exists and is not replaced</source>
+        <translation>변환할 파일이 이미 있어 덮어쓰지 않습니다</translation>
+    </message>
+    <message>
+        <source>the file cannot be locked against another run</source>
+        <translation>다른 변환 작업과 겹치지 않도록 파일을 잠글 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -344,6 +344,27 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
   }
 
+  void aFilmWithItsHandEditedSubRipLosesNoEditAndNoFileIsShiftedTwice() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("a.smi", kSami);
+    const QByteArray edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
+    const QString subRip = files.write("a.srt", edited);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    configure(delegate, kDefaults, "1");
+    delegate.convertFiles({film, subRip, files.path("./a.srt")});
+    QVERIFY(waitForCompletion(delegate));
+
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 3 failed)"));
+    QCOMPARE(delegate.failedFiles().size(), 1);
+    QCOMPARE(delegate.failedFiles().first().path, film);
+    QCOMPARE(delegate.failedFiles().first().reason,
+             QString("the output would replace another input of this batch (%1)").arg(subRip));
+    QCOMPARE(files.read("a.smi"), kSami);
+    QCOMPARE(files.read("a.srt"), QByteArray("1\n00:00:06,000 --> 00:00:07,000\nedited\n"));  // once, not twice
+  }
+
   void aFailedWriteNamesTheSystemsReason() {
     FreshSettings settings;
     Fixtures files;

@@ -115,6 +115,48 @@ class InstanceChannelTest : public QObject {
     QVERIFY(!QFile::exists(open.filePath("instance.socket")));
   }
 
+  void aFolderWhereTheLockOrTheSocketGoesSendsEveryLaunchToTheSecondPlace() {
+    for (const QString suffix : {".lock", ""}) {
+      PrivateFolder folder;
+      QVERIFY(QDir().mkdir(folder.socket() + suffix));
+      InstanceChannel primary(folder.socket());
+      QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+      QCOMPARE(primary.socketPath(), folder.socket() + ".2");
+      QSignalSpy files(&primary, &InstanceChannel::filesReceived);
+      QCOMPARE(claimFromAnotherThread(folder.socket(), {"/m/a.smi"}), InstanceChannel::Claim::HandedOver);
+      QTRY_COMPARE(files.count(), 1);
+      QVERIFY(QFileInfo(folder.socket() + suffix).isDir());  // never removed
+    }
+  }
+
+  void withBothPlacesBlockedTheLaunchRunsOnAloneAndSaysWhy() {
+    PrivateFolder folder;
+    QVERIFY(QDir().mkdir(folder.socket() + ".lock"));
+    QVERIFY(QDir().mkdir(folder.socket() + ".2"));
+    InstanceChannel channel(folder.socket());
+    // Not Unanswered: a blocked lock is seen, not waited on as if another launch held it.
+    QCOMPARE(channel.claim({}), InstanceChannel::Claim::Unavailable);
+    QVERIFY2(channel.problem().contains(folder.socket() + ".lock is not a lock file"), qPrintable(channel.problem()));
+    QVERIFY2(channel.problem().contains(folder.socket() + ".2 is not a socket"), qPrintable(channel.problem()));
+  }
+
+  void filesHandedToAStoppedInstanceAreDroppedThereOnceTheLaunchGivesUp() {
+    PrivateFolder folder;
+    InstanceChannel primary(folder.socket());
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    QSignalSpy files(&primary, &InstanceChannel::filesReceived);
+    QSignalSpy dropped(&primary, &InstanceChannel::handOverDropped);
+    // Claiming on this thread keeps the primary from serving, as SIGSTOP would.
+    QCOMPARE(InstanceChannel(folder.socket()).claim({"/m/a.smi"}, 300), InstanceChannel::Claim::Unanswered);
+    QTRY_COMPARE(dropped.count(), 1);
+    QCOMPARE(files.count(), 0);
+
+    // Awake again, it takes the next launch's files as before.
+    QCOMPARE(claimFromAnotherThread(folder.socket(), {"/m/b.smi"}), InstanceChannel::Claim::HandedOver);
+    QTRY_COMPARE(files.count(), 1);
+    QCOMPARE(files.first().first().toStringList(), QStringList{"/m/b.smi"});
+  }
+
   void theDefaultSocketLivesInThePrivateRuntimeFolder() {
     const QString path = InstanceChannel::defaultSocketPath();
     QVERIFY(!path.isEmpty());
@@ -142,6 +184,46 @@ class InstanceChannelTest : public QObject {
     QVERIFY(waitForCompletion(launched.delegate()));
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
     QVERIFY(files.exists("film.srt"));
+  }
+
+  void aProgramLaunchFindsTheRunningWindowPastABlockedLock() {
+    FreshSettings settings;
+    Fixtures files;
+    files.write("film.smi", "<SAMI><BODY><SYNC Start=1000><P>Hi\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>");
+    const QString blocked = InstanceChannel::defaultSocketPath() + ".lock";
+    QVERIFY(QDir().mkdir(blocked));
+    LaunchedWindow launched;
+    InstanceChannel primary;
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    connect(&primary, &InstanceChannel::filesReceived, &launched.delegate(), &subconv::app::AppDelegate::application);
+
+    QProcess second;
+    second.setWorkingDirectory(files.path(""));
+    second.start(SUBCONV_GUI_BINARY, {"film.smi"});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QVERIFY(files.exists("film.srt"));
+    QVERIFY(QDir().rmdir(blocked));
+  }
+
+  void aProgramLaunchWithEveryPlaceBlockedOpensItsWindowAndSaysSo() {
+    FreshSettings settings;
+    const QString socket = InstanceChannel::defaultSocketPath();
+    QVERIFY(QDir().mkdir(socket + ".lock"));
+    QVERIFY(QDir().mkdir(socket + ".2"));
+    QProcess alone;
+    alone.start(SUBCONV_GUI_BINARY, {});
+    QVERIFY(alone.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += alone.readAllStandardError()).contains("running without the single-instance channel"), 20000);
+    QCOMPARE(alone.state(), QProcess::Running);  // its window is up, not gone
+    alone.kill();
+    alone.waitForFinished();
+    QVERIFY(QDir().rmdir(socket + ".lock"));
+    QVERIFY(QDir().rmdir(socket + ".2"));
   }
 
   void aSecondProgramLaunchWithoutFilesBringsTheWindowBack() {

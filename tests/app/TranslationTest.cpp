@@ -103,7 +103,8 @@ class TranslationTest : public QObject {
          {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles, FailureReason::CannotWrite,
           FailureReason::NotRepresentable, FailureReason::TimeOutOfRange, FailureReason::TooLarge,
           FailureReason::NotRegularFile, FailureReason::OutputNotRegularFile, FailureReason::OutputReadOnly,
-          FailureReason::OutputOwnerNotKept}) {
+          FailureReason::OutputOwnerNotKept, FailureReason::OutputIsAnInput, FailureReason::SharedOutput,
+          FailureReason::DuplicateInput, FailureReason::OutputExists, FailureReason::Unlockable}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }

@@ -301,13 +301,51 @@ TEST(CommandLine, ReportsInTheOrderGivenWhateverThreadFinishesFirst) {
   }
 }
 
-TEST(CommandLine, ConvertsAFileNamedTwiceOnceAfterTheOther) {
+TEST(CommandLine, ConvertsAFileNamedSeveralTimesOnceAndNotesTheOtherNamings) {
   TemporaryFolder folder;
   const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
-  CliRun result = run({"--jobs", "4", "--offset", "1", cues, cues, folder.file("./cues.srt")});
+  std::filesystem::create_symlink("cues.srt", folder.file("link.srt"));
+  CliRun result =
+      run({"--jobs", "4", "--offset", "1", "-v", cues, cues, folder.file("./cues.srt"), folder.file("link.srt")});
   ASSERT_EQ(result.exit, 0) << result.err;
   EXPECT_EQ(folder.read("cues.srt"),
-            "1\n00:00:04,000 --> 00:00:05,000\nOne\n\n2\n00:00:06,000 --> 00:00:07,500\nTwo\n");
+            "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
+  const std::vector<std::string> lines = linesOf(result.err);
+  ASSERT_EQ(lines.size(), 5u) << result.err;
+  EXPECT_EQ(lines[0], "subconv: " + cues + " -> " + cues);
+  for (const std::string& later : {cues, folder.file("./cues.srt"), folder.file("link.srt")}) {
+    EXPECT_THAT(result.err, HasSubstr("subconv: note: " + later +
+                                      " skipped: the same file is named earlier in this batch (" + cues + ")"));
+  }
+  EXPECT_EQ(lines[4], "subconv: 4 files: 1 written, 0 unchanged, 0 failed, 3 skipped");
+}
+
+TEST(CommandLine, RefusesOutputsThatWouldReplaceAnotherInputOrMeetAnotherOutput) {
+  TemporaryFolder folder;
+  const std::string smi = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string srt = folder.write("film.srt", fixtures::twoCueSubRip());
+  const std::string sami = folder.write("twin.sami", fixtures::koreanSAMI());
+  const std::string twin = folder.write("twin.smi", fixtures::koreanSAMI());
+
+  CliRun other = run({"--to", "other", smi, srt});
+  EXPECT_EQ(other.exit, 1);
+  EXPECT_EQ(linesOf(other.err),
+            (std::vector<std::string>{
+                "subconv: " + smi + ": the output would replace another input of this batch (" + srt + ")",
+                "subconv: " + srt + ": the output would replace another input of this batch (" + smi + ")"}));
+
+  CliRun shared = run({"--to", "srt", sami, twin});
+  EXPECT_EQ(shared.exit, 1);
+  const std::string output = folder.file("twin.srt");
+  EXPECT_EQ(
+      linesOf(shared.err),
+      (std::vector<std::string>{"subconv: " + sami + ": another input of this batch would write the same output (" +
+                                    output + ", also the output of " + twin + ")",
+                                "subconv: " + twin + ": another input of this batch would write the same output (" +
+                                    output + ", also the output of " + sami + ")"}));
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("film.srt"), fixtures::twoCueSubRip());
+  EXPECT_FALSE(folder.exists("twin.srt"));
 }
 
 TEST(CommandLine, ShowsAProgressBarOnlyOnATerminalForALongBatch) {

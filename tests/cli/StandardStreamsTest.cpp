@@ -28,7 +28,8 @@ TEST(StandardStreams, AnUnchangedInputPassesOnItsOwnBytes) {
       "\xEF\xBB\xBF"
       "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n";
   const std::string path = folder.write("cues.srt", bytes);
-  ConversionSettings settings;  // to SubRip, offset 0
+  ConversionSettings settings;  // offset 0
+  settings.outputType = subconv::SubtitleTypeSubRip;
 
   std::string document;
   FileOutcome fromBytes = convertBytesToDocument(bytes, subconv::SubtitleTypeNone, settings, document);

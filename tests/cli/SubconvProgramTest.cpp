@@ -1,7 +1,9 @@
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
+#include "kit/FileLock.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/LockWaiters.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -25,10 +27,11 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs subconv with `args` in a pinned UTF-8 locale, standard input read
-// from `input`, standard output and error captured through files in `folder`.
-ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args,
-                      const std::string& input = "/dev/null") {
+// Starts subconv with `args` in a pinned UTF-8 locale, standard input read
+// from `input`, standard output and error going to files in `folder` named
+// after `tag`; -1 when it cannot start.
+pid_t startProgram(const TemporaryFolder& folder, const std::vector<std::string>& args, const std::string& tag,
+                   const std::string& input = "/dev/null") {
   std::vector<std::string> argStore = {SUBCONV_PROGRAM};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -39,29 +42,40 @@ ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::stri
   std::string path = "PATH=/usr/bin:/bin";
   char* envp[] = {lang.data(), lcAll.data(), path.data(), nullptr};
 
-  const std::string outPath = folder.file(".stdout");
-  const std::string errPath = folder.file(".stderr");
+  const std::string outPath = folder.file(".stdout" + tag);
+  const std::string errPath = folder.file(".stderr" + tag);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  ProgramRun run;
   const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
-    return run;
+    return -1;
   }
+  return pid;
+}
+
+// Waits for a program started with `tag` and collects what it printed.
+ProgramRun finishProgram(const TemporaryFolder& folder, pid_t pid, const std::string& tag) {
+  ProgramRun run;
+  if (pid < 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = folder.read(".stdout");
-  run.err = folder.read(".stderr");
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
+  run.out = folder.read(".stdout" + tag);
+  run.err = folder.read(".stderr" + tag);
+  std::filesystem::remove(folder.file(".stdout" + tag));
+  std::filesystem::remove(folder.file(".stderr" + tag));
   return run;
+}
+
+ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args,
+                      const std::string& input = "/dev/null") {
+  return finishProgram(folder, startProgram(folder, args, "", input), "");
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -427,6 +441,136 @@ TEST(SubconvProgram, JSONKeepsHumanMessagesOnStandardErrorAndStaysValidForAnyFil
   EXPECT_EQ(report[2]["status"], "failed");
   EXPECT_EQ(report[2]["reason"], "cannot read the file");
   EXPECT_EQ(report[2]["encoding"], nullptr);
+}
+
+TEST(SubconvProgram, TheReadmesSwapExampleLeavesBothFormatsOfAFilmWhole) {
+  // subconv --to other --output-encoding same --line-ending windows *.smi *.srt
+  TemporaryFolder folder;
+  const std::string smi = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string srt = folder.write("film.srt", fixtures::twoCueSubRip());
+  ProgramRun run =
+      runProgram(folder, {"--to", "other", "--output-encoding", "same", "--line-ending", "windows", smi, srt});
+  EXPECT_EQ(run.exit, 1);
+  const std::vector<std::string> lines = linesOf(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], "subconv: " + smi + ": the output would replace another input of this batch (" + srt + ")");
+  EXPECT_EQ(lines[1], "subconv: " + srt + ": the output would replace another input of this batch (" + smi + ")");
+  EXPECT_EQ(folder.read("film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("film.srt"), fixtures::twoCueSubRip());
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
+  TemporaryFolder folder;
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  folder.write("film.smi", "an unrelated file");
+  ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
+  const std::string shifted = folder.read("film.sami");
+  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
+  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+}
+
+TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {
+  TemporaryFolder folder;
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const ino_t inode = lockwaiters::inodeOf(cues);
+  // Holding the lock makes both runs wait for it on the same file; each then
+  // finds the file replaced by the run before and shifts the new one.
+  auto held = std::make_unique<vq::FileLock>(cues);
+  ASSERT_EQ(held->state(), vq::FileLock::State::Locked);
+  const pid_t first = startProgram(folder, {"--offset", "1", cues}, "1");
+  const pid_t second = startProgram(folder, {"--offset", "1", cues}, "2");
+  EXPECT_TRUE(lockwaiters::waitForWaiters(inode, 2));
+  held.reset();
+  const ProgramRun one = finishProgram(folder, first, "1");
+  const ProgramRun two = finishProgram(folder, second, "2");
+  EXPECT_EQ(one.exit, 0) << one.err;
+  EXPECT_EQ(two.exit, 0) << two.err;
+  EXPECT_EQ(folder.read("cues.srt"),
+            "1\n00:00:03,000 --> 00:00:04,000\nOne\n\n2\n00:00:05,000 --> 00:00:06,500\nTwo\n");
+}
+
+TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlone) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder.file("one"));
+  std::filesystem::create_directories(folder.file("two"));
+  const std::string film = folder.write("one/film.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("two/cues.srt", fixtures::twoCueSubRip());
+  const std::string twin = folder.write("two/film.sami", fixtures::koreanSAMI());
+  const std::string out = folder.file("made/subs");
+
+  ProgramRun run = runProgram(folder, {"-o", out, "--offset", "1", film, cues});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA");
+  EXPECT_EQ(folder.read("made/subs/cues.srt"),
+            "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
+  EXPECT_EQ(folder.read("one/film.smi"), fixtures::koreanSAMI());
+  EXPECT_EQ(folder.read("two/cues.srt"), fixtures::twoCueSubRip());
+  EXPECT_FALSE(folder.exists("one/film.srt"));
+
+  // Two inputs of one name from two folders would meet there: both fail.
+  std::filesystem::remove(folder.file("made/subs/film.srt"));
+  ProgramRun meet = runProgram(folder, {"--output-dir", out, film, twin});
+  EXPECT_EQ(meet.exit, 1);
+  EXPECT_EQ(linesOf(meet.err).size(), 2u) << meet.err;
+  EXPECT_THAT(meet.err, HasSubstr("another input of this batch would write the same output (" + out +
+                                  "/film.srt, also the output of " + twin + ")"));
+  EXPECT_FALSE(folder.exists("made/subs/film.srt"));
+}
+
+TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  folder.write("film.srt", "my own subtitles");
+  const std::string other = folder.write("other.smi", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+
+  ProgramRun run = runProgram(folder, {"-n", "--offset", "0", film, other, cues});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("subconv: note: " + film + " skipped: the output exists and is not replaced (" +
+                                 folder.file("film.srt") + ")"));
+  EXPECT_EQ(folder.read("film.srt"), "my own subtitles");
+  EXPECT_EQ(folder.read("other.srt"), fixtures::koreanSubRip());
+
+  // Re-timing in place would replace the input itself: not with -n.
+  ProgramRun retime = runProgram(folder, {"--no-clobber", "--offset", "1", cues});
+  EXPECT_EQ(retime.exit, 0);
+  EXPECT_THAT(retime.err, HasSubstr(cues + " skipped: the output exists"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
+}
+
+TEST(SubconvProgram, ADryRunPrintsThePlanAndWritesNothing) {
+  TemporaryFolder folder;
+  const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
+  const std::string sami = folder.write("film.sami", fixtures::koreanSAMI());
+  const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
+  const std::string sole = folder.write("sole.smi", fixtures::koreanSAMI());
+  const std::size_t entries = folder.entryCount();
+
+  ProgramRun run =
+      runProgram(folder, {"--dry-run", sole, film, sami, cues, folder.file("./sole.smi"), folder.file("missing.srt")});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(linesOf(run.out),
+            (std::vector<std::string>{
+                sole + " -> " + folder.file("sole.srt"),
+                film + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + sami + ")",
+                sami + ": fails: another input of this batch would write the same output (" + folder.file("film.srt") +
+                    ", also the output of " + film + ")",
+                cues + ": unchanged (already in the output format, offset 0)",
+                folder.file("./sole.smi") + ": skipped: the same file is named earlier in this batch (" + sole + ")",
+                folder.file("missing.srt") + ": fails: cannot read the file",
+            }));
+  EXPECT_EQ(folder.entryCount(), entries);
+
+  ProgramRun clean = runProgram(folder, {"--dry-run", "--offset", "2", "-o", folder.file("never"), cues});
+  EXPECT_EQ(clean.exit, 0);
+  EXPECT_EQ(clean.out, cues + " -> " + folder.file("never/cues.srt") + "\n");
+  EXPECT_FALSE(folder.exists("never"));
+  EXPECT_EQ(folder.read("cues.srt"), fixtures::twoCueSubRip());
 }
 
 }  // namespace

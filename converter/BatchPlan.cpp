@@ -1,0 +1,220 @@
+#include "converter/BatchPlan.h"
+
+#include "converter/PathNames.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace subconv {
+namespace {
+
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator<(const Identity& a, const Identity& b) {
+    return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+  }
+  friend bool operator==(const Identity& a, const Identity& b) = default;
+};
+
+// Follows links: a link named like an output that points at an input counts
+// as that input, whichever way the writer treats links.
+std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nullptr) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (isFolder) *isFolder = S_ISDIR(info.st_mode);
+  return Identity{info.st_dev, info.st_ino};
+}
+
+std::string folderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+SubtitleType opposite(SubtitleType format) {
+  return format == SubtitleTypeSAMI ? SubtitleTypeSubRip : SubtitleTypeSAMI;
+}
+
+bool isFixedFormat(SubtitleType type) { return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip; }
+
+// An output in the input's own format keeps the input's name (film.sami
+// stays film.sami); otherwise the last extension is replaced.
+std::string outputPathFor(const std::string& input, SubtitleType format, SubtitleType inputFormat,
+                          const std::string& outputFolder) {
+  std::string base = input;
+  if (!outputFolder.empty()) base = outputFolder + (outputFolder.back() == '/' ? "" : "/") + nameOf(input);
+  if (format == inputFormat) return base;
+  return deletingPathExtension(base) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+}
+
+// Names an output whether it exists or not: an existing file by its device
+// and inode, one still to be made by its folder's and its own name. Folders
+// are looked up once each.
+class OutputKeys {
+ public:
+  struct Key {
+    std::string text;
+    std::optional<Identity> existing;
+  };
+
+  Key of(const std::string& path) {
+    if (auto identity = identityOf(path)) {
+      return {"=" + std::to_string(identity->device) + ":" + std::to_string(identity->inode), identity};
+    }
+    const std::string folder = folderOf(path);
+    auto [it, inserted] = folders_.try_emplace(folder);
+    if (inserted) it->second = identityOf(folder);
+    if (!it->second) return {"?" + path, std::nullopt};  // no such folder: the write fails, or makes it
+    return {"+" + std::to_string(it->second->device) + ":" + std::to_string(it->second->inode) + "/" + nameOf(path),
+            std::nullopt};
+  }
+
+ private:
+  std::map<std::string, std::optional<Identity>> folders_;
+};
+
+struct Claim {
+  SubtitleType format = SubtitleTypeNone;
+  std::string key;
+  bool self = false;    // the input itself
+  bool exists = false;  // the output exists now
+};
+
+SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath) {
+  SaveResult result;
+  result.status = status;
+  result.reason = reason;
+  result.outputPath = std::move(outputPath);
+  result.otherPath = std::move(otherPath);
+  return result;
+}
+
+}  // namespace
+
+SubtitleType formatOfExtension(const std::string& path) {
+  std::string extension = pathExtension(path);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
+  if (extension == "srt") return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
+}
+
+const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType format) {
+  return format == SubtitleTypeSAMI ? file.samiOutputPath : file.subRipOutputPath;
+}
+
+BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings) : settings_(settings) {
+  const std::size_t count = paths.size();
+  files_.resize(count);
+  std::vector<std::optional<Identity>> inputs(count);
+  std::map<Identity, std::size_t> firstNaming;
+  std::map<std::string, std::size_t> missingInputs;  // by OutputKeys
+  OutputKeys keys;
+
+  for (std::size_t i = 0; i < count; ++i) {
+    PlannedFile& file = files_[i];
+    file.inputPath = paths[i];
+    const SubtitleType inputFormat = formatOfExtension(paths[i]);
+    if (inputFormat != SubtitleTypeNone) {
+      file.samiOutputPath = outputPathFor(paths[i], SubtitleTypeSAMI, inputFormat, settings.outputFolder);
+      file.subRipOutputPath = outputPathFor(paths[i], SubtitleTypeSubRip, inputFormat, settings.outputFolder);
+      file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
+    }
+    bool isFolder = false;
+    inputs[i] = identityOf(paths[i], &isFolder);
+    // A missing input or a folder is left to its job, which says why it
+    // cannot be read; it writes nothing. Another job's output must still not
+    // appear under a missing input's name while that job looks for it.
+    if (!inputs[i] || isFolder) {
+      if (!inputs[i]) missingInputs.try_emplace(keys.of(paths[i]).text, i);
+      inputs[i].reset();
+      continue;
+    }
+    auto [first, inserted] = firstNaming.try_emplace(*inputs[i], i);
+    if (!inserted) {
+      file.refusal = refused(SaveStatus::Skipped, FailureReason::DuplicateInput, {}, paths[first->second]);
+      file.otherIndex = first->second;
+    }
+  }
+
+  // Every output a job may write: with the output type "other" the content
+  // decides between the two formats, so both are claimed.
+  std::vector<std::vector<Claim>> claims(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    PlannedFile& file = files_[i];
+    if (file.refusal || !inputs[i] || file.expectedFormat == SubtitleTypeNone) continue;
+    std::vector<SubtitleType> formats = {file.expectedFormat};
+    if (!isFixedFormat(settings.outputType)) formats.push_back(opposite(file.expectedFormat));
+    for (SubtitleType format : formats) {
+      const std::string& output = outputPath(file, format);
+      Claim claim{format, {}, output == file.inputPath, false};
+      if (!claim.self) {
+        OutputKeys::Key key = keys.of(output);
+        claim.key = std::move(key.text);
+        claim.exists = key.existing.has_value();
+        claim.self = key.existing && *key.existing == *inputs[i];
+        std::optional<std::size_t> input;
+        if (key.existing && !claim.self) {
+          if (auto named = firstNaming.find(*key.existing); named != firstNaming.end()) input = named->second;
+        } else if (!key.existing) {
+          if (auto missing = missingInputs.find(claim.key); missing != missingInputs.end()) input = missing->second;
+        }
+        if (input && !file.refusal) {
+          file.refusal = refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[*input]);
+          file.otherIndex = *input;
+        }
+      }
+      if (claim.self) claim.exists = true;
+      claims[i].push_back(std::move(claim));
+    }
+  }
+
+  // Outputs two inputs would both write fail both; the input itself is never
+  // contested here, as a claim on it already failed above.
+  std::map<std::string, std::pair<std::size_t, SubtitleType>> claimant;  // the first input and its format
+  for (std::size_t i = 0; i < count; ++i) {
+    if (files_[i].refusal) continue;
+    for (const Claim& claim : claims[i]) {
+      if (claim.self) continue;
+      auto [first, inserted] = claimant.try_emplace(claim.key, i, claim.format);
+      const auto [other, otherFormat] = first->second;
+      if (inserted || other == i) continue;
+      files_[i].refusal =
+          refused(SaveStatus::Failed, FailureReason::SharedOutput, outputPath(files_[i], claim.format), paths[other]);
+      files_[i].otherIndex = other;
+      if (!files_[other].refusal) {
+        files_[other].refusal =
+            refused(SaveStatus::Failed, FailureReason::SharedOutput, outputPath(files_[other], otherFormat), paths[i]);
+        files_[other].otherIndex = i;
+      }
+      break;
+    }
+  }
+
+  for (std::size_t i = 0; i < count; ++i) {
+    PlannedFile& file = files_[i];
+    if (file.refusal) continue;
+    for (const Claim& claim : claims[i]) {
+      if (settings.noClobber && claim.exists && claim.format == file.expectedFormat) {
+        file.refusal = refused(SaveStatus::Skipped, FailureReason::OutputExists, outputPath(file, claim.format), {});
+        break;
+      }
+      if (claim.self && settings.offset != 0) file.lockInput = true;
+    }
+    if (file.refusal) file.lockInput = false;
+  }
+}
+
+}  // namespace subconv

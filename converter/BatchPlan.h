@@ -1,0 +1,78 @@
+#pragma once
+// The plan of a batch: before any file is written, where each input's output
+// goes and which inputs must not be converted. Both the command-line tool and
+// the window run their batches from one.
+//
+// An input is known by its device and inode, so a file named twice (also as
+// ./x or through a link) is converted once, under its first name. A file
+// whose output would replace another input of the batch, or whose output
+// another input would write too, fails with a reason that names the other
+// file, and nothing of it is written. The plan reads no file: it stats each
+// input and each output once (and each output folder once).
+
+#include "converter/SaveResult.h"
+#include "converter/SubtitleTypes.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace subconv {
+
+// What every job of a batch shares.
+struct BatchSettings {
+  SubtitleType outputType = SubtitleTypeNone;  // None (or any other value): the format the input is not in
+  StringEncoding inputEncoding = 0;            // 0: detect
+  StringEncoding outputEncoding = 0;           // 0: the input's
+  LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
+  double offset = 0;
+  // Every output goes into this folder under the input's file name (with the
+  // output format's extension); empty: beside its input.
+  std::string outputFolder;
+  // An output that exists is never replaced: its input is Skipped.
+  bool noClobber = false;
+};
+
+struct PlannedFile {
+  std::string inputPath;  // as given
+  // Where a document of each format is written. A format whose extension the
+  // input already has goes back to the input's own name, so re-timing
+  // film.sami rewrites film.sami. Empty when the extension picks no reader:
+  // such a job writes nothing.
+  std::string samiOutputPath;
+  std::string subRipOutputPath;
+  // The format the output is expected in, judged by the extension; with the
+  // output type "other", the content can still choose the input's own format.
+  SubtitleType expectedFormat = SubtitleTypeNone;
+  // The output may be the input itself and the offset is not 0: the job
+  // holds the input's lock, so that concurrent runs take turns.
+  bool lockInput = false;
+  // Set when the file is not to be converted: Failed or Skipped, with the
+  // reason, the contested output in outputPath and the other input in
+  // otherPath.
+  std::optional<SaveResult> refusal;
+  std::optional<std::size_t> otherIndex;  // the other input of a refusal, by position
+};
+
+class BatchPlan {
+ public:
+  BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings);
+
+  const BatchSettings& settings() const { return settings_; }
+  // One entry per path, in the order given.
+  const std::vector<PlannedFile>& files() const { return files_; }
+
+  // Where the job of `file` writes when its output is in `format`.
+  static const std::string& outputPath(const PlannedFile& file, SubtitleType format);
+
+ private:
+  BatchSettings settings_;
+  std::vector<PlannedFile> files_;
+};
+
+// The format a file's extension promises: SAMI for smi and sami, SubRip for
+// srt (any letter case), else None.
+SubtitleType formatOfExtension(const std::string& path);
+
+}  // namespace subconv

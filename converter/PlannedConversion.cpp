@@ -1,0 +1,68 @@
+#include "converter/PlannedConversion.h"
+
+#include "converter/SubtitleConverter.h"
+#include "kit/FileLock.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace subconv {
+namespace {
+
+// The format the job's save() writes, as SubtitleConverter::saveWithType
+// chooses it.
+SubtitleType writtenFormat(SubtitleType outputType, SubtitleType inputType) {
+  if (outputType == SubtitleTypeSAMI || outputType == SubtitleTypeSubRip) return outputType;
+  if (inputType == SubtitleTypeSubRip) return SubtitleTypeSAMI;
+  if (inputType == SubtitleTypeSAMI) return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
+  PlannedOutcome outcome;
+  if (file.refusal) {
+    outcome.result = *file.refusal;
+    return outcome;
+  }
+
+  std::optional<vq::FileLock> lock;
+  if (file.lockInput) {
+    lock.emplace(file.inputPath);
+    // A file that cannot be opened is the job's to report: it cannot read it.
+    if (lock->state() == vq::FileLock::State::LockFailed) {
+      outcome.result.reason = FailureReason::Unlockable;
+      outcome.result.detail = lock->error();
+      return outcome;
+    }
+  }
+
+  SubtitleConverter job(file.inputPath, settings.outputType, settings.inputEncoding, settings.outputEncoding,
+                        settings.lineDelimiter, settings.offset);
+  outcome.inputType = job.inputType();
+  if (job.subtitles()) outcome.cues = job.subtitles()->size();
+  if (!file.samiOutputPath.empty()) job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath);
+  if (!file.subRipOutputPath.empty()) job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath);
+
+  // The plan judged existing outputs by the extension; content in the other
+  // format picks the other path, which is checked now.
+  const SubtitleType format = writtenFormat(settings.outputType, job.inputType());
+  if (settings.noClobber && format != SubtitleTypeNone && format != file.expectedFormat &&
+      exists(job.outputPath(format))) {
+    outcome.result.status = SaveStatus::Skipped;
+    outcome.result.reason = FailureReason::OutputExists;
+    outcome.result.outputPath = job.outputPath(format);
+    return outcome;
+  }
+  outcome.result = job.save();
+  return outcome;
+}
+
+}  // namespace subconv

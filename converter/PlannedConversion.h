@@ -1,0 +1,25 @@
+#pragma once
+// Runs the job of one file of a batch plan.
+
+#include "converter/BatchPlan.h"
+#include "converter/SaveResult.h"
+#include "converter/SubtitleTypes.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace subconv {
+
+struct PlannedOutcome {
+  SaveResult result;
+  SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as; None when not read
+  std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
+};
+
+// A refused file is not opened: its outcome is the plan's refusal. Otherwise
+// one SubtitleConverter reads the file and saves to the paths the plan gave,
+// under the input's lock when the plan asks for it. May throw what the job
+// throws (std::bad_alloc).
+PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings);
+
+}  // namespace subconv

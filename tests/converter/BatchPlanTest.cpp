@@ -1,0 +1,234 @@
+// Batch plans over real files: links, second names and colliding outputs.
+
+#include "converter/BatchPlan.h"
+#include "converter/PlannedConversion.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using subconv::BatchPlan;
+using subconv::BatchSettings;
+using subconv::FailureReason;
+using subconv::PlannedFile;
+using subconv::SaveStatus;
+using subconv::SubtitleType;
+
+const std::string kSrt = "1\n00:00:01,000 --> 00:00:02,000\nA\n";
+const std::string kSmi = "<SAMI><BODY><SYNC Start=1000><P>A<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
+
+BatchSettings settingsFor(SubtitleType outputType, double offset = 0) {
+  BatchSettings settings;
+  settings.outputType = outputType;
+  settings.offset = offset;
+  return settings;
+}
+
+// Runs every file of the plan, as the tool does.
+void runAll(const BatchPlan& plan) {
+  for (const PlannedFile& file : plan.files()) (void)subconv::convertPlannedFile(file, plan.settings());
+}
+
+class BatchPlanning : public ::testing::Test {
+ protected:
+  testsupport::TemporaryFolder folder;
+};
+
+TEST_F(BatchPlanning, BothFormatsOfOneFilmWithTheOutputTypeOtherFailEachNamingTheOther) {
+  const std::string smi = folder.write("film.smi", kSmi);
+  const std::string srt = folder.write("film.srt", kSrt);
+  const BatchPlan plan({smi, srt}, settingsFor(SubtitleType::None));
+
+  ASSERT_EQ(plan.files().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const PlannedFile& file = plan.files()[i];
+    ASSERT_TRUE(file.refusal) << i;
+    EXPECT_EQ(file.refusal->status, SaveStatus::Failed);
+    EXPECT_EQ(file.refusal->reason, FailureReason::OutputIsAnInput);
+    EXPECT_EQ(file.refusal->otherPath, i == 0 ? srt : smi);
+    EXPECT_EQ(file.otherIndex, 1 - i);
+  }
+  runAll(plan);
+  EXPECT_EQ(folder.read("film.smi"), kSmi);
+  EXPECT_EQ(folder.read("film.srt"), kSrt);
+  EXPECT_EQ(folder.entryCount(), 2u);
+}
+
+TEST_F(BatchPlanning, ReTimingInTheSameFormatWritesBackToTheInputsOwnName) {
+  const struct {
+    const char* name;
+    SubtitleType outputType;
+  } cases[] = {
+      {"film.sami", SubtitleType::SAMI},
+      {"FILM.SRT", SubtitleType::SubRip},
+      {"Film.Smi", SubtitleType::SAMI},
+  };
+  for (const auto& c : cases) {
+    const std::string input = folder.write(c.name, c.outputType == SubtitleType::SAMI ? kSmi : kSrt);
+    const BatchPlan plan({input}, settingsFor(c.outputType, 1));
+    const PlannedFile& file = plan.files()[0];
+    EXPECT_FALSE(file.refusal) << c.name;
+    EXPECT_EQ(BatchPlan::outputPath(file, c.outputType), input) << c.name;
+    EXPECT_TRUE(file.lockInput) << c.name;
+    EXPECT_FALSE(BatchPlan(std::vector<std::string>{input}, settingsFor(c.outputType, 0)).files()[0].lockInput)
+        << c.name;
+  }
+}
+
+TEST_F(BatchPlanning, AFileNamedAgainByAnyPathIsSkippedAfterItsFirstNaming) {
+  const std::string cues = folder.write("cues.srt", kSrt);
+  std::filesystem::create_directory(folder.path() / "sub");
+  std::filesystem::create_symlink(cues, folder.file("link.srt"));
+  std::filesystem::create_hard_link(cues, folder.file("hard.srt"));
+  const std::vector<std::string> paths = {
+      cues, folder.file("./cues.srt"), folder.file("sub/../cues.srt"), folder.file("link.srt"), folder.file("hard.srt"),
+      cues};
+  const BatchPlan plan(paths, settingsFor(SubtitleType::SubRip, 1));
+  EXPECT_FALSE(plan.files()[0].refusal);
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    const PlannedFile& file = plan.files()[i];
+    ASSERT_TRUE(file.refusal) << paths[i];
+    EXPECT_EQ(file.refusal->status, SaveStatus::Skipped) << paths[i];
+    EXPECT_EQ(file.refusal->reason, FailureReason::DuplicateInput) << paths[i];
+    EXPECT_EQ(file.refusal->otherPath, cues) << paths[i];
+    EXPECT_EQ(file.otherIndex, 0u) << paths[i];
+  }
+  runAll(plan);
+  EXPECT_EQ(folder.read("cues.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n");  // shifted once
+}
+
+TEST_F(BatchPlanning, InputsThatWouldWriteOneOutputBothFail) {
+  const std::string smi = folder.write("film.smi", kSmi);
+  const std::string sami = folder.write("film.sami", kSmi);
+  const std::string other = folder.write("other.smi", kSmi);
+  const BatchPlan plan({smi, other, sami}, settingsFor(SubtitleType::SubRip));
+  ASSERT_TRUE(plan.files()[0].refusal);
+  ASSERT_TRUE(plan.files()[2].refusal);
+  EXPECT_FALSE(plan.files()[1].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::SharedOutput);
+  EXPECT_EQ(plan.files()[0].refusal->otherPath, sami);
+  EXPECT_EQ(plan.files()[0].refusal->outputPath, folder.file("film.srt"));
+  EXPECT_EQ(plan.files()[2].refusal->reason, FailureReason::SharedOutput);
+  EXPECT_EQ(plan.files()[2].refusal->otherPath, smi);
+  runAll(plan);
+  EXPECT_FALSE(folder.exists("film.srt"));
+  EXPECT_TRUE(folder.exists("other.srt"));
+}
+
+TEST_F(BatchPlanning, AnOutputOverAnotherInputFailsWhileThatInputIsReTimed) {
+  // The window's case: a.smi chosen together with a hand-edited a.srt.
+  const std::string smi = folder.write("a.smi", kSmi);
+  const std::string edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
+  const std::string srt = folder.write("a.srt", edited);
+  const BatchPlan plan({smi, srt}, settingsFor(SubtitleType::SubRip, 1));
+  ASSERT_TRUE(plan.files()[0].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(plan.files()[0].refusal->otherPath, srt);
+  EXPECT_FALSE(plan.files()[1].refusal);
+  runAll(plan);
+  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:06,000 --> 00:00:07,000\nedited\n");  // shifted once, edits kept
+  EXPECT_EQ(folder.read("a.smi"), kSmi);
+}
+
+TEST_F(BatchPlanning, AnOutputNameThatLinksToAnotherInputCountsAsThatInput) {
+  const std::string a = folder.write("a.smi", kSmi);
+  const std::string b = folder.write("b.srt", kSrt);
+  std::filesystem::create_symlink("b.srt", folder.file("a.srt"));
+  const BatchPlan plan({a, b}, settingsFor(SubtitleType::SubRip, 1));
+  ASSERT_TRUE(plan.files()[0].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(plan.files()[0].refusal->outputPath, folder.file("a.srt"));
+  EXPECT_EQ(plan.files()[0].refusal->otherPath, b);
+}
+
+TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputsAreClaimed) {
+  const std::string input = folder.write("srt-in.smi", kSrt);
+  const std::string rival = folder.write("srt-in.srt", kSrt);
+  const BatchPlan alone({input}, settingsFor(SubtitleType::None));
+  EXPECT_FALSE(alone.files()[0].refusal);
+  EXPECT_EQ(alone.files()[0].samiOutputPath, input);
+  EXPECT_EQ(alone.files()[0].subRipOutputPath, rival);
+  EXPECT_EQ(alone.files()[0].expectedFormat, SubtitleType::SubRip);
+  runAll(alone);
+  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<sami>\n");  // read as SubRip, written as SAMI over itself
+  EXPECT_EQ(folder.read("srt-in.srt"), kSrt);
+}
+
+TEST_F(BatchPlanning, NoOutputAppearsUnderTheNameOfAMissingInputWhileItsJobLooksForIt) {
+  const std::string film = folder.write("film.smi", kSmi);
+  const BatchPlan plan({film, folder.file("./film.srt")}, settingsFor(SubtitleType::SubRip, 1));
+  ASSERT_TRUE(plan.files()[0].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(plan.files()[0].refusal->otherPath, folder.file("./film.srt"));
+  EXPECT_FALSE(plan.files()[1].refusal);
+  runAll(plan);
+  EXPECT_FALSE(folder.exists("film.srt"));
+}
+
+TEST_F(BatchPlanning, FilesThatCannotBeReadAreLeftToTheirJobs) {
+  const std::string missing = folder.file("missing.smi");
+  std::filesystem::create_directory(folder.path() / "folder.srt");
+  const BatchPlan plan({missing, folder.file("folder.srt"), missing}, settingsFor(SubtitleType::SubRip));
+  for (const PlannedFile& file : plan.files()) EXPECT_FALSE(file.refusal) << file.inputPath;
+  const auto outcome = subconv::convertPlannedFile(plan.files()[0], plan.settings());
+  EXPECT_EQ(outcome.result.reason, FailureReason::Unreadable);
+  EXPECT_FALSE(folder.exists("missing.srt"));
+}
+
+TEST_F(BatchPlanning, NoClobberSkipsAnExistingOutputAndNamesIt) {
+  const std::string a = folder.write("a.smi", kSmi);
+  folder.write("a.srt", "mine");
+  const std::string b = folder.write("b.smi", kSmi);
+  BatchSettings settings = settingsFor(SubtitleType::SubRip);
+  settings.noClobber = true;
+  const BatchPlan plan({a, b}, settings);
+  ASSERT_TRUE(plan.files()[0].refusal);
+  EXPECT_EQ(plan.files()[0].refusal->status, SaveStatus::Skipped);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputExists);
+  EXPECT_EQ(plan.files()[0].refusal->outputPath, folder.file("a.srt"));
+  EXPECT_FALSE(plan.files()[1].refusal);
+  runAll(plan);
+  EXPECT_EQ(folder.read("a.srt"), "mine");
+  EXPECT_TRUE(folder.exists("b.srt"));
+}
+
+TEST_F(BatchPlanning, AnOutputFolderGathersOutputsAndTheirCollisions) {
+  std::filesystem::create_directories(folder.path() / "one");
+  std::filesystem::create_directories(folder.path() / "two");
+  std::filesystem::create_directories(folder.path() / "out");
+  const std::string first = folder.write("one/film.smi", kSmi);
+  const std::string second = folder.write("two/film.smi", kSmi);
+  const std::string single = folder.write("two/solo.srt", kSrt);
+  BatchSettings settings = settingsFor(SubtitleType::SubRip, 1);
+  settings.outputFolder = folder.file("out");
+  const BatchPlan plan({first, second, single}, settings);
+  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::SharedOutput);
+  EXPECT_EQ(plan.files()[1].refusal->reason, FailureReason::SharedOutput);
+  ASSERT_FALSE(plan.files()[2].refusal);
+  EXPECT_EQ(plan.files()[2].subRipOutputPath, folder.file("out/solo.srt"));
+  EXPECT_FALSE(plan.files()[2].lockInput);  // the input is not rewritten
+  runAll(plan);
+  EXPECT_EQ(folder.read("out/solo.srt"), "1\n00:00:02,000 --> 00:00:03,000\nA\n");
+  EXPECT_EQ(folder.read("two/solo.srt"), kSrt);
+  EXPECT_FALSE(folder.exists("out/film.srt"));
+
+  // The inputs' own folder as the output folder is re-timing in place.
+  settings.outputFolder = folder.file("two");
+  const BatchPlan inPlace({single}, settings);
+  EXPECT_FALSE(inPlace.files()[0].refusal);
+  EXPECT_TRUE(inPlace.files()[0].lockInput);
+}
+
+TEST(BatchPlanFormats, TheExtensionPromisesTheFormat) {
+  EXPECT_EQ(subconv::formatOfExtension("a.SMI"), SubtitleType::SAMI);
+  EXPECT_EQ(subconv::formatOfExtension("dir.srt/a.sami"), SubtitleType::SAMI);
+  EXPECT_EQ(subconv::formatOfExtension("a.Srt"), SubtitleType::SubRip);
+  EXPECT_EQ(subconv::formatOfExtension("a.sub"), SubtitleType::None);
+  EXPECT_EQ(subconv::formatOfExtension(".srt"), SubtitleType::None);
+}
+
+}  // namespace
