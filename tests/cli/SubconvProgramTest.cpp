@@ -468,8 +468,8 @@ TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
   const std::string shifted = folder.read("film.sami");
-  EXPECT_NE(shifted.find("<sync start=2000>"), std::string::npos) << shifted;
-  EXPECT_NE(shifted.find("<sync start=3500>"), std::string::npos) << shifted;
+  EXPECT_NE(shifted.find("<SYNC Start=2000>"), std::string::npos) << shifted;
+  EXPECT_NE(shifted.find("<SYNC Start=3500>"), std::string::npos) << shifted;
 }
 
 TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {

@@ -154,7 +154,7 @@ TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputs
   EXPECT_EQ(alone.files()[0].subRipOutputPath, rival);
   EXPECT_EQ(alone.files()[0].expectedFormat, SubtitleType::SubRip);
   runAll(alone);
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<sami>\n");  // read as SubRip, written as SAMI over itself
+  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI over itself
   EXPECT_EQ(folder.read("srt-in.srt"), kSrt);
 }
 
