@@ -63,6 +63,7 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
     QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
     QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
     QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
+    QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
 };
 
 // Shown as it is, like the file names a batch works on.

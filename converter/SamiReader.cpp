@@ -73,6 +73,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   if (!pieces || pieces->size() < 2) return false;
 
   inputType_ = SubtitleTypeSAMI;
+  samiClasses_ = samiClassesOfStyleSheet(samiHead(vq::view(text)));
   std::vector<SyncBlock> blocks;
   blocks.reserve(pieces->size());
   for (std::u16string_view piece : *pieces) {

@@ -114,3 +114,9 @@ SaveResult SubtitleConverter::saveSAMI() {
 }
 
 }  // namespace subconv
+
+namespace subconv {
+
+void appendSamiParagraph(std::u16string& out, std::u16string_view markup) { appendParagraph(out, markup); }
+
+}  // namespace subconv

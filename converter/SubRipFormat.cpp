@@ -2,6 +2,7 @@
 
 #include "converter/LinearScans.h"
 #include "converter/SubRipBlocks.h"
+#include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
@@ -42,12 +43,13 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   return true;
 }
 
-SaveResult SubtitleConverter::saveSubRip() {
+SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) {
   std::u16string document;
   int counter = 0;
-  for (const Subtitle& cue : *subtitles_) {
+  for (const Subtitle& cue : cues) {
     icu::UnicodeString text = cue.plain();
     if (text.isEmpty()) continue;  // an empty cue takes no number
+    if (keepStyling_ && cue.type == SubtitleTypeSAMI) text = styledSubRipText(vq::view(cue.text()));
     const double start = cue.start(sync_);
     const double end = cue.end(sync_);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {

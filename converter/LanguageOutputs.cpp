@@ -1,0 +1,96 @@
+// The conversion job's choice of languages: one of a SAMI input's languages,
+// or a SubRip file for each.
+
+#include "converter/PathNames.h"
+#include "converter/SubtitleConverter.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+// "ko, en" for a refusal's detail.
+std::string languageList(const std::vector<SamiLanguage>& languages) {
+  std::string list;
+  for (const SamiLanguage& language : languages) {
+    if (language.cues == 0) continue;
+    if (!list.empty()) list += ", ";
+    list += language.code;
+  }
+  return list.empty() ? "it names no language" : "it has " + list;
+}
+
+SaveResult languageAbsent(const std::vector<SamiLanguage>& languages) {
+  SaveResult result;
+  result.reason = FailureReason::LanguageAbsent;
+  result.detail = languageList(languages);
+  return result;
+}
+
+}  // namespace
+
+std::vector<SamiLanguage> SubtitleConverter::languages() const {
+  if (inputType_ != SubtitleTypeSAMI || !subtitles_) return {};
+  return samiLanguages(*subtitles_, samiClasses_);
+}
+
+std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutputs() const {
+  std::vector<LanguageOutput> outputs;
+  for (SamiLanguage& language : languages()) {
+    if (!language.used || language.cues == 0) continue;
+    std::string path = deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
+    outputs.push_back({std::move(language), std::move(path)});
+  }
+  if (outputs.size() < 2) outputs.clear();
+  return outputs;
+}
+
+SaveResult SubtitleConverter::saveSubRip() {
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(*subtitles_);
+  const std::vector<SamiLanguage> found = languages();
+  // A file that names no language at all is in the one asked for.
+  if (found.empty()) return saveSubRipCues(*subtitles_);
+  auto chosen = std::find_if(found.begin(), found.end(),
+                             [&](const SamiLanguage& language) { return languageMatches(language, language_); });
+  if (chosen == found.end()) return languageAbsent(found);
+  // A class name picks that class alone; a language all of its classes.
+  std::vector<std::string> classes = chosen->classes;
+  if (const SamiClass* named = findSamiClass(samiClasses_, language_)) classes = {named->name};
+  std::vector<Subtitle> cues = cuesOfClasses(*subtitles_, classes);
+  if (cues.empty()) return languageAbsent(found);
+  return saveSubRipCues(cues);
+}
+
+SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
+  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : ".srt");
+}
+
+SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
+  const std::vector<LanguageOutput> outputs =
+      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None ? languageOutputs()
+                                                                                              : std::vector<LanguageOutput>();
+  if (outputs.empty()) return save();  // the batch plan has seen to the usual output
+  if (refusal) {
+    for (const LanguageOutput& output : outputs)
+      if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
+  }
+  const std::string subRipPath = subRipOutputPath_;
+  const std::string language = language_;
+  SaveResult result;
+  std::vector<std::string> written;
+  for (const LanguageOutput& output : outputs) {
+    subRipOutputPath_ = output.path;
+    language_ = output.language.code;
+    result = save();
+    if (result.status != SaveStatus::Written) break;
+    written.push_back(output.path);
+  }
+  subRipOutputPath_ = subRipPath;
+  language_ = language;
+  if (result.status == SaveStatus::Written) result.outputPath = written.front();
+  result.languageOutputPaths = std::move(written);
+  return result;
+}
+
+}  // namespace subconv

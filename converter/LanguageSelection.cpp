@@ -1,0 +1,104 @@
+#include "converter/LanguageSelection.h"
+
+#include "kit/AsciiCase.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && vq::asciiLowercase(a) == vq::asciiLowercase(b);
+}
+
+bool isListed(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
+}
+
+Subtitle withText(const Subtitle& cue, std::u16string_view text) {
+  return Subtitle(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, vq::makeString(text));
+}
+
+void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {
+  auto language = std::find_if(languages.begin(), languages.end(),
+                               [&](const SamiLanguage& known) { return equalsIgnoringCase(known.code, entry.language); });
+  if (language == languages.end()) {
+    languages.push_back({entry.language, entry.displayName, {}, false, 0});
+    language = languages.end() - 1;
+  }
+  if (language->displayName.empty()) language->displayName = entry.displayName;
+  if (!isListed(language->classes, entry.name)) language->classes.push_back(entry.name);
+}
+
+}  // namespace
+
+std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes) {
+  std::vector<SamiLanguage> languages;
+  for (const SamiClass& entry : classes) addClass(languages, entry);
+  std::vector<std::string> used;
+  for (const Subtitle& cue : cues) {
+    if (cue.type != SubtitleTypeSAMI) continue;
+    for (const SamiParagraph& paragraph : samiParagraphs(vq::view(cue.text()))) {
+      if (paragraph.className.empty()) continue;
+      std::string name = classNameText(paragraph.className);
+      if (isListed(used, name)) continue;
+      const SamiClass* declared = findSamiClass(classes, name);
+      addClass(languages, declared ? *declared : SamiClass{name, "", languageOfClassName(name), false});
+      used.push_back(std::move(name));
+    }
+  }
+  for (SamiLanguage& language : languages) {
+    language.used = std::any_of(language.classes.begin(), language.classes.end(),
+                                [&](const std::string& name) { return isListed(used, name); });
+    language.cues = cuesOfClasses(cues, language.classes).size();
+  }
+  return languages;
+}
+
+bool languageMatches(const SamiLanguage& language, std::string_view selector) {
+  if (equalsIgnoringCase(language.code, selector) || isListed(language.classes, selector)) return true;
+  const std::string code = languageOfLangValue(selector);
+  return !code.empty() && equalsIgnoringCase(language.code, code);
+}
+
+std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes) {
+  std::vector<Subtitle> kept;
+  std::u16string text;
+  for (const Subtitle& cue : cues) {
+    if (cue.type != SubtitleTypeSAMI) {
+      kept.push_back(cue);
+      continue;
+    }
+    const std::vector<SamiParagraph> paragraphs = samiParagraphs(vq::view(cue.text()));
+    text.clear();
+    bool all = true;
+    for (const SamiParagraph& paragraph : paragraphs) {
+      if (paragraph.className.empty() || isListed(classes, classNameText(paragraph.className))) {
+        text.append(paragraph.markup);
+      } else {
+        all = false;
+      }
+    }
+    Subtitle candidate = all ? cue : withText(cue, text);
+    if (candidate.plain().isEmpty()) continue;
+    if (!kept.empty() && kept.back().storedEnd == candidate.storedStart && kept.back().plain() == candidate.plain()) {
+      kept.back().storedEnd = candidate.storedEnd;  // the language's line goes on while another one changes
+      continue;
+    }
+    kept.push_back(std::move(candidate));
+  }
+  return kept;
+}
+
+std::string languageFileTag(std::string_view code) {
+  std::string tag;
+  for (char c : code) {
+    char lower = vq::asciiLowercase(c);
+    bool plain = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-';
+    tag.push_back(plain ? lower : '_');
+  }
+  return tag;
+}
+
+}  // namespace subconv

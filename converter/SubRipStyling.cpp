@@ -1,0 +1,219 @@
+#include "converter/SubRipStyling.h"
+
+#include "converter/ColourNames.h"
+#include "converter/HTMLEntities.h"
+#include "converter/LinearScans.h"
+#include "kit/StringExtended.h"
+
+#include <vector>
+
+namespace subconv {
+namespace {
+
+constexpr size_t npos = std::u16string_view::npos;
+
+char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool isHexDigit(char16_t c) {
+  c = lowerASCII(c);
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+}
+
+std::u16string lowerASCII(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) c = lowerASCII(c);
+  return lower;
+}
+
+// The value of the tag's color attribute ("color=red", "COLOR = '#f00'").
+std::u16string_view colourAttribute(std::u16string_view tag) {
+  const std::u16string lower = lowerASCII(tag);
+  for (size_t at = lower.find(u"color"); at != npos; at = lower.find(u"color", at + 1)) {
+    if (at == 0 || !isPatternSpace(lower[at - 1])) continue;
+    size_t value = at + 5;
+    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
+    if (value >= tag.size() || tag[value] != u'=') continue;
+    ++value;
+    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
+    char16_t quote = value < tag.size() && (tag[value] == u'"' || tag[value] == u'\'') ? tag[value] : 0;
+    if (quote) ++value;
+    size_t end = value;
+    while (end < tag.size() && tag[end] != u'>' && tag[end] != quote && !isPatternSpace(tag[end])) ++end;
+    return tag.substr(value, end - value);
+  }
+  return {};
+}
+
+enum class Style { Italic, Bold, Underline, Font };
+
+struct OpenTag {
+  Style style;
+  std::u16string opener;  // empty: a <font> whose colour we cannot read, which writes nothing
+  bool written = false;   // its opener is in the output
+  bool implied = false;   // the same tag is already open below it: written as nothing
+};
+
+// Walks the markup once, writing text and the style tags in force.
+class StyledText {
+ public:
+  void open(Style style, std::u16string opener) {
+    stack_.push_back({style, std::move(opener)});
+  }
+
+  // Closes the innermost open tag of the style; tags inside it stay in force.
+  void close(Style style) {
+    size_t at = stack_.size();
+    while (at > 0 && stack_[at - 1].style != style) --at;
+    if (at == 0) return;
+    unwind(at - 1);
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(at - 1));
+  }
+
+  void closeAll() {
+    unwind(0);
+    stack_.clear();
+  }
+
+  void text(std::u16string_view units) {
+    if (units.empty()) return;
+    bool blank = true;
+    for (char16_t c : units) blank = blank && isPatternSpace(c);
+    if (!blank) writePending();
+    out_.append(units);
+  }
+
+  std::u16string& finish() {
+    closeAll();
+    return out_;
+  }
+
+ private:
+  // Writes the end tags of every written tag from `from` up, innermost first,
+  // and marks them unwritten, to be opened again before more text.
+  void unwind(size_t from) {
+    for (size_t i = stack_.size(); i > from; --i) {
+      OpenTag& tag = stack_[i - 1];
+      if (tag.written && !tag.implied) out_.append(closer(tag));
+      tag.written = tag.implied = false;
+    }
+  }
+
+  void writePending() {
+    for (size_t i = 0; i < stack_.size(); ++i) {
+      OpenTag& tag = stack_[i];
+      if (tag.written || tag.opener.empty()) continue;
+      tag.implied = false;
+      for (size_t below = 0; below < i && tag.style != Style::Font; ++below)
+        tag.implied = tag.implied || (stack_[below].written && stack_[below].style == tag.style);
+      if (!tag.implied) out_.append(tag.opener);
+      tag.written = true;
+    }
+  }
+
+  static std::u16string_view closer(const OpenTag& tag) {
+    switch (tag.style) {
+      case Style::Italic:
+        return u"</i>";
+      case Style::Bold:
+        return u"</b>";
+      case Style::Underline:
+        return u"</u>";
+      case Style::Font:
+        return u"</font>";
+    }
+    return u"";
+  }
+
+  std::vector<OpenTag> stack_;
+  std::u16string out_;
+};
+
+// The opener of a <font> tag, or "" when it has no colour we can read.
+std::u16string fontOpener(std::u16string_view tag) {
+  std::optional<std::string> colour = normalizedColour(colourAttribute(tag));
+  if (!colour) return {};
+  std::u16string opener = u"<font color=\"";
+  for (char c : *colour) opener.push_back(static_cast<char16_t>(c));
+  return opener.append(u"\">");
+}
+
+}  // namespace
+
+std::optional<std::string> normalizedColour(std::u16string_view value) {
+  std::u16string_view digits = value.starts_with(u'#') ? value.substr(1) : value;
+  bool hex = (digits.size() == 3 || digits.size() == 6);
+  for (char16_t c : digits) hex = hex && isHexDigit(c);
+  std::string lower;
+  for (char16_t c : value) {
+    if (c > 0x7F) return std::nullopt;
+    lower.push_back(static_cast<char>(lowerASCII(c)));
+  }
+  if (!value.starts_with(u'#')) {
+    if (std::optional<std::string_view> named = colourOfName(lower)) return std::string(*named);
+  }
+  if (!hex) return std::nullopt;
+  std::string_view rgb = std::string_view(lower).substr(lower.size() - digits.size());
+  if (rgb.size() == 6) return "#" + std::string(rgb);
+  return std::string{'#', rgb[0], rgb[0], rgb[1], rgb[1], rgb[2], rgb[2]};
+}
+
+icu::UnicodeString styledSubRipText(std::u16string_view markup) {
+  StyledText styled;
+  size_t copied = 0;
+  auto copyText = [&](size_t upTo) {
+    // "&nbsp;" is a space: no tag opens for it.
+    std::u16string_view text = markup.substr(copied, upTo - copied);
+    for (size_t space = text.find(u"&nbsp;"); space != npos; space = text.find(u"&nbsp;")) {
+      styled.text(text.substr(0, space));
+      styled.text(u" ");
+      text.remove_prefix(space + 6);
+    }
+    styled.text(text);
+  };
+  for (size_t open = markup.find(u'<'); open != npos; open = markup.find(u'<', open + 1)) {
+    // A tag is "<" or "</", a word character, then everything up to the first
+    // ">", as the plain text takes it.
+    size_t name = open + 1;
+    const bool closing = name < markup.size() && markup[name] == u'/';
+    if (closing) ++name;
+    size_t nameEnd = name;
+    while (nameEnd < markup.size() && isPatternWord(markup[nameEnd])) ++nameEnd;
+    if (nameEnd == name) continue;
+    size_t close = markup.find(u'>', nameEnd);
+    if (close == npos) break;
+    copyText(open);
+    copied = close + 1;
+    const std::u16string tagName = lowerASCII(markup.substr(name, nameEnd - name));
+    const std::u16string_view tag = markup.substr(open, close + 1 - open);
+    if (!closing && tagName.starts_with(u"br")) {
+      styled.text(u"\n");
+    } else if (tagName == u"p") {
+      styled.closeAll();
+      if (!closing) styled.text(u"\n");
+    } else if (tagName == u"i" || tagName == u"b" || tagName == u"u") {
+      const Style style = tagName == u"i" ? Style::Italic : tagName == u"b" ? Style::Bold : Style::Underline;
+      if (closing) {
+        styled.close(style);
+      } else if (!tag.ends_with(u"/>")) {
+        styled.open(style, u"<" + tagName + u">");
+      }
+    } else if (tagName == u"font") {
+      if (closing) {
+        styled.close(Style::Font);
+      } else if (!tag.ends_with(u"/>")) {
+        styled.open(Style::Font, fontOpener(tag));
+      }
+    }
+    open = close;
+  }
+  copyText(markup.size());
+  std::u16string& text = styled.finish();
+  // As the plain text: references after tags, so "&lt;i&gt;" stays text.
+  decodeCharacterReferences(text);
+  foldWideSpace(text);
+  replaceSpaceAfterNewline(text);
+  replaceSpaceBeforeNewline(text);
+  return vq::makeString(vq::trimmedView(text));
+}
+
+}  // namespace subconv
