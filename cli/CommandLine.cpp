@@ -3,6 +3,7 @@
 #include "cli/BatchConversion.h"
 #include "cli/FileDiscovery.h"
 #include "cli/JsonReport.h"
+#include "cli/LanguageCommands.h"
 #include "cli/OptionValues.h"
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
@@ -133,6 +134,14 @@ std::string failureLine(const FileOutcome& outcome) {
   return line;
 }
 
+// "film.ko.srt, film.en.srt" for a file per language.
+std::string writtenPaths(const SaveResult& result) {
+  if (result.languageOutputPaths.empty()) return result.outputPath;
+  std::string paths;
+  for (const std::string& path : result.languageOutputPaths) paths += (paths.empty() ? "" : ", ") + path;
+  return paths;
+}
+
 std::string unchangedLine(const FileOutcome& outcome) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
          " and the offset is 0";
@@ -159,6 +168,34 @@ const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool
     return "--json reports on standard output, which - and --stdout use for the subtitles";
   }
   return nullptr;
+}
+
+// Why the language options cannot go as given, or "" when they can.
+// `outputType` is None unless --to was given.
+std::string languageUsageError(const std::string& language, bool split, bool list, bool merge, SubtitleType outputType,
+                               bool streams, bool reportOptions) {
+  if (!language.empty() && !parseLanguageList(language)) return "--language '" + language + "' names an empty language";
+  if (split && !language.empty()) return "--split-languages writes every language; --language keeps one";
+  if (list && (split || merge)) return "--list-languages only lists; it writes nothing";
+  if (list && streams) return "--list-languages reads the FILEs named; - and --stdout are for converting";
+  if (merge) {
+    if (outputType == SubtitleTypeSubRip) return "--merge writes SAMI: use --to smi";
+    if (split) return "--merge joins languages; --split-languages parts them";
+    if (streams || reportOptions) return "--merge writes one file; it takes no -, --stdout, --json, --dry-run or -r";
+  } else if (!language.empty() && parseLanguageList(language)->size() > 1) {
+    return "--language keeps one language; a list (" + language + ") goes with --merge";
+  }
+  if (split && streams) return "--split-languages writes files beside their inputs; - and --stdout write one";
+  return "";
+}
+
+bool makeOutputFolder(const std::string& outputFolder, std::ostream& err) {
+  if (outputFolder.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(outputFolder, error);
+  if (!error) return true;
+  err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+  return false;
 }
 
 // '-' or --stdout: one conversion whose result goes to `out`.
@@ -257,6 +294,11 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::string from;
   bool toStandardOutput = false;
   bool json = false;
+  std::string language;
+  bool splitLanguages = false;
+  bool wantLanguages = false;
+  bool merge = false;
+  bool keepStyling = false;
 
   app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
       ->type_name("FORMAT")
@@ -298,6 +340,19 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       ->group(scripting);
   app.add_flag("--stdout", toStandardOutput, "Write the result of the one FILE to standard output")->group(scripting);
   app.add_flag("--json", json, "Report each file as one line of JSON on standard output")->group(scripting);
+  const std::string languages = "Languages and styling";
+  CLI::Option* toOption = app.get_option("--to");
+  app.add_option("--language", language,
+                 "Keep one language of SAMI files: ko, en, a class such as KRCC; with --merge, one per file: ko,en")
+      ->type_name("CODE")
+      ->group(languages);
+  app.add_flag("--split-languages", splitLanguages, "Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")
+      ->group(languages);
+  app.add_flag("--list-languages", wantLanguages, "List each file's languages, classes and cue counts; write nothing")
+      ->group(languages);
+  app.add_flag("--merge", merge, "With --to smi: join the SubRip FILEs into one bilingual SAMI file")->group(languages);
+  app.add_flag("--keep-styling", keepStyling, "Keep <i>, <b>, <u> and <font color> of SAMI files as SubRip tags")
+      ->group(languages);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
   try {
@@ -326,6 +381,14 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   const bool fromStandardInput = std::find(files.begin(), files.end(), "-") != files.end();
+  if (const std::string refusal =
+          languageUsageError(language, splitLanguages, wantLanguages, merge,
+                             toOption->count() > 0 ? *parseOutputType(outputType) : SubtitleTypeNone,
+                             fromStandardInput || toStandardOutput, json || dryRun || recursive);
+      !refusal.empty()) {
+    err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
+    return kExitUsage;
+  }
   if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
                                              !outputFolder.empty() || noClobber || dryRun)) {
     err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
@@ -340,24 +403,35 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.offset = *parseOffsetSeconds(offset);
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;
+  settings.language = merge ? "" : language;
+  settings.splitLanguages = splitLanguages;
+  settings.keepStyling = keepStyling;
 
   if (fromStandardInput || toStandardOutput) {
     const SubtitleType inputType = from.empty() ? SubtitleTypeNone : *parseInputType(from);
     return runStandardStreams(files, recursive, inputType, settings, verbose, in, out, err);
   }
 
+  if (merge) {
+    const MergeLanguages codes =
+        mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
+    if (!codes.usageError.empty()) {
+      err << "subconv: " << codes.usageError << "\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
+    if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+    ScopedLogSink logSink([&err, verbose](const std::string& line) {
+      if (verbose) err << "subconv: " << line << '\n';
+    });
+    return runMerge(files, codes.codes, settings, verbose, err);
+  }
+
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
   files = inputs.files;
+  if (wantLanguages) return listLanguages(files, settings, out, err);
 
   if (dryRun) return printPlan(BatchPlan(files, settings), out) ? kExitFileFailed : kExitSuccess;
-  if (!outputFolder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(outputFolder, error);
-    if (error) {
-      err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
-      return kExitFileFailed;
-    }
-  }
+  if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
   // Folder reports take their place among the files, in argument order.
@@ -394,7 +468,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       status.message(skippedLine(outcome));
     } else {
       ++written;
-      if (verbose) status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath);
+      if (verbose) status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result));
     }
     if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };

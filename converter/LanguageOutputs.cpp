@@ -38,7 +38,8 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   std::vector<LanguageOutput> outputs;
   for (SamiLanguage& language : languages()) {
     if (!language.used || language.cues == 0) continue;
-    std::string path = deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
+    std::string path =
+        deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
@@ -68,8 +69,9 @@ SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_v
 
 SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
   const std::vector<LanguageOutput> outputs =
-      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None ? languageOutputs()
-                                                                                              : std::vector<LanguageOutput>();
+      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None
+          ? languageOutputs()
+          : std::vector<LanguageOutput>();
   if (outputs.empty()) return save();  // the batch plan has seen to the usual output
   if (refusal) {
     for (const LanguageOutput& output : outputs)

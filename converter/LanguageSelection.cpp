@@ -13,7 +13,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool isListed(const std::vector<std::string>& names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
 }
 
 Subtitle withText(const Subtitle& cue, std::u16string_view text) {
@@ -21,8 +22,9 @@ Subtitle withText(const Subtitle& cue, std::u16string_view text) {
 }
 
 void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {
-  auto language = std::find_if(languages.begin(), languages.end(),
-                               [&](const SamiLanguage& known) { return equalsIgnoringCase(known.code, entry.language); });
+  auto language = std::find_if(languages.begin(), languages.end(), [&](const SamiLanguage& known) {
+    return equalsIgnoringCase(known.code, entry.language);
+  });
   if (language == languages.end()) {
     languages.push_back({entry.language, entry.displayName, {}, false, 0});
     language = languages.end() - 1;

@@ -27,8 +27,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool isNameUnit(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-         c == u'_' || c > 0x7F;
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' ||
+         c > 0x7F;
 }
 
 std::u16string_view trimmed(std::u16string_view text) {
@@ -209,7 +209,8 @@ std::vector<SamiParagraph> samiParagraphs(std::u16string_view markup) {
   while (open != npos) {
     auto [nextOpen, nextClose] = nextParagraphTag(markup, close);
     std::u16string_view tag = markup.substr(open, close - open);
-    paragraphs.push_back({classAttribute(tag), markup.substr(open, (nextOpen == npos ? markup.size() : nextOpen) - open)});
+    paragraphs.push_back(
+        {classAttribute(tag), markup.substr(open, (nextOpen == npos ? markup.size() : nextOpen) - open)});
     open = nextOpen;
     close = nextClose;
   }

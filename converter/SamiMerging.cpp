@@ -75,7 +75,8 @@ SamiClassRule samiClassForLanguage(std::string_view language) {
     if (!code.empty() && vq::asciiLowercase(rule.lang).starts_with(code + "-")) return rule;
   std::string name;
   for (char c : language) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name.push_back(vq::asciiUppercase(c));
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+      name.push_back(vq::asciiUppercase(c));
   }
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name = "L" + name;
   std::string lang = code.empty() ? std::string(language) : code;

@@ -56,9 +56,7 @@ struct OpenTag {
 // Walks the markup once, writing text and the style tags in force.
 class StyledText {
  public:
-  void open(Style style, std::u16string opener) {
-    stack_.push_back({style, std::move(opener)});
-  }
+  void open(Style style, std::u16string opener) { stack_.push_back({style, std::move(opener)}); }
 
   // Closes the innermost open tag of the style; tags inside it stay in force.
   void close(Style style) {
