@@ -3,6 +3,7 @@
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
 #include "converter/PatternSet.h"
+#include "converter/SamiRetiming.h"
 #include "converter/SubRipRetiming.h"
 #include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
@@ -162,7 +163,8 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     return result;
   }
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  if (format == inputType_ && originalText_ && format == SubtitleTypeSubRip) return saveRetimedSubRip();
+  if (format == inputType_ && originalText_)
+    return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
 
@@ -189,6 +191,16 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
   const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
   if (!told.empty()) return told;
   return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+}
+
+SaveResult SubtitleConverter::saveRetimedSAMI() {
+  // Times are bounded as the writer bounds them, so this never fails. The
+  // output goes where the writer puts it: over a ".smi" input, beside a
+  // ".sami" one.
+  const std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
+  const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
+  return writeEncoded(deletingPathExtension(inputPath_) + ".smi",
+                      encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
 }
 
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {

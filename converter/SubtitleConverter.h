@@ -45,10 +45,11 @@ class SubtitleConverter {
   SaveResult save();
   // Fails when the read failed or gave no cue, and leaves the input alone
   // when it is already in the output format and the offset is 0. A file
-  // re-timed in its own format is written back to the input path with only
-  // its times changed (in the input's encoding, byte-order mark and line
-  // ends), when the input's format was known from its extension before
-  // reading; otherwise the format's writer writes it afresh.
+  // re-timed in its own format is written back with only its times changed
+  // (in the input's encoding, byte-order mark and line ends), over the input
+  // (SubRip, ".smi") or beside it (".sami" gives ".smi"), when the input's
+  // format was known from its extension before reading; otherwise the
+  // format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
   // What save() would write, given back in `document` instead of written:
   // status Written with the output bytes, or the same Unchanged or Failed
@@ -129,6 +130,7 @@ class SubtitleConverter {
   SaveResult saveSubRip();
   SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
   SaveResult saveRetimedSubRip();
+  SaveResult saveRetimedSAMI();
 
   SaveResult writeDocument(std::u16string_view document, const char* extension);
   SaveResult writeEncoded(const std::string& path, std::optional<std::string> bytes);

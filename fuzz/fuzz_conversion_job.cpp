@@ -3,7 +3,8 @@
 // SAMI is written reads back with bounded times and no cue ending before it
 // starts; and a SubRip written once goes through SAMI and back unchanged
 // after the first round, whenever its texts hold nothing that either format
-// reads as markup.
+// reads as markup. A SAMI re-timed in its own format reads back as its cues
+// moved by the offset.
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "converter/SamiTime.h"
 #include "converter/SubRipTime.h"
@@ -93,6 +95,33 @@ bool carriedAlike(const std::string& srt) {
   return bytes == srt;
 }
 
+// A SAMI file re-timed in its own format reads back as the original's cues,
+// each moved by the offset, as long as no time is pinned at the latest
+// moment a SAMI document can hold.
+void checkRetimedInPlace(const std::string& bytes) {
+  constexpr double kOffset = 0.25;
+  const std::string path = workFolder() + "/retimed.smi";
+  writeFile(path, bytes);
+  subconv::SubtitleConverter original(path, subconv::SubtitleTypeSAMI, 0, 0, subconv::LineDelimiterTypeUnix, kOffset);
+  if (original.inputType() != subconv::SubtitleTypeSAMI || !original.subtitles()) return;
+  const std::vector<subconv::Subtitle> before = *original.subtitles();
+  for (const subconv::Subtitle& cue : before) {
+    if (cue.end(0) * 1000 >= subconv::kLatestSamiMilliseconds - 1000) return;
+  }
+  subconv::SaveResult result = original.save();
+  if (result.status != subconv::SaveStatus::Written) return;
+  FUZZ_CHECK(result.outputPath == path);
+  subconv::SubtitleConverter again(path, subconv::SubtitleTypeSubRip, 0, 0, subconv::LineDelimiterTypeUnix, 0);
+  FUZZ_CHECK(again.inputEncoding() == original.inputEncoding());
+  FUZZ_CHECK(again.subtitles() && again.subtitles()->size() == before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const subconv::Subtitle& cue = (*again.subtitles())[i];
+    FUZZ_CHECK(subconv::samiMilliseconds(cue.start(0)) == subconv::samiMilliseconds(before[i].start(kOffset)));
+    FUZZ_CHECK(subconv::samiMilliseconds(cue.end(0)) == subconv::samiMilliseconds(before[i].end(kOffset)));
+    FUZZ_CHECK(cue.plain() == before[i].plain());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReadsBack(*sami);
     FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip).has_value());
   }
+
+  checkRetimedInPlace(bytes);
 
   // The round trip: SubRip -> SAMI -> SubRip settles after one round.
   std::optional<std::string> subRip =

@@ -153,6 +153,38 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
             "1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:02,500 --> 00:00:04,000\nTwo\n");
 }
 
+// Mended: re-timing a SAMI file wrote it afresh, losing its title, style
+// sheet, classes, comments, encoding and byte-order mark. Now only the sync
+// times change; the output encoding and line ends asked for do not apply.
+TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
+  const struct {
+    const char* name;
+    vq::StringEncoding encoding;
+    std::string mark;
+  } cases[] = {
+      {"code page 949", vq::kEncodingDOSKorean, ""},
+      {"UTF-16LE with its mark", vq::kEncodingUTF16LE, "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    auto encode = [&](int shift) {
+      return c.mark + vq::encodeText(icu::UnicodeString::fromUTF8(fixtures::bilingualKoreanSAMI(shift)), c.encoding)
+                          .value_or("");
+    };
+    const std::string film = folder.write("film.smi", encode(0));
+    ProgramRun run = runProgram(
+        folder, {"--to", "smi", "--offset", "1.25", "--output-encoding", "utf-8", "--line-ending", "unix", film});
+    EXPECT_EQ(run.exit, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(folder.read("film.smi"), encode(1250)) << c.name;
+    EXPECT_EQ(folder.entryCount(), 1u) << c.name;  // nothing written beside it
+
+    ProgramRun piped = runProgram(folder, {"--to", "smi", "--offset", "-0.5", "-"}, film);
+    EXPECT_EQ(piped.exit, 0) << c.name << ": " << piped.err;
+    EXPECT_EQ(piped.out, encode(750)) << c.name;
+  }
+}
+
 TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
   TemporaryFolder folder;
   const std::string partly =

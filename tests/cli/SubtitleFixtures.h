@@ -30,4 +30,16 @@ inline std::string twoCueSubRip() {
   return "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:03,000 --> 00:00:04,500\nTwo\n";
 }
 
+// A bilingual Korean SAMI film in UTF-8, as real files have it: title, style
+// sheet with classes, comments, Windows line ends. `shift` milliseconds are
+// added to every sync time (never to the one inside a comment).
+inline std::string bilingualKoreanSAMI(int shift) {
+  auto at = [shift](int ms) { return std::to_string(ms + shift); };
+  return "<SAMI>\r\n<HEAD>\r\n<TITLE>\xEC\x98\x81\xED\x99\x94</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
+         "P { margin-left: 8pt; }\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n.ENCC { Name: English; lang: en-US; }\r\n"
+         "-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n<!-- <SYNC Start=7> -->\r\n<SYNC Start=" +
+         at(1000) + "><P Class=KRCC>" + kGaUTF8 + "\r\n<SYNC Start=" + at(1000) +
+         "><P Class=ENCC>Ga\r\n<SYNC Start=" + at(2500) + "><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n";
+}
+
 }  // namespace fixtures

@@ -8,6 +8,8 @@
 
 namespace {
 
+using subconv::SaveStatus;
+
 std::u16string units(const std::string& text) { return std::u16string(vq::view(icu::UnicodeString::fromUTF8(text))); }
 
 std::string utf8(std::u16string_view text) { return vq::toUTF8(vq::makeString(text)); }
@@ -75,6 +77,96 @@ TEST_F(SamiRetimingReadBack, ReadsAsTheOriginalShifted) {
       EXPECT_EQ(actual.plain(), expected.plain()) << offset << " #" << i;
     }
   }
+}
+
+// A bilingual Korean film as real files have it: title, style sheet with
+// classes, comments, Windows line ends, a bare end marker. `start` is added
+// to every sync time, in milliseconds.
+std::string bilingualFilm(int start) {
+  auto at = [start](int ms) { return std::to_string(ms + start); };
+  return "<SAMI>\r\n<HEAD>\r\n<TITLE>\xEC\x98\x81\xED\x99\x94 Film</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
+         "P { margin-left: 8pt; font-size: 20pt; }\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n"
+         ".ENCC { Name: English; lang: en-US; }\r\n-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n"
+         "<!-- timing by hand; <SYNC Start=5> stays -->\r\n"
+         "<SYNC Start=" +
+         at(1000) +
+         "><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n"
+         "<SYNC Start=" +
+         at(1000) +
+         "><P Class=ENCC>Hello\r\n"
+         "<SYNC Start=" +
+         at(2500) +
+         "><P Class=KRCC>&nbsp;\r\n"
+         "<Sync start = \"" +
+         at(3000) +
+         "\"><P Class=KRCC>\xEB\x98\x90<br>\xEB\xB4\x90\xEC\x9A\x94 <!-- note -->\r\n"
+         "<SYNC Start=" +
+         at(4000) + ">\r\n</BODY>\r\n</SAMI>\r\n";
+}
+
+std::string encoded(const std::string& utf8, subconv::StringEncoding encoding) {
+  auto bytes = vq::encodeText(icu::UnicodeString::fromUTF8(utf8), encoding);
+  EXPECT_TRUE(bytes) << encoding;
+  return bytes.value_or("");
+}
+
+class SamiRetimingJob : public JobTest {};
+
+// Mended: re-timing a SAMI in place wrote it afresh from its cues, so its
+// title, style sheet, classes, comments, line ends, encoding and byte-order
+// mark were lost. A file job and a job on the same bytes in memory write
+// back only the moved times, whatever output encoding and line ends are asked.
+TEST_F(SamiRetimingJob, WritesBackOnlyTheTimesInTheInputsEncodingAndMark) {
+  const std::string utf16Mark = "\xFF\xFE";
+  const std::string utf8Mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string before;
+    double offset;
+    std::string after;
+    subconv::StringEncoding inputEncoding = 0;
+  } cases[] = {
+      {"code page 949", encoded(bilingualFilm(0), vq::kEncodingDOSKorean), 1.5,
+       encoded(bilingualFilm(1500), vq::kEncodingDOSKorean)},
+      {"UTF-16LE with its mark", utf16Mark + encoded(bilingualFilm(0), vq::kEncodingUTF16LE), -0.25,
+       utf16Mark + encoded(bilingualFilm(-250), vq::kEncodingUTF16LE)},
+      {"UTF-8 with its mark", utf8Mark + bilingualFilm(0), 60, utf8Mark + bilingualFilm(60000)},
+      {"UTF-16LE chosen for a file without a mark gains none", encoded(bilingualFilm(0), vq::kEncodingUTF16LE), 1,
+       encoded(bilingualFilm(1000), vq::kEncodingUTF16LE), vq::kEncodingUTF16LE},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    options.sync = c.offset;
+    options.inputEncoding = c.inputEncoding;
+    options.outputEncoding = vq::kEncodingUTF32BE;  // ignored: the file keeps its own
+    options.lineDelimiter = subconv::LineDelimiterTypeUnix;
+    auto result = convert("film.smi", c.before, options);
+    ASSERT_EQ(result.status, SaveStatus::Written) << c.name << ": " << subconv::describeFailure(result.reason);
+    EXPECT_EQ(result.outputPath, folder.file("film.smi")) << c.name;
+    EXPECT_EQ(folder.read("film.smi"), c.after) << c.name;
+
+    subconv::SubtitleConverter memory(std::string_view(c.before), subconv::SubtitleTypeSAMI, options.outputType,
+                                      options.inputEncoding, options.outputEncoding, options.lineDelimiter,
+                                      options.sync);
+    std::string rendered;
+    ASSERT_EQ(memory.render(rendered).status, SaveStatus::Written) << c.name;
+    EXPECT_EQ(rendered, c.after) << c.name;
+  }
+}
+
+// A ".sami" input is not replaced: its re-timed bytes go beside it, as the
+// writer's output would.
+TEST_F(SamiRetimingJob, ASamiExtensionKeepsItsInputAndGetsTheRetimedBytesBeside) {
+  const std::string before = encoded(bilingualFilm(0), vq::kEncodingDOSKorean);
+  JobOptions options;
+  options.outputType = subconv::SubtitleTypeSAMI;
+  options.sync = 2;
+  auto result = convert("film.sami", before, options);
+  ASSERT_EQ(result.status, SaveStatus::Written) << subconv::describeFailure(result.reason);
+  EXPECT_EQ(result.outputPath, folder.file("film.smi"));
+  EXPECT_EQ(folder.read("film.sami"), before);
+  EXPECT_EQ(folder.read("film.smi"), encoded(bilingualFilm(2000), vq::kEncodingDOSKorean));
 }
 
 }  // namespace
