@@ -127,9 +127,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
-  _fileCheckRegularExpression.reset(
-      vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE));
-  _syncRegularExpression.reset(vq::compileFixedPattern(icu::UnicodeString(kSyncPattern), 0));
+  _fileCheckRegularExpression = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE);
+  _syncRegularExpression = vq::compileFixedPattern(icu::UnicodeString(kSyncPattern), 0);
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
   setLabelText(_inputCharsetLabelTextField, localized(kInputEncodingCaption));

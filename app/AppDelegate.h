@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's controller: fills and restores the window's pop-ups,
 // takes files from the open panel, the desktop shell and drops, and runs the
 // batches that convert them. Everything here runs on the main thread except

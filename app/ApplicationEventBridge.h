@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the Qt application's and the main window's events into the
 // controller's lifecycle calls:
 //   quitting                          -> applicationWillTerminate

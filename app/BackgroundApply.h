@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fan-out of a batch: one run per index on a background thread pool.
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five arguments a batch takes from the window once, at its start, and
 // hands to the conversion job of each of its files.
 

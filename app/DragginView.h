@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's drop target for files. It draws nothing of its own (the form
 // frames it and places the hint inside it) and leaves every decision to its
 // delegate: without one, every drag is refused.

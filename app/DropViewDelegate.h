@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a DragginView asks its delegate about drags of files. The defaults
 // refuse, as a view without a delegate does.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encodings catalogue: display name, in the user's language, of every
 // encoding the text facility converts, mapped to its StringEncoding number.
 // The only bridge between the encoding pop-ups' titles and numbers.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the program to one instance per user. The first instance listens on
 // a local socket in the user's private runtime folder; a later launch hands
 // its files (none: "bring the window back") to it and exits. Needs no session

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sync offset field's number handling: reading the first number of a
 // text and writing an offset back in the field's normal form.
 

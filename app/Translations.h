@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the program's own translation and Qt's for a locale. Without a
 // translation for the locale the English texts stay.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between Qt and ICU text. Both hold UTF-16, so nothing is lost
 // either way.
 

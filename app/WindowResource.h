@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window resource: builds the window and its controls from the
 // form, creates the controller and connects the controller's outlets and the
 // window's actions to it. Owns both; the window goes first on destruction.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // subconv-gui: the window. Every argument that Qt itself does not take is a
-// subtitle file to convert; there are no options of its own.
+// subtitle file to convert, except --help and --version (LaunchOptions.h).
 
 #include "app/ApplicationEventBridge.h"
 #include "app/InstanceChannel.h"
+#include "app/LaunchOptions.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
 #include "kit/ApplicationIdentity.h"
@@ -15,9 +17,15 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  if (auto text = subconv::app::launchOptionText(argc, argv)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
+
   // Closing the session or a kill in the middle of a batch leaves no
   // temporary files.
   vq::removeTemporaryFilesOnSignals();
+
   // The encrypted settings store is read before the application's own
   // start-up, so that everything after it finds the shared instance ready.
   vq::VQUserDefaults::load();

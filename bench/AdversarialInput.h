@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that make backtracking pattern matchers take quadratic time or
 // worse. A conversion that is linear takes about four times as long on the
 // 4 MB file of a kind as on its 1 MB file.

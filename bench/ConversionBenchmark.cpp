@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process conversion speed: a realistic film, and the adversarial inputs
 // whose 4 MB / 1 MB time ratio shows whether conversion stays linear.
 //

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Realistic Korean SAMI films for benchmarks: the shape of a two-hour film
 // as such files come (about 800 cues, each followed by an "&nbsp;" sync that
 // clears the screen, "<br>" line breaks, font tags, Windows line ends), in

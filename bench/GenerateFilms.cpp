@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // subconv-genfilm: writes generated Korean SAMI films (code page 949) into a
 // folder, for the peer comparison and for trying the tool by hand; or one of
 // the benchmark's adversarial inputs.

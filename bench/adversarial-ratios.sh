@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each adversarial kind of subconv-bench at 1 MB and 4 MB and prints the
 # ratio of the median CPU times 4 MB / 1 MB (about 4 when conversion is
 # linear; target at most 4.5), and beside it the ratio of instruction counts. CPU time, not wall time, because other work on

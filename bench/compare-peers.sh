@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times subconv against its peers on 200 generated two-hour Korean SAMI films
 # (code page 949, about 16-17 MB), all converted to UTF-8 SubRip:
 #   - subconv: one call over all 200 files;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts every .smi file of a folder (code page 949) to UTF-8 SubRip with
 // subsrt-ts, in one process: the JavaScript peer of the benchmark.
 //   node subsrt-convert.mjs FILMS OUT

@@ -32,11 +32,11 @@ FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& setti
 }
 
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks) {
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders) {
   if (paths.empty()) return;
   SubtitleConverter::load();  // before any worker exists
 
-  const BatchPlan plan(paths, settings);
+  const BatchPlan plan(paths, settings, subFolders);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<FileOutcome>> outcomes(paths.size());

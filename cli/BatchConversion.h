@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one conversion job per file on a pool of threads and hands the
 // outcomes back on the calling thread, in the order the files were given.
 
@@ -39,8 +40,9 @@ struct BatchCallbacks {
 // Skipped; files whose outputs would meet an input or each other fail
 // without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
+// `subFolders` as BatchPlan takes them.
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks);
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {});
 
 // One planned job: reads, converts and saves. Never throws.
 FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings);

@@ -321,7 +321,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
             return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
           },
           "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
-  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing)")->type_name("DIR");
+  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing); -r keeps sub-folders")
+      ->type_name("DIR");
   app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
   app.add_flag("--dry-run", dryRun, "Print what each file would give (output or reason); write nothing");
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
@@ -430,7 +431,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   files = inputs.files;
   if (wantLanguages) return listLanguages(files, settings, out, err);
 
-  if (dryRun) return printPlan(BatchPlan(files, settings), out) ? kExitFileFailed : kExitSuccess;
+  if (dryRun) return printPlan(BatchPlan(files, settings, inputs.subFolders), out) ? kExitFileFailed : kExitSuccess;
   if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
@@ -468,12 +469,15 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       status.message(skippedLine(outcome));
     } else {
       ++written;
-      if (verbose) status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result));
+      if (verbose) {
+        status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result) + " (read as " +
+                       vq::displayName(outcome.result.inputEncoding) + ")");
+      }
     }
     if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
-  convertFiles(files, settings, jobs, callbacks);
+  convertFiles(files, settings, jobs, callbacks, inputs.subFolders);
   reportFoldersBefore(files.size());
   status.finish();
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subconv command: parses the arguments, runs the batch and reports.
 // Kept apart from main() so that tests can run it in-process.
 

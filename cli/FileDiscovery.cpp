@@ -14,10 +14,12 @@ namespace fs = std::filesystem;
 struct FolderWalk {
   bool recursive;
   std::vector<std::string>& files;
+  std::vector<std::string>& subFolders;
   std::vector<FolderReport>& reports;
   bool sawSubFolder = false;
 
-  void walk(const fs::path& folder) {
+  // `relative`: `folder` below the folder argument, empty at its top.
+  void walk(const fs::path& folder, const fs::path& relative) {
     std::error_code error;
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -38,9 +40,10 @@ struct FolderWalk {
       if (error) continue;  // gone since the listing
       if (fs::is_directory(status)) {
         sawSubFolder = true;
-        if (recursive) walk(entry.path());
+        if (recursive) walk(entry.path(), relative / entry.path().filename());
       } else if (fs::is_regular_file(status) && isSubtitleFileName(name)) {
         files.push_back(entry.path().string());
+        subFolders.push_back(relative.string());
       }
     }
   }
@@ -61,12 +64,13 @@ DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool 
     std::error_code error;
     if (argument == "-" || !fs::is_directory(argument, error)) {
       inputs.files.push_back(argument);
+      inputs.subFolders.emplace_back();
       continue;
     }
     const std::size_t before = inputs.files.size();
     const std::size_t reportsBefore = inputs.folders.size();
-    FolderWalk walk{recursive, inputs.files, inputs.folders};
-    walk.walk(argument);
+    FolderWalk walk{recursive, inputs.files, inputs.subFolders, inputs.folders};
+    walk.walk(argument, {});
     const bool listed = inputs.folders.size() == reportsBefore;
     if (inputs.files.size() == before && listed) {
       inputs.folders.push_back({argument, false, {}, walk.sawSubFolder && !recursive, inputs.files.size()});

@@ -25,6 +25,10 @@ struct DiscoveredInputs {
   // by name (byte order) within each folder, a sub-folder's files where the
   // sub-folder's name sorts.
   std::vector<std::string> files;
+  // One per file: the sub-folder it was found in, relative to the folder
+  // argument ("Season 1/Extras"); empty for a file named as an argument or
+  // lying directly in a folder argument. An output folder mirrors it.
+  std::vector<std::string> subFolders;
   std::vector<FolderReport> folders;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/LanguageCommands.h"
 
 #include "cli/PlanReport.h"
@@ -41,7 +42,8 @@ int listLanguages(const std::vector<std::string>& files, const ConversionSetting
   for (const std::string& path : files) {
     SubtitleConverter job(path, SubtitleTypeSubRip, settings.inputEncoding, 0, settings.lineDelimiter, 0);
     if (job.readProblem() != FailureReason::None || !job.subtitles()) {
-      const FailureReason reason = job.readProblem() != FailureReason::None ? job.readProblem() : FailureReason::NoSubtitles;
+      const FailureReason reason =
+          job.readProblem() != FailureReason::None ? job.readProblem() : FailureReason::NoSubtitles;
       err << "subconv: " << path << ": " << describeFailure(reason) << '\n';
       failed = true;
       continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool's language commands: listing the languages of SAMI files and
 // joining SubRip files into one bilingual SAMI file.

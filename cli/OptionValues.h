@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers for the tool's option values. Each returns nothing for text it
 // does not accept, so the caller can report a usage error.
 

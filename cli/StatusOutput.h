@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's error stream during a batch: message lines, and beneath them a
 // progress bar when the stream is a terminal. Safe to use from any thread.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings and sanitizer flags for the project's own targets only (SUBCONV_WERROR makes the
 # warnings errors here, never in the libraries we depend on).
 function(subconv_target_options target)

@@ -49,6 +49,12 @@ SubtitleType opposite(SubtitleType format) {
 
 bool isFixedFormat(SubtitleType type) { return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip; }
 
+// The output folder, or its sub-folder `subFolder`.
+std::string outputFolderFor(const std::string& outputFolder, const std::string& subFolder) {
+  if (outputFolder.empty() || subFolder.empty()) return outputFolder;
+  return outputFolder + (outputFolder.back() == '/' ? "" : "/") + subFolder;
+}
+
 // An output in the input's own format keeps the input's name (film.sami
 // stays film.sami); otherwise the last extension is replaced.
 std::string outputPathFor(const std::string& input, SubtitleType format, SubtitleType inputFormat,
@@ -131,7 +137,9 @@ const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType f
   return format == SubtitleTypeSAMI ? file.samiOutputPath : file.subRipOutputPath;
 }
 
-BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings) : settings_(settings) {
+BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
+                     const std::vector<std::string>& subFolders)
+    : settings_(settings) {
   const std::size_t count = paths.size();
   files_.resize(count);
   std::vector<std::optional<Identity>> inputs(count);
@@ -144,8 +152,9 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     file.inputPath = paths[i];
     const SubtitleType inputFormat = formatOfExtension(paths[i]);
     if (inputFormat != SubtitleTypeNone) {
-      file.samiOutputPath = outputPathFor(paths[i], SubtitleTypeSAMI, inputFormat, settings.outputFolder);
-      file.subRipOutputPath = outputPathFor(paths[i], SubtitleTypeSubRip, inputFormat, settings.outputFolder);
+      const std::string folder = outputFolderFor(settings.outputFolder, i < subFolders.size() ? subFolders[i] : "");
+      file.samiOutputPath = outputPathFor(paths[i], SubtitleTypeSAMI, inputFormat, folder);
+      file.subRipOutputPath = outputPathFor(paths[i], SubtitleTypeSubRip, inputFormat, folder);
       file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
     }
     bool isFolder = false;

@@ -69,7 +69,11 @@ struct PlannedFile {
 
 class BatchPlan {
  public:
-  BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings);
+  // `subFolders`, when given, has one entry per path: the sub-folder of the
+  // output folder its output goes into (a tree walked with -r keeps its
+  // shape there); ignored without an output folder.
+  BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
+            const std::vector<std::string>& subFolders = {});
 
   const BatchSettings& settings() const { return settings_; }
   // One entry per path, in the order given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSS colour names, for <font color=...> in SAMI files.
 
 #include "converter/ColourNames.h"

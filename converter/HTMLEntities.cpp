@@ -2,10 +2,10 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
+
 namespace subconv {
 namespace {
-
-constexpr size_t kLongestName = 8;  // "thetasym"
 
 bool isASCIIAlnum(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -18,41 +18,70 @@ int digitValue(char16_t c, bool hex) {
 }
 
 struct Reference {
-  char32_t codePoint;
-  size_t length;
+  char32_t first;
+  char32_t second;  // 0 for one character
+  size_t length;    // of the reference's text, "&" included
 };
 
-// The reference starting at text[at] == '&', or nothing when it is not
-// well-formed.
-std::optional<Reference> referenceAt(std::u16string_view text, size_t at) {
-  size_t i = at + 1;
-  if (i < text.size() && text[i] == '#') {
-    ++i;
-    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-    if (hex) ++i;
-    uint32_t value = 0;
-    size_t digits = 0;
-    for (; i < text.size(); ++i, ++digits) {
-      int d = digitValue(text[i], hex);
-      if (d < 0) break;
-      value = value * (hex ? 16u : 10u) + static_cast<uint32_t>(d);
-      if (value > 0x10FFFF) return std::nullopt;
-    }
-    if (digits == 0 || i >= text.size() || text[i] != ';') return std::nullopt;
-    if (value == 0 || U_IS_SURROGATE(value)) return std::nullopt;
-    return Reference{value, i + 1 - at};
+std::optional<Reference> numericReferenceAt(std::u16string_view text, size_t at) {
+  size_t i = at + 2;
+  bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+  if (hex) ++i;
+  uint32_t value = 0;
+  size_t digits = 0;
+  for (; i < text.size(); ++i, ++digits) {
+    int d = digitValue(text[i], hex);
+    if (d < 0) break;
+    value = value * (hex ? 16u : 10u) + static_cast<uint32_t>(d);
+    if (value > 0x10FFFF) return std::nullopt;
   }
-  char name[kLongestName];
+  if (digits == 0 || i >= text.size() || text[i] != ';') return std::nullopt;
+  if (value == 0 || U_IS_SURROGATE(value)) return std::nullopt;
+  return Reference{value, 0, i + 1 - at};
+}
+
+std::optional<Reference> namedReferenceAt(std::u16string_view text, size_t at) {
+  // Up to one letter more than the longest name, so that a longer run is
+  // known not to be a name with ";".
+  char name[kLongestEntityName + 1];
   size_t length = 0;
-  for (; i < text.size() && isASCIIAlnum(text[i]); ++i) {
-    if (length == kLongestName) return std::nullopt;
+  for (size_t i = at + 1; i < text.size() && length <= kLongestEntityName && isASCIIAlnum(text[i]); ++i) {
     name[length++] = static_cast<char>(text[i]);
   }
-  if (length == 0 || i >= text.size() || text[i] != ';') return std::nullopt;
-  auto codePoint = namedCharacterReference(std::string_view(name, length));
-  if (!codePoint) return std::nullopt;
+  if (length == 0) return std::nullopt;
+  const size_t semicolon = at + 1 + length;
+  if (length <= kLongestEntityName && semicolon < text.size() && text[semicolon] == ';') {
+    if (auto found = namedCharacterReference(std::string_view(name, length))) {
+      return Reference{found->first, found->second, length + 2};
+    }
+  }
+  // Without ";" only the legacy names count, and the longest one that starts
+  // the letters wins, as HTML5 reads text ("&notin" is "¬in").
+  for (size_t prefix = std::min(length, kLongestLegacyEntityName); prefix >= 2; --prefix) {
+    auto found = namedCharacterReference(std::string_view(name, prefix));
+    if (found && found->legacy) return Reference{found->first, found->second, prefix + 1};
+  }
+  return std::nullopt;
+}
+
+// The reference starting at text[at] == '&', or nothing when there is none.
+std::optional<Reference> referenceAt(std::u16string_view text, size_t at) {
+  if (at + 1 < text.size() && text[at + 1] == '#') return numericReferenceAt(text, at);
+  auto reference = namedReferenceAt(text, at);
   // A no-break space is layout, not text: it must fold and trim like a space.
-  return Reference{*codePoint == 0xA0 ? U' ' : *codePoint, i + 1 - at};
+  if (reference && reference->first == 0xA0 && reference->second == 0) reference->first = U' ';
+  return reference;
+}
+
+// Writes `c` at text[write], as a surrogate pair when it needs one.
+size_t put(std::u16string& text, size_t write, char32_t c) {
+  if (c > 0xFFFF) {
+    text[write++] = U16_LEAD(c);
+    text[write++] = U16_TRAIL(c);
+  } else {
+    text[write++] = static_cast<char16_t>(c);
+  }
+  return write;
 }
 
 }  // namespace
@@ -68,13 +97,12 @@ void decodeCharacterReferences(std::u16string& text) {
       if (read + 1 < text.size() && text[read + 1] == '\n') ++read;
     } else if (c == '&') {
       if (auto reference = referenceAt(text, read)) {
-        if (reference->codePoint > 0xFFFF) {
-          text[write++] = U16_LEAD(reference->codePoint);
-          c = U16_TRAIL(reference->codePoint);
-        } else {
-          c = static_cast<char16_t>(reference->codePoint);
-        }
+        // Both writes stay behind `read + length`: no reference's characters
+        // take more units than its text (the table's generator checks it).
+        write = put(text, write, reference->first);
+        if (reference->second != 0) write = put(text, write, reference->second);
         read += reference->length - 1;
+        continue;
       }
     }
     text[write++] = c;

@@ -33,7 +33,13 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
   DecodedInput input;
   const std::optional<StringEncoding> mark = byteOrderMark(bytes);
   if (chosen != 0) {
-    // A chosen encoding wins over any byte-order mark.
+    // A chosen encoding wins over any byte-order mark; only the generic
+    // UTF-16 and UTF-32 take their byte order from it, so the order the
+    // mark names is the encoding read (and written back on re-timing).
+    const bool sameFamily =
+        mark && ((chosen == vq::kEncodingUTF16 && (*mark == vq::kEncodingUTF16LE || *mark == vq::kEncodingUTF16BE)) ||
+                 (chosen == vq::kEncodingUTF32 && (*mark == vq::kEncodingUTF32LE || *mark == vq::kEncodingUTF32BE)));
+    if (sameFamily) chosen = *mark;
     input.encoding = chosen;
     input.byteOrderMark = mark == chosen;
     input.text = vq::decodeBytes(bytes, chosen);
@@ -65,6 +71,15 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     input.encoding = vq::kEncodingUTF8;
     input.text = vq::decodeBytes(bytes, vq::kEncodingUTF8);
   } else {
+    // Neither: some other legacy encoding. The detector's guess is taken
+    // when the bytes are valid in it, else the locale's encoding is tried.
+    if (auto detected = vq::detectEncoding(bytes)) {
+      if (auto text = vq::decodeBytes(bytes, *detected)) {
+        input.encoding = *detected;
+        input.text = std::move(text);
+        return input;
+      }
+    }
     input.encoding = vq::defaultCStringEncoding();
     input.text = vq::decodeBytes(bytes, input.encoding);
   }

@@ -1,6 +1,8 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a subtitle file's bytes into text: a chosen encoding, else a
-// byte-order mark, else the automatic choice for Korean files.
+// byte-order mark, else the automatic choice for Korean files, else a
+// detector's guess, else the locale's encoding.
 
 #include "converter/SubtitleTypes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion job's choice of languages: one of a SAMI input's languages,
 // or a SubRip file for each.
 

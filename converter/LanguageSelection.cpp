@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/LanguageSelection.h"
 
 #include "kit/AsciiCase.h"

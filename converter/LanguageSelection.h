@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picking and splitting the languages of a bilingual SAMI document's cues.
 // A sync point replaces everything shown, so a cue is one sync point's

@@ -120,12 +120,13 @@ void removeComments(std::u16string& text) {
 }
 
 void replaceLineBreakTags(std::u16string& text) {
-  // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br". When
-  // no ">" follows, no later "<br" can match either.
+  // "[^>]*/?>" is "[^>]*>": a match runs to the first ">" after "<br" or
+  // "</br". When no ">" follows, no later one can match either.
   Compactor out(text);
   for (size_t open = text.find(u'<'); open != npos && open + 2 < text.size(); open = text.find(u'<', open + 1)) {
-    if (!isLetter(text[open + 1], u'b') || !isLetter(text[open + 2], u'r')) continue;
-    size_t close = text.find(u'>', open + 3);
+    const size_t name = text[open + 1] == u'/' ? open + 2 : open + 1;
+    if (name + 1 >= text.size() || !isLetter(text[name], u'b') || !isLetter(text[name + 1], u'r')) continue;
+    size_t close = text.find(u'>', name + 2);
     if (close == npos) break;
     out.replace(open, close + 1, u"\n");
     open = close;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linear-time forms of the pattern operations whose backtracking would be
 // quadratic on hostile input (long white-space runs, "<a" or "<!--" never
 // closed). Each gives exactly the result of the pattern it stands for; the
@@ -32,7 +33,7 @@ bool isPatternWord(UChar32 c);
 // commentPattern "<!--.*?-->" (dot-all), every match removed.
 void removeComments(std::u16string& text);
 
-// lineBreakTagPattern "<br[^>]*/?>" (case-insensitive), every match made "\n".
+// lineBreakTagPattern "</?br[^>]*/?>" (case-insensitive), every match made "\n".
 void replaceLineBreakTags(std::u16string& text);
 
 // markupTagPattern "</?\w+\s*[^>]*\s*/?>", every match removed.

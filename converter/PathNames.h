@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path-name rules the job uses for choosing readers and naming outputs.
 
 #include <string>

@@ -2,12 +2,14 @@
 
 #include "kit/RegexExtended.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace subconv {
 namespace {
 
-icu::RegexPattern* compile(const char16_t* pattern, uint32_t flags) {
+PatternSet::Pattern compile(const char16_t* pattern, uint32_t flags) {
   return vq::compileFixedPattern(icu::UnicodeString(pattern), flags);
 }
 
@@ -32,7 +34,7 @@ PatternSet build() {
               dotAll),
       compile(u"\\s*<sync\\s+", caseless),
       compile(u"start\\s*=\\s*['\"]?\\s*(\\d+)['\"]?\\s*[^>]*>\\s*(.*)\\s*", caseless | dotAll),
-      compile(u"<br[^>]*/?>", caseless),
+      compile(u"</?br[^>]*/?>", caseless),
       compile(u"</?\\w+\\s*[^>]*\\s*/?>", 0),
       compile(u"\\n\\s+", 0),
       compile(u"\\s+\\n", 0),
@@ -51,7 +53,12 @@ const PatternSet& patterns() {
 icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text) {
   thread_local const std::unique_ptr<icu::RegexMatcher> matcher = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::RegexMatcher>(patterns().subRipCuePattern->matcher(status));
+    std::unique_ptr<icu::RegexMatcher> made(patterns().subRipCuePattern->matcher(status));
+    if (U_FAILURE(status) || !made) {
+      std::fprintf(stderr, "internal error: no matcher for the SubRip cue pattern: %s\n", u_errorName(status));
+      std::abort();
+    }
+    return made;
   }();
   matcher->reset(text);
   return *matcher;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's shared compiled patterns. Built once before main and only
 // read afterwards, so any number of jobs may use them at once.
 //
@@ -10,19 +11,23 @@
 
 #include <unicode/regex.h>
 
+#include <memory>
+
 namespace subconv {
 
 struct PatternSet {
-  icu::RegexPattern* subRipSeparatorPattern;     // a time line, and the cue number alone on the line before
-  icu::RegexPattern* subRipCuePattern;           // start, end and text of one SubRip block
-  icu::RegexPattern* samiSyncSplitPattern;       // white space and "<sync" with its white space
-  icu::RegexPattern* samiSyncPattern;            // the start time and content of one sync block
-  icu::RegexPattern* lineBreakTagPattern;        // <br>, <BR/>, ...
-  icu::RegexPattern* markupTagPattern;           // start and end tags
-  icu::RegexPattern* spaceAfterNewlinePattern;   // "\n" and the white space after it
-  icu::RegexPattern* spaceBeforeNewlinePattern;  // white space before a "\n"
-  icu::RegexPattern* wideSpacePattern;           // runs of ideographic or plain spaces
-  icu::RegexPattern* commentPattern;             // <!-- ... -->
+  using Pattern = std::unique_ptr<const icu::RegexPattern>;
+
+  Pattern subRipSeparatorPattern;     // a time line, and the cue number alone on the line before
+  Pattern subRipCuePattern;           // start, end and text of one SubRip block
+  Pattern samiSyncSplitPattern;       // white space and "<sync" with its white space
+  Pattern samiSyncPattern;            // the start time and content of one sync block
+  Pattern lineBreakTagPattern;        // <br>, <BR/>, </br>, ...
+  Pattern markupTagPattern;           // start and end tags
+  Pattern spaceAfterNewlinePattern;   // "\n" and the white space after it
+  Pattern spaceBeforeNewlinePattern;  // white space before a "\n"
+  Pattern wideSpacePattern;           // runs of ideographic or plain spaces
+  Pattern commentPattern;             // <!-- ... -->
 };
 
 // The shared set; the first call builds it.

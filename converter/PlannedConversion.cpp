@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace subconv {
 namespace {
@@ -62,6 +64,19 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     outcome.result.reason = FailureReason::OutputExists;
     outcome.result.outputPath = job.outputPath(format);
     return outcome;
+  }
+  // An output folder's sub-folders (a tree walked with -r) appear as their
+  // first output is written.
+  if (!settings.outputFolder.empty() && format != SubtitleTypeNone) {
+    const std::filesystem::path folder = std::filesystem::path(job.outputPath(format)).parent_path();
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error) {
+      outcome.result.reason = FailureReason::CannotWrite;
+      outcome.result.outputPath = job.outputPath(format);
+      outcome.result.detail = "cannot make the folder " + folder.string() + ": " + error.message();
+      return outcome;
+    }
   }
   if (!settings.splitLanguages) {
     outcome.result = job.save();

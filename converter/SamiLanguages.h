@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The languages of a SAMI document: its style sheet names a class per
 // language (".KRCC { Name: Korean; lang: ko-KR; }") and every paragraph of a

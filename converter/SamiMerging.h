@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Joining subtitle files of different languages into one bilingual SAMI
 // document: a class per language, all of them on one time line.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save did: the one vocabulary the command-line tool and the window
 // both report from.
 

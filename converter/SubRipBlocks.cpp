@@ -28,7 +28,6 @@ std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document) {
   const char16_t* firstSkipped = nullptr;
   for (std::u16string_view units : *pieces) {
     SubRipBlock& block = out.blocks.emplace_back();
-    block.units = units;
     // A read-only alias of the piece: the matcher needs an ICU string.
     const icu::UnicodeString piece(false, units.data(), static_cast<int32_t>(units.size()));
     icu::RegexMatcher& matcher = subRipCueMatcher(piece);

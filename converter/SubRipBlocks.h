@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SubRip document cut into its blocks, as both the reader and the
 // same-format re-timing see it, so that re-timing moves exactly the times
 // the reader takes.
@@ -11,7 +12,6 @@
 namespace subconv {
 
 struct SubRipBlock {
-  std::u16string_view units;  // the whole block, a view into the document
   // The two time stamps and the cue's text (not yet cleaned), as views into
   // the document; all empty when the block holds no readable time line.
   std::u16string_view startStamp;

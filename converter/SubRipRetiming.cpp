@@ -16,8 +16,8 @@ char16_t separatorOf(std::u16string_view stamp) {
 
 std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document, double offset) {
   auto blocks = subRipBlocks(document);
-  std::u16string out;
   if (!blocks) return std::u16string(document);
+  std::u16string out;
   out.reserve(document.size() + document.size() / 32);
   size_t position = 0;
   for (const SubRipBlock& block : blocks->blocks) {

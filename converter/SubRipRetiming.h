@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-timing a SubRip document in its own format.
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/SubRipStyling.h"
 
 #include "converter/ColourNames.h"
@@ -183,7 +184,7 @@ icu::UnicodeString styledSubRipText(std::u16string_view markup) {
     copied = close + 1;
     const std::u16string tagName = lowerASCII(markup.substr(name, nameEnd - name));
     const std::u16string_view tag = markup.substr(open, close + 1 - open);
-    if (!closing && tagName.starts_with(u"br")) {
+    if (tagName.starts_with(u"br")) {  // "</br>" too, as the plain text takes it
       styled.text(u"\n");
     } else if (tagName == u"p") {
       styled.closeAll();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SAMI markup as SubRip text that keeps the styling SubRip players show:
 // <i>, <b>, <u> and <font color="#rrggbb">.

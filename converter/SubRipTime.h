@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SubRip time stamps: "HH:MM:SS,fff" as written, and the looser forms real
 // files hold.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One timed piece of subtitle text as a reader found it. The text stays in
 // the markup of its kind; the renderings convert on demand.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion job: reads one subtitle file at construction, holds its cues
 // and writes the converted file beside it on save(). A job can also read a
 // document held in memory and hand its output back as bytes (render()), for

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A property that must hold for every fuzz input; a breach aborts, which the
 // fuzzer (and the corpus replay) reports as a finding.
 

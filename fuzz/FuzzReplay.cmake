@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # subconv_add_fuzz_replay(NAME fuzz_name SOURCES a.cpp ... LIBS lib ...)
 # Builds a fuzz target's sources with ReplayMain.cpp instead of libFuzzer and
 # registers a ctest that runs it over the saved inputs in fuzz/corpus/<name>/.

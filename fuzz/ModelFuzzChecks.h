@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for every dictionary a model file yields: whatever a model
 // reads it can write again, in both formats, and the written bytes read back;
 // after one round through a file the contents are stable.

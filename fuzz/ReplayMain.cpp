@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's LLVMFuzzerTestOneInput over saved inputs, without
 // libFuzzer: replay FILE-OR-FOLDER... A failing input aborts, as it does under
 // the fuzzer.

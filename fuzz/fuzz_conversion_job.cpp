@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole conversion job on arbitrary file bytes, under the extension the
 // build names (SUBCONV_FUZZ_EXTENSION), into both output formats. Whatever
 // SAMI is written reads back with bounded times and no cue ending before it
@@ -24,17 +25,18 @@
 #include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/StringExtended.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
+// One folder per fuzzing process, removed when the process ends normally.
 const std::string& workFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "subconv-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
+  static const testsupport::TemporaryFolder folder;
+  static const std::string path = [] {
     vq::setLogSink([](const std::string&) {});
-    return pattern;
+    return folder.path().string();
   }();
-  return folder;
+  return path;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // decompressData on arbitrary bytes, and compression round trips.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's linear scans against the compiled patterns they replace,
 // on arbitrary UTF-16 text (kept short: the patterns themselves backtrack).
 

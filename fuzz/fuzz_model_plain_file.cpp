@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading arbitrary bytes as a plain model file (XML or binary property
 // list), then writing what was loaded back in both formats.
 

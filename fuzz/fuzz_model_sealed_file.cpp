@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a sealed model file. The first byte chooses what the rest is, so
 // that the fuzzer reaches every layer and not only the cipher:
 //   0  the file itself

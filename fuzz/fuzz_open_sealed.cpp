@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening arbitrary bytes with a key, and sealing round trips. Inputs of 32
 // bytes or more carry their own key in the first 32 bytes.
 

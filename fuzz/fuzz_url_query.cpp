@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Percent-decoding and query parsing of arbitrary text. The first byte picks
 // how the rest becomes text: even as UTF-8, odd as UTF-16LE units (so lone
 // surrogates reach the code).

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the program is known by, in one place. Users' settings
 // (~/.config/subconv/subconv.conf and the sealed entry keyed by the
 // identifier), the desktop entry, the icon and the single-instance socket are

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lower-casing of ASCII letters only, for names that are ASCII by definition
 // (file extensions, encoding names, option values, URL schemes). std::tolower
 // follows the C locale the programs set from the user's, where a Turkish

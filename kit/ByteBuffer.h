@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's byte buffer. Operations that can fail return std::optional<ByteBuffer>:
 // std::nullopt is "nothing", which is distinct from an empty buffer.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-buffer transforms: AES-256 sealing and opening, one-shot SHA digests
 // and zlib compression. Every operation leaves its input alone and returns a
 // new buffer owned by the caller, or nothing. The operations keep no shared

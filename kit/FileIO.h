@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and atomic replacement of files.
 
 #include <cstdint>

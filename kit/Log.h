@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's log facility: one line per message, with a prefix.
 
 #include <functional>

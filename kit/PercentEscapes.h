@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building blocks of percent-encoding (RFC 3986 section 2), shared by the
 // URL text helpers and file URLs.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary of a query string: names mapped to one value or, for a name
 // given more than once, the list of its values in order. Entries keep the
 // order in which their names were first set; that is the order

@@ -1,9 +1,11 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting and first-match helpers on compiled ICU patterns.
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct TextRange {
 };
 
 inline TextRange wholeRange(const icu::UnicodeString& text) { return {0, text.length()}; }
+
+// `options` are ICU pattern flags (URegexpFlag: UREGEX_CASE_INSENSITIVE,
+// UREGEX_DOTALL, ...) that this search adds to the pattern's own.
 
 // Pieces of the whole text around every match of `pattern` inside `range`:
 // n matches give n + 1 pieces, empty ones included. The first piece starts at
@@ -31,6 +36,6 @@ icu::UnicodeString stringByFirstMatchInString(const icu::RegexPattern& pattern, 
 
 // Compiles a fixed pattern of the program; a compile error is a programming
 // error and aborts.
-icu::RegexPattern* compileFixedPattern(const icu::UnicodeString& pattern, uint32_t flags);
+std::unique_ptr<icu::RegexPattern> compileFixedPattern(const icu::UnicodeString& pattern, uint32_t flags);
 
 }  // namespace vq

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ready-made locations: the program's own folder, the temporary directory and
 // the user's documents folder.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers shared by the converter and the rest of the kit. Texts are
 // ICU UnicodeStrings: every length, position and range counts UTF-16 units.
 

@@ -2,6 +2,7 @@
 
 #include "kit/AsciiCase.h"
 
+#include <uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace vq {
 namespace {
@@ -247,6 +249,21 @@ std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEnco
   ucnv_fromUChars(converter.get(), out.data(), needed, source.getBuffer(), source.length(), &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   return out;
+}
+
+std::optional<StringEncoding> detectEncoding(std::string_view bytes) {
+  struct DetectorDeleter {
+    void operator()(uchardet_t detector) const { uchardet_delete(detector); }
+  };
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
+  if (!detector) return std::nullopt;
+  if (uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+  uchardet_data_end(detector.get());
+  // The detector's names ("WINDOWS-1252", "SHIFT_JIS", "BIG5", ...) are the
+  // converter names or aliases of the catalogue, in capitals; "" is no answer.
+  const char* name = uchardet_get_charset(detector.get());
+  if (!name || !*name) return std::nullopt;
+  return parseEncodingName(name);
 }
 
 StringEncoding defaultCStringEncoding() {

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-encoding facility: encodings named by StringEncoding numbers,
 // strict decoding that fails as a whole, lossless encoding or failure.
 
@@ -56,6 +57,11 @@ std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding enco
 // UTF-16 and UTF-32 encodings are written with a byte-order mark so that the
 // output is recognised again on reading; UTF-8 is written without one.
 std::optional<std::string> encodeText(const icu::UnicodeString& text, StringEncoding encoding);
+
+// The encoding a charset detector (uchardet) reads in `bytes`, as a
+// catalogue number; nothing when it finds none or names one the catalogue
+// does not offer. A guess: the caller still decodes strictly.
+std::optional<StringEncoding> detectEncoding(std::string_view bytes);
 
 // The encoding of the current locale's codeset (call setlocale first);
 // ASCII when the codeset is not in the catalogue.

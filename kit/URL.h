@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A URL held as its text (bytes, normally ASCII). File URLs are "file://"
 // followed by an absolute path whose bytes outside the unreserved set and "/"
 // are percent-encoded.

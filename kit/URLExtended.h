@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Percent-encoding of texts and the conversion between query strings
 // ("name=value&name=value") and query dictionaries.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XML entity decoding on expat. The text is parsed as the content of one
 // element: predefined entities and character references are decoded, line
 // ends are normalised, and the character data before the first fatal error

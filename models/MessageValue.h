@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a message carries: its arguments and its result. A value is one of
 // the C types a declared property can have (the thirteen type codes), an
 // object value (a Value or nothing), or no value at all for a method that

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accessors VQModel's resolver installs, and the name rules that tie an
 // accessor name to a declared property and to a key of the backing
 // dictionary. All text rules are ASCII: other bytes are left as they are.

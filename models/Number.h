@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A boxed number that remembers the kind it was made with, like the numbers
 // of a property list: a boolean, an integer of a given width and signedness,
 // or a float or double. The kind decides how the number is written to a file

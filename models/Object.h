@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of the run-time's classes. An object answers messages by selector
 // name ("title", "setTitle:"): the method installed under that name in its
 // class or an ancestor runs; when there is none, the class's resolver may

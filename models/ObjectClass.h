@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class object of the small run-time the models are built on: a name, a
 // superclass, the properties the class declares and a method table that
 // accessors are installed into while the program runs. Class objects live

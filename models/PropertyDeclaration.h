@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A property a class declares: its name and its attribute text, which begins
 // with "T" and the type code ("Ti" for int, "T@" for an object). Subclasses
 // of the models list theirs in their VQ_OBJECT declaration:

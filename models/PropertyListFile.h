@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain property-list files holding a dictionary.
 
 #include <filesystem>

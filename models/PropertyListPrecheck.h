@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks made on property-list bytes before libplist 2.2 parses them, for
 // inputs it would not survive:
 // - a key with NUL inside: its key accessor asserts, aborting the program;

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property lists to and from bytes, on libplist. Writes XML (version 1.0,
 // libplist's layout) or binary ("bplist00", version 1.0); reads either,
 // telling them apart by the binary header.

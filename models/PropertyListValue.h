@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values a model holds: the property-list types (string, number, date,
 // data, array, dictionary) and, for object properties that hold something
 // else, a reference to an object of the run-time. Values copy deeply, except

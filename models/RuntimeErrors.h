@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two errors the object run-time raises. Everything else in the models
 // answers failure with nothing, an empty result or false.
 

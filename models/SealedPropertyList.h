@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sealed property list that sealed model files and the encrypted
 // settings entry hold, outermost layer first: AES-256-CBC with the kit's
 // fixed vector and the key's first 32 bytes, one zlib stream, and a

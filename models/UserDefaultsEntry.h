@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the encrypted settings store names and seals its one entry, derived
 // from the application's identifier (a reverse-domain text such as
 // "org.subconv.subconv"):

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base class of model objects. A subclass declares typed properties and
 // writes no storage and no accessor code for them: every value lives in one
 // backing dictionary, and the accessors are installed in the class by

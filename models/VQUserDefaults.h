@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store that keeps all its values in one sealed entry of the
 // application's per-user settings (QSettings, the same store as the
 // remembered window settings). It is a VQModel: values live in the backing

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the window's tests: a private environment for the whole
 // process, fresh settings per test, a launched window and file helpers.
 

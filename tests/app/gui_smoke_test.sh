@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a virtual X display with a file to convert,
 # waits for the converted file and saves a screenshot of the window.
 #   gui_smoke_test.sh BINARY SCREENSHOT.png [LOCALE]

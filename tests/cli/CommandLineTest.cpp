@@ -246,7 +246,7 @@ TEST(CommandLine, WarnsOncePerFileWithUnreadableBlocksAndStillExitsWithZero) {
       {{"--to", "smi", partly, clean}, 0, {warning}},
       {{"--verbose", "--to", "smi", partly},
        0,
-       {"subconv: " + partly + " -> " + folder.file("partly.smi"), warning,
+       {"subconv: " + partly + " -> " + folder.file("partly.smi") + " (read as Unicode (UTF-8))", warning,
         "subconv: 1 file: 1 written, 0 unchanged, 0 failed"}},
       {{none},
        1,
@@ -271,10 +271,45 @@ TEST(CommandLine, VerboseNamesEveryWrittenFile) {
   EXPECT_EQ(result.exit, 0);
   std::vector<std::string> lines = linesOf(result.err);
   ASSERT_EQ(lines.size(), 4u) << result.err;
-  EXPECT_EQ(lines[0], "subconv: " + a + " -> " + folder.file("a.srt"));
-  EXPECT_EQ(lines[1], "subconv: " + b + " -> " + folder.file("b.srt"));
+  EXPECT_EQ(lines[0], "subconv: " + a + " -> " + folder.file("a.srt") + " (read as Korean (Windows, DOS))");
+  EXPECT_EQ(lines[1], "subconv: " + b + " -> " + folder.file("b.srt") + " (read as Korean (Windows, DOS))");
   EXPECT_THAT(lines[2], HasSubstr("note"));
   EXPECT_EQ(lines[3], "subconv: 3 files: 2 written, 1 unchanged, 0 failed");
+}
+
+// Mended: a SubRip in a legacy encoding other than code page 949 failed as
+// "cannot be decoded" under a UTF-8 locale; the detector now reads it, and
+// --verbose names the encoding it was read in.
+TEST(CommandLine, VerboseNamesTheDetectedEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    const char* utf8Text;
+  } cases[] = {
+      {"western.srt",
+       "1\r\n00:00:01,000 --> 00:00:02,000\r\nO\xF9 \xE9tais-tu hier soir\x85\r\n\r\n"
+       "2\r\n00:00:03,000 --> 00:00:04,000\r\nJe t\x92"
+       "ai attendu jusqu\x92\xE0 minuit.\r\n",
+       "Western (Windows Latin 1)", "O\xC3\xB9 \xC3\xA9tais-tu hier soir\xE2\x80\xA6"},
+      {"russian.srt",
+       "1\n00:00:01,000 --> 00:00:02,000\n\xC3\xE4\xE5 \xF2\xFB \xE1\xFB\xEB \xE2\xF7\xE5\xF0\xE0 "
+       "\xE2\xE5\xF7\xE5\xF0\xEE\xEC?\n",
+       "Cyrillic (Windows)",
+       "\xD0\x93\xD0\xB4\xD0\xB5 \xD1\x82\xD1\x8B \xD0\xB1\xD1\x8B\xD0\xBB "
+       "\xD0\xB2\xD1\x87\xD0\xB5\xD1\x80\xD0\xB0 \xD0\xB2\xD0\xB5\xD1\x87\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC?"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    const std::string input = folder.write(c.name, c.bytes);
+    CliRun result = run({"--verbose", "--to", "smi", input});
+    EXPECT_EQ(result.exit, 0) << result.err;
+    std::vector<std::string> lines = linesOf(result.err);
+    ASSERT_FALSE(lines.empty()) << c.name;
+    const std::string output = std::filesystem::path(input).replace_extension(".smi").string();
+    EXPECT_EQ(lines[0], "subconv: " + input + " -> " + output + " (read as " + c.encoding + ")");
+    EXPECT_THAT(folder.read(std::filesystem::path(output).filename().string()), HasSubstr(c.utf8Text)) << c.name;
+  }
 }
 
 TEST(CommandLine, ReportsInTheOrderGivenWhateverThreadFinishesFirst) {
@@ -312,7 +347,7 @@ TEST(CommandLine, ConvertsAFileNamedSeveralTimesOnceAndNotesTheOtherNamings) {
             "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
   const std::vector<std::string> lines = linesOf(result.err);
   ASSERT_EQ(lines.size(), 5u) << result.err;
-  EXPECT_EQ(lines[0], "subconv: " + cues + " -> " + cues);
+  EXPECT_EQ(lines[0], "subconv: " + cues + " -> " + cues + " (read as Unicode (UTF-8))");
   for (const std::string& later : {cues, folder.file("./cues.srt"), folder.file("link.srt")}) {
     EXPECT_THAT(result.err, HasSubstr("subconv: note: " + later +
                                       " skipped: the same file is named earlier in this batch (" + cues + ")"));

@@ -56,6 +56,8 @@ TEST_F(FileDiscovery, RecursiveDescendsInNameOrderButNeverThroughLinksOrDotNames
   DiscoveredInputs inputs = discoverInputs({folder.file("tree")}, true);
   EXPECT_THAT(inputs.files, ElementsAre(tree("A.SMI"), tree("b.srt"), tree("c.Sami"), tree("sub/d.srt"),
                                         tree("sub/deeper/f.smi"), tree("x.srt/i.srt")));
+  // Where each lies below the argument, for an output folder to mirror.
+  EXPECT_THAT(inputs.subFolders, ElementsAre("", "", "", "sub", "sub/deeper", "x.srt"));
   EXPECT_THAT(inputs.folders, IsEmpty());
 }
 
@@ -66,6 +68,7 @@ TEST_F(FileDiscovery, OtherArgumentsStayAsGivenAroundTheFolders) {
   // A trailing slash gives no doubled separator; files named outright are
   // taken whatever their extension or kind.
   EXPECT_THAT(inputs.files, ElementsAre(tree("notes.txt"), tree("sub/d.srt"), missing, "-", tree("link.srt")));
+  EXPECT_THAT(inputs.subFolders, ElementsAre("", "", "", "", ""));
 }
 
 TEST_F(FileDiscovery, ALinkedOrHiddenFolderNamedAsAnArgumentIsEntered) {

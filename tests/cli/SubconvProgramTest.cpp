@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built subconv binary on files made by the test.
 
 #include "SubtitleFixtures.h"
@@ -237,7 +238,8 @@ TEST(SubconvProgram, ConvertsALargeBatchOnSeveralThreads) {
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("\r")));
   for (int i = 0; i < 60; ++i) {
     EXPECT_EQ(lines[static_cast<std::size_t>(i)], "subconv: " + folder.file("f" + std::to_string(i) + ".smi") + " -> " +
-                                                      folder.file("f" + std::to_string(i) + ".srt"));
+                                                      folder.file("f" + std::to_string(i) + ".srt") +
+                                                      " (read as Korean (Windows, DOS))");
     EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip());
   }
 }
@@ -279,12 +281,14 @@ TEST(SubconvProgram, AFolderConvertsTheSubtitleFilesDirectlyInIt) {
   writeLibrary(folder);
   ProgramRun run = runProgram(folder, {"--verbose", folder.file("library")});
   ASSERT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(linesOf(run.err),
-            (std::vector<std::string>{
-                "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt"),
-                "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt"),
-                "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
-            }));
+  const std::string readAsKorean = " (read as Korean (Windows, DOS))";
+  EXPECT_EQ(
+      linesOf(run.err),
+      (std::vector<std::string>{
+          "subconv: " + folder.file("library/Other.SAMI") + " -> " + folder.file("library/Other.srt") + readAsKorean,
+          "subconv: " + folder.file("library/film.smi") + " -> " + folder.file("library/film.srt") + readAsKorean,
+          "subconv: 2 files: 2 written, 0 unchanged, 0 failed",
+      }));
   EXPECT_EQ(folder.read("library/film.srt"), fixtures::koreanSubRip());
   EXPECT_EQ(folder.read("library/Other.srt"), fixtures::koreanSubRip());
   for (const char* untouched :
@@ -550,6 +554,30 @@ TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlon
   EXPECT_THAT(meet.err, HasSubstr("another input of this batch would write the same output (" + out +
                                   "/film.srt, also the output of " + twin + ")"));
   EXPECT_FALSE(folder.exists("made/subs/film.srt"));
+}
+
+TEST(SubconvProgram, AnOutputFolderKeepsTheShapeOfAWalkedTree) {
+  TemporaryFolder folder;
+  writeLibrary(folder);
+  const std::string out = folder.file("subs");
+
+  ProgramRun dry = runProgram(folder, {"--dry-run", "-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr(folder.file("library/Season 1/e01.smi") + " -> " + out + "/Season 1/e01.srt\n"));
+  EXPECT_FALSE(folder.exists("subs"));
+
+  ProgramRun run = runProgram(folder, {"-r", "-o", out, folder.file("library")});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("subs/film.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Other.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("subs/Season 1/e01.srt"), fixtures::koreanSubRip());
+  EXPECT_FALSE(folder.exists("subs/e01.srt"));
+  EXPECT_FALSE(folder.exists("library/Season 1/e01.srt"));
+
+  // Files named one by one go to the top of the folder, as before.
+  ProgramRun named = runProgram(folder, {"-o", folder.file("flat"), folder.file("library/Season 1/e01.smi")});
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(folder.read("flat/e01.srt"), fixtures::koreanSubRip());
 }
 
 TEST(SubconvProgram, NoClobberSkipsFilesWhoseOutputExistsAndSaysSo) {

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small subtitle documents written byte by byte, with the expected outputs.
 
 #include <string>

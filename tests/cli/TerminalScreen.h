@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a terminal would show for a stream of text: "\r" returns to the start
 // of the line, "\n" ends it, other characters overwrite. Lets tests check a
 // progress bar by what the user sees rather than by the bytes that drew it.

@@ -237,6 +237,33 @@ TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
 }
 
+// Text that is not markup survives SubRip -> SAMI -> SubRip; style tags are
+// SAMI markup on the way and go in the plain text.
+TEST_F(ConversionJob, SubRipTextReadsBackFromTheSAMIWritten) {
+  struct Case {
+    const char* text;
+    const char* back;
+  } cases[] = {
+      {"<LAUGHING & WHOOPS!>", "<LAUGHING & WHOOPS!>"},
+      {"1 < 2 && AT&T &amp;", "1 < 2 && AT&T &amp;"},
+      {"<i>Italic</i> <font color=\"red\">red</font>", "Italic red"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string stem = "rt" + std::to_string(n++);
+    JobOptions toSami;
+    toSami.outputType = SubtitleType::SAMI;
+    ASSERT_EQ(convert(stem + ".srt", std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.text + "\n", toSami).status,
+              SaveStatus::Written)
+        << c.text;
+    std::filesystem::remove(folder.file(stem + ".srt"));
+    subconv::SubtitleConverter back(folder.file(stem + ".smi"), SubtitleType::SubRip, 0, vq::kEncodingUTF8,
+                                    LineDelimiterType::Unix, 0);
+    ASSERT_EQ(back.save().status, SaveStatus::Written) << c.text;
+    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back) << c.text;
+  }
+}
+
 TEST(PathNames, ExtensionRules) {
   struct Case {
     const char* path;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole conversions against expected files in tests/data/golden, byte for
 // byte: encodings, byte-order marks and line ends included.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs real conversion jobs on files in a temporary folder.
 
 #include "converter/SubtitleConverter.h"

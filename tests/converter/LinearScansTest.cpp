@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The linear scans must give exactly what the compiled patterns give. They
 // are compared on many generated texts over an alphabet that hits every edge
 // of the patterns: tag brackets, case variants, every kind of white space, a

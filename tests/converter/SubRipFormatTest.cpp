@@ -203,6 +203,12 @@ std::string utf16le(const std::string& ascii) {
   return out;
 }
 
+std::string utf16be(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{'\0', c};
+  return out;
+}
+
 TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
   const std::string smi =
       "<SAMI><BODY>\n"
@@ -284,6 +290,9 @@ TEST_F(SubRipWriter, ReTimingInItsOwnFormatChangesOnlyTheTimes) {
        "\xFF\xFE" + utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n")},
       {"UTF-16LE chosen for a file without a mark gains none", utf16le("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
        utf16le("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16LE},
+      {"UTF-16BE with its mark, read as the generic UTF-16",
+       "\xFE\xFF" + utf16be("1\n00:00:01,000 --> 00:00:02,000\nA\n"), 1,
+       "\xFE\xFF" + utf16be("1\n00:00:02,000 --> 00:00:03,000\nA\n"), vq::kEncodingUTF16},
       {"code page 949 stays", "1\n00:00:01,000 --> 00:00:02,000\n\xB0\xA1\n", 0.5,
        "1\n00:00:01,500 --> 00:00:02,500\n\xB0\xA1\n"},
       {"loose stamps are written whole, with their own separator; hints and skipped blocks stay",

@@ -100,7 +100,7 @@ TEST(SubtitlePlain, UndefinedEntitiesAndBareAmpersandsNoLongerTruncate) {
       {"Tom & Jerry", "Tom & Jerry"},
       {"caf&eacute; &copy; &hellip;", "caf\xC3\xA9 \xC2\xA9 \xE2\x80\xA6"},
       {"&#65;&#x41;&#X41;", "AAA"},
-      {"&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &amp &#xZZ; &#0; &#xD800; &#1114112;"},
+      {"&unknown; &#xZZ; &#0; &#xD800; &#1114112;", "&unknown; &#xZZ; &#0; &#xD800; &#1114112;"},
       {"a\rb", "a\nb"},
   };
   for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
@@ -131,12 +131,27 @@ TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
 }
 
 TEST(CharacterReferences, NamedTableHoldsHTMLAndXMLNames) {
-  EXPECT_EQ(subconv::namedCharacterReference("nbsp"), U'\u00A0');
-  EXPECT_EQ(subconv::namedCharacterReference("apos"), U'\'');
-  EXPECT_EQ(subconv::namedCharacterReference("thetasym"), U'\u03D1');
-  EXPECT_EQ(subconv::namedCharacterReference("AElig"), U'\u00C6');
-  EXPECT_FALSE(subconv::namedCharacterReference("aelig2"));
-  EXPECT_FALSE(subconv::namedCharacterReference(""));
+  struct Case {
+    const char* name;
+    char32_t first, second;
+    bool legacy;
+  } cases[] = {
+      {"nbsp", U'\u00A0', 0, true},      {"apos", U'\'', 0, false},
+      {"thetasym", U'\u03D1', 0, false}, {"AElig", U'\u00C6', 0, true},
+      {"starf", U'\u2605', 0, false},    {"NotEqualTilde", U'\u2242', U'\u0338', false},
+      {"Aopf", U'\U0001D538', 0, false}, {"CounterClockwiseContourIntegral", U'\u2233', 0, false},
+      {"zwnj", U'\u200C', 0, false},     {"AMP", U'&', 0, true},
+  };
+  for (const Case& c : cases) {
+    auto found = subconv::namedCharacterReference(c.name);
+    ASSERT_TRUE(found) << c.name;
+    EXPECT_EQ(found->first, c.first) << c.name;
+    EXPECT_EQ(found->second, c.second) << c.name;
+    EXPECT_EQ(found->legacy, c.legacy) << c.name;
+  }
+  for (const char* unknown : {"aelig2", "", "Amp", "nbsp;", "CounterClockwiseContourIntegrals"}) {
+    EXPECT_FALSE(subconv::namedCharacterReference(unknown)) << unknown;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte helpers shared by the transform tests.
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "kit/StandardLocations.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,9 +72,6 @@ class EnvironmentTest : public ::testing::Test {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
-    root_ = fs::temp_directory_path() / ("subconv-locations-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(home());
     ::setenv("HOME", home().c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
@@ -85,7 +83,6 @@ class EnvironmentTest : public ::testing::Test {
       else
         ::unsetenv(name);
     }
-    fs::remove_all(root_);
   }
   fs::path home() const { return root_ / "home"; }
   void writeUserDirs(const fs::path& configHome, const std::string& text) {
@@ -98,7 +95,7 @@ class EnvironmentTest : public ::testing::Test {
   }
   static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "TMPDIR"};
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-  fs::path root_;
+  testsupport::TemporaryFolder root_;
 };
 
 TEST_F(EnvironmentTest, TemporaryURLIsTheTmpdirTextOrTmp) {

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures shared by the model tests: captured log lines and the small model
 // classes the tests send messages to (folders and random bytes come from tests/support).
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows ICU strings as UTF-8 in test failures, with control characters escaped.
 
 #include <unicode/unistr.h>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes that do not compress, the same for the same seed on every machine.
 
 #include <cstddef>

@@ -14,12 +14,12 @@ const std::vector<ReplacementScan>& replacementScans() {
   static const std::vector<ReplacementScan> scans = [] {
     const subconv::PatternSet& set = subconv::patterns();
     return std::vector<ReplacementScan>{
-        {"comment", set.commentPattern, u"", subconv::removeComments},
-        {"lineBreakTag", set.lineBreakTagPattern, u"\n", subconv::replaceLineBreakTags},
-        {"markupTag", set.markupTagPattern, u"", subconv::removeMarkupTags},
-        {"spaceBeforeNewline", set.spaceBeforeNewlinePattern, u"\n", subconv::replaceSpaceBeforeNewline},
-        {"spaceAfterNewline", set.spaceAfterNewlinePattern, u"\n", subconv::replaceSpaceAfterNewline},
-        {"wideSpace", set.wideSpacePattern, u" ", subconv::foldWideSpace},
+        {"comment", set.commentPattern.get(), u"", subconv::removeComments},
+        {"lineBreakTag", set.lineBreakTagPattern.get(), u"\n", subconv::replaceLineBreakTags},
+        {"markupTag", set.markupTagPattern.get(), u"", subconv::removeMarkupTags},
+        {"spaceBeforeNewline", set.spaceBeforeNewlinePattern.get(), u"\n", subconv::replaceSpaceBeforeNewline},
+        {"spaceAfterNewline", set.spaceAfterNewlinePattern.get(), u"\n", subconv::replaceSpaceAfterNewline},
+        {"wideSpace", set.wideSpacePattern.get(), u" ", subconv::foldWideSpace},
     };
   }();
   return scans;
@@ -29,8 +29,8 @@ const std::vector<SplitScan>& splitScans() {
   static const std::vector<SplitScan> scans = [] {
     const subconv::PatternSet& set = subconv::patterns();
     return std::vector<SplitScan>{
-        {"samiSyncSplit", set.samiSyncSplitPattern, subconv::splitAtSyncTags},
-        {"subRipSeparator", set.subRipSeparatorPattern, subconv::splitAtCueStarts},
+        {"samiSyncSplit", set.samiSyncSplitPattern.get(), subconv::splitAtSyncTags},
+        {"subRipSeparator", set.subRipSeparatorPattern.get(), subconv::splitAtCueStarts},
     };
   }();
   return scans;

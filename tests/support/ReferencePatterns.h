@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled patterns the converter's linear scans stand for, paired with the scans, and the
 // engine's results on a text. The tests and the fuzz target hold each scan to its pattern.
 

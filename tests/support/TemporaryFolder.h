@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder of its own for each test, removed afterwards, with byte-exact file helpers.
 
 #include <cstddef>

@@ -1,0 +1,80 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# bash completion for subconv. The options, their argument names and their
+# descriptions are read from `subconv --help` each time, so new options
+# complete without a new script; encodings come from `subconv --list-encodings`.
+
+# One line per option: short, long, argument name, description (tab-separated).
+_subconv_option_table() {
+  "$1" --help 2>/dev/null | awk '
+    /^  +-/ {
+      line = $0; sub(/^ +/, "", line)
+      spec = line; description = ""
+      if (match(line, /   */)) { spec = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
+      n = split(spec, words, " "); argument = n > 1 ? words[2] : ""
+      short = ""; long = ""
+      m = split(words[1], names, ",")
+      for (i = 1; i <= m; i++) {
+        if (names[i] ~ /^--[A-Za-z]/) long = names[i]
+        else if (names[i] ~ /^-[A-Za-z]$/) short = names[i]
+      }
+      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
+    }'
+}
+
+# The values an option's argument takes, one per line; nothing when any text will do.
+_subconv_argument_values() {
+  local program=$1 option=$2 argument=$3
+  case $argument in
+    *'{'*'}'*)
+      argument=${argument#*\{}; argument=${argument%\}*}
+      tr ',' '\n' <<<"$argument"
+      return ;;
+  esac
+  case $option:$argument in
+    --to:*) printf '%s\n' srt smi other ;;
+    --from:*) printf '%s\n' smi srt ;;
+    --line-ending:*) printf '%s\n' unix windows ;;
+    --input-encoding:*ENC*) echo auto; "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
+    --output-encoding:*ENC*) echo same; "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
+    *:*ENC*) "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
+  esac
+}
+
+_subconv() {
+  local cur prev words cword split
+  _init_completion -s || return
+  local program=${words[0]}
+  local table
+  table=$(_subconv_option_table "$program")
+
+  local argument=""
+  if [[ $prev == -* ]]; then
+    argument=$(awk -F'\t' -v option="$prev" '$1 == option || $2 == option { print $3; exit }' <<<"$table")
+  fi
+  if [[ -n $argument ]]; then
+    case $argument in
+      DIR | FOLDER) _filedir -d ;;
+      FILE | PATH) _filedir ;;
+      *)
+        local value
+        local IFS=$'\n'
+        for value in $(_subconv_argument_values "$program" "$prev" "$argument"); do
+          [[ $value == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$value")")
+        done
+        ;;
+    esac
+    return
+  fi
+  $split && return
+
+  if [[ $cur == -* ]]; then
+    local options
+    options=$(cut -f1,2 <<<"$table" | tr '\t' '\n' | grep -- '^-')
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+    [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
+    return
+  fi
+  # Subtitle files, and folders to reach them (or to convert, where folders are taken).
+  _filedir 'smi|sami|srt'
+}
+complete -F _subconv subconv

@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# fish completion for subconv. The options, their argument names and their
+# descriptions are read from `subconv --help` when fish first completes
+# subconv, so new options complete without a new script; encodings come from
+# `subconv --list-encodings` (number, tab, name: fish shows the name).
+
+function __subconv_encodings --description 'Encodings subconv takes, after the keywords given'
+    printf '%s\n' $argv
+    subconv --list-encodings 2>/dev/null
+end
+
+# Subtitle files (any letter case), and folders to reach them or to convert.
+function __subconv_subtitle_files --description 'Subtitle files and folders under the word being completed'
+    set -l word (commandline -ct)
+    for path in $word*
+        if test -d $path
+            echo $path/
+        else if string match -qir '\.(smi|sami|srt)$' -- $path
+            echo $path
+        end
+    end
+end
+complete -c subconv -f -a '(__subconv_subtitle_files)'
+
+command -q subconv; and subconv --help 2>/dev/null | awk '
+    /^  +-/ {
+      line = $0; sub(/^ +/, "", line)
+      spec = line; description = ""
+      if (match(line, /   */)) { spec = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
+      n = split(spec, words, " "); argument = n > 1 ? words[2] : ""
+      short = ""; long = ""
+      m = split(words[1], names, ",")
+      for (i = 1; i <= m; i++) {
+        if (names[i] ~ /^--[A-Za-z]/) long = names[i]
+        else if (names[i] ~ /^-[A-Za-z]$/) short = names[i]
+      }
+      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
+    }' | while read -l -d \t short long argument description
+    set -l spec -c subconv
+    test -n "$short"; and set -a spec -s (string sub -s 2 -- $short)
+    test -n "$long"; and set -a spec -l (string sub -s 3 -- $long)
+    test -n "$description"; and set -a spec -d $description
+    if test -n "$argument"
+        switch "$long:$argument"
+            case '*{*}*'
+                set -a spec -x -a (string split ',' -- (string replace -r '.*\{(.*)\}.*' '$1' -- $argument) | string join ' ')
+            case '--to:*'
+                set -a spec -x -a 'srt smi other'
+            case '--from:*'
+                set -a spec -x -a 'smi srt'
+            case '--line-ending:*'
+                set -a spec -x -a 'unix windows'
+            case '--input-encoding:*'
+                set -a spec -x -a '(__subconv_encodings auto)'
+            case '--output-encoding:*'
+                set -a spec -x -a '(__subconv_encodings same)'
+            case '*:*ENC*'
+                set -a spec -x -a '(__subconv_encodings)'
+            case '*:DIR' '*:FOLDER'
+                set -a spec -x -a '(__fish_complete_directories (commandline -ct))'
+            case '*:FILE' '*:PATH'
+                set -a spec -r -F
+            case '*'
+                set -a spec -x
+        end
+    end
+    complete $spec
+end

@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Manual pages made at build time by help2man from the programs' own --help and
+# --version, so that every option the parser learns appears in them by itself.
+find_program(SUBCONV_HELP2MAN help2man REQUIRED)
+find_program(SUBCONV_GZIP gzip REQUIRED)
+
+# subconv_add_manual(TARGET NAME "one-line summary" INCLUDE file.h2m COMPONENT component)
+# Builds <build>/man/TARGET.1.gz from the built TARGET and installs it into man1.
+function(subconv_add_manual target)
+  cmake_parse_arguments(ARG "" "NAME;INCLUDE;COMPONENT" "" ${ARGN})
+  set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
+            ${SUBCONV_HELP2MAN} --no-info --section=1 --name=${ARG_NAME} --include=${ARG_INCLUDE}
+            --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${SUBCONV_GZIP} -9nf ${page}
+    DEPENDS ${target} ${ARG_INCLUDE}
+    COMMENT "Writing the manual page ${target}(1)"
+    VERBATIM)
+  add_custom_target(${target}_manual ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${ARG_COMPONENT})
+endfunction()

@@ -1,0 +1,137 @@
+// The automatic choice of an input's encoding: byte-order mark, then code
+// page 949 or UTF-8 exactly as before, then the detector for the other
+// legacy encodings, then the locale's encoding.
+
+#include "converter/InputDecoding.h"
+#include "kit/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using icu::UnicodeString;
+
+namespace {
+
+constexpr vq::StringEncoding kWindowsLatin1 = 12;
+constexpr vq::StringEncoding kWindowsCyrillic = 11;
+constexpr vq::StringEncoding kWindowsCentralEurope = 15;
+constexpr vq::StringEncoding kKOI8R = 0x80000A02;
+constexpr vq::StringEncoding kShiftJIS = 8;
+constexpr vq::StringEncoding kEUCJP = 3;
+constexpr vq::StringEncoding kGB18030 = 0x80000632;
+constexpr vq::StringEncoding kBig5 = 0x80000A03;
+constexpr vq::StringEncoding kISOGreek = 0x80000207;
+
+// Two SubRip cues of `first` and `second`, in `encoding`.
+std::string subRip(const char* first, const char* second, vq::StringEncoding encoding) {
+  const UnicodeString text =
+      UnicodeString::fromUTF8(std::string("1\r\n00:00:01,000 --> 00:00:03,500\r\n") + first +
+                              "\r\n\r\n2\r\n00:00:04,500 --> 00:00:07,000\r\n" + second + "\r\n");
+  std::optional<std::string> bytes = vq::encodeText(text, encoding);
+  EXPECT_TRUE(bytes) << first;
+  return bytes.value_or("");
+}
+
+// The same lines as a SAMI document.
+std::string sami(const char* first, const char* second, vq::StringEncoding encoding) {
+  const UnicodeString text = UnicodeString::fromUTF8(
+      std::string("<SAMI>\r\n<HEAD>\r\n<TITLE>Film</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
+                  ".XXCC { Name:Subtitles; SAMIType:CC; }\r\n-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n"
+                  "<SYNC Start=1000><P Class=XXCC>") +
+      first + "\r\n<SYNC Start=3500><P Class=XXCC>&nbsp;\r\n<SYNC Start=4500><P Class=XXCC>" + second +
+      "\r\n<SYNC Start=7000><P Class=XXCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n");
+  std::optional<std::string> bytes = vq::encodeText(text, encoding);
+  EXPECT_TRUE(bytes) << first;
+  return bytes.value_or("");
+}
+
+struct Language {
+  const char* name;
+  const char* first;
+  const char* second;
+  vq::StringEncoding encoding;
+};
+
+// Lines as films have them, each in an encoding that neither code page 949
+// nor UTF-8 reads.
+const Language kLanguages[] = {
+    {"French, typographic", "Je t’ai attendu jusqu’à minuit…", "« Ce n’est pas ma faute », dit-il.", kWindowsLatin1},
+    {"French", "Où étais-tu hier soir ?", "Je t'ai attendu jusqu'à minuit.", vq::kEncodingISOLatin1},
+    {"German", "Du hättest mich wenigstens anrufen können.", "Hör auf zu lügen, bitte.", vq::kEncodingISOLatin1},
+    {"Russian", "Где ты был вчера вечером?", "Я ждала тебя до полуночи.", kWindowsCyrillic},
+    {"Russian, KOI8-R", "Где ты был вчера вечером?", "Я ждала тебя до полуночи.", kKOI8R},
+    {"Japanese", "昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kShiftJIS},
+    {"Chinese, traditional", "你昨天晚上去哪裡了？", "我一直等你到半夜。", kBig5},
+    {"Greek", "Πού ήσουν χθες το βράδυ;", "Σε περίμενα μέχρι τα μεσάνυχτα.", kISOGreek},
+    {"Czech", "Kde jsi byl včera večer?", "Čekala jsem na tebe až do půlnoci.", kWindowsCentralEurope},
+};
+
+// Mended: these files were read in the locale's encoding, which under a
+// UTF-8 locale fails ("cannot be decoded").
+TEST(InputDecoding, TheDetectorReadsOtherLegacyEncodings) {
+  for (const Language& language : kLanguages) {
+    for (const std::string& bytes : {subRip(language.first, language.second, language.encoding),
+                                     sami(language.first, language.second, language.encoding)}) {
+      ASSERT_FALSE(vq::decodeBytes(bytes, vq::kEncodingDOSKorean)) << language.name;
+      ASSERT_FALSE(vq::decodeBytes(bytes, vq::kEncodingUTF8)) << language.name;
+      subconv::DecodedInput input = subconv::decodeInput(bytes, 0);
+      EXPECT_EQ(input.encoding, language.encoding) << language.name;
+      ASSERT_TRUE(input.text) << language.name;
+      std::string text;
+      input.text->toUTF8String(text);
+      EXPECT_NE(text.find(language.first), std::string::npos) << language.name;
+      EXPECT_NE(text.find(language.second), std::string::npos) << language.name;
+      EXPECT_FALSE(input.byteOrderMark);
+    }
+  }
+}
+
+// Wherever the mark or the choice between code page 949 and UTF-8 decided,
+// it still does, even where the detector would say otherwise (EUC-JP and
+// GB18030 Chinese are valid code page 949).
+TEST(InputDecoding, TheMarkAndTheKoreanChoiceDecideAsBefore) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    vq::StringEncoding encoding;
+    bool mark;
+  } cases[] = {
+      {"cp949 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingDOSKorean), vq::kEncodingDOSKorean,
+       false},
+      {"UTF-8 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
+      {"UTF-8 French", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
+      {"ASCII", subRip("Hello.", "Bye.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
+      {"UTF-16 with its mark", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF16LE), vq::kEncodingUTF16LE, true},
+      {"EUC-JP", subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kEUCJP), vq::kEncodingDOSKorean,
+       false},
+      {"GB18030", subRip("你昨天晚上去哪儿了？", "我一直等你到半夜。", kGB18030), vq::kEncodingDOSKorean, false},
+  };
+  for (const Case& c : cases) {
+    subconv::DecodedInput input = subconv::decodeInput(c.bytes, 0);
+    EXPECT_EQ(input.encoding, c.encoding) << c.name;
+    EXPECT_EQ(input.byteOrderMark, c.mark) << c.name;
+    EXPECT_TRUE(input.text) << c.name;
+  }
+}
+
+// A guess the bytes are not valid in is not taken: the locale's encoding is
+// tried as before, and the failure stays a failure.
+TEST(InputDecoding, AnUndecodableGuessFallsBackToTheLocale) {
+  std::string bytes = subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kShiftJIS);
+  ASSERT_TRUE(vq::detectEncoding(bytes) == kShiftJIS);
+  bytes += "\x81";  // a lead byte without its trail byte
+  ASSERT_TRUE(vq::detectEncoding(bytes) == kShiftJIS);
+  subconv::DecodedInput input = subconv::decodeInput(bytes, 0);
+  EXPECT_EQ(input.encoding, vq::defaultCStringEncoding());
+  EXPECT_EQ(input.text.has_value(), vq::decodeBytes(bytes, vq::defaultCStringEncoding()).has_value());
+}
+
+TEST(InputDecoding, AChosenEncodingIsNeverSecondGuessed) {
+  const std::string bytes = subRip("Где ты был вчера вечером?", "Я ждала тебя до полуночи.", kWindowsCyrillic);
+  subconv::DecodedInput input = subconv::decodeInput(bytes, vq::kEncodingUTF8);
+  EXPECT_EQ(input.encoding, vq::kEncodingUTF8);
+  EXPECT_FALSE(input.text);
+}
+
+}  // namespace
