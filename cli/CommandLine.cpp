@@ -74,6 +74,15 @@ constexpr const char* kFooter =
     "                                       unchanged, skipped, failed), reason,\n"
     "                                       encoding, cues, warnings\n"
     "\n"
+    "Examples with languages (of SAMI files; a re-timed file keeps all of them):\n"
+    "  subconv --list-languages film.smi    film.smi: ko (KRCC, Korean): 1200 cues\n"
+    "  subconv --language en film.smi       the English lines only: film.srt\n"
+    "  subconv --split-languages film.smi   film.ko.srt and film.en.srt, named as\n"
+    "                                       players and media servers expect\n"
+    "  subconv --to smi --merge film.ko.srt film.en.srt\n"
+    "                                       one bilingual SAMI file: film.smi\n"
+    "  subconv --keep-styling film.smi      italics, bold, underline and colours kept\n"
+    "\n"
     "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
     "any file failed or a folder could not be read (one line each on standard\n"
     "error), 2 on a usage error. With --dry-run: 1 when any file would fail.\n";
@@ -343,17 +352,15 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   app.add_flag("--json", json, "Report each file as one line of JSON on standard output")->group(scripting);
   const std::string languages = "Languages and styling";
   CLI::Option* toOption = app.get_option("--to");
-  app.add_option("--language", language,
-                 "Keep one language of SAMI files: ko, en, a class such as KRCC; with --merge, one per file: ko,en")
+  app.add_option("--language", language, "Keep one language: ko, en or a class name; with --merge: ko,en")
       ->type_name("CODE")
       ->group(languages);
   app.add_flag("--split-languages", splitLanguages, "Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")
       ->group(languages);
-  app.add_flag("--list-languages", wantLanguages, "List each file's languages, classes and cue counts; write nothing")
+  app.add_flag("--list-languages", wantLanguages, "List each file's languages, classes and cue counts")
       ->group(languages);
-  app.add_flag("--merge", merge, "With --to smi: join the SubRip FILEs into one bilingual SAMI file")->group(languages);
-  app.add_flag("--keep-styling", keepStyling, "Keep <i>, <b>, <u> and <font color> of SAMI files as SubRip tags")
-      ->group(languages);
+  app.add_flag("--merge", merge, "With --to smi: join the SubRip FILEs into one bilingual SAMI")->group(languages);
+  app.add_flag("--keep-styling", keepStyling, "Keep <i>, <b>, <u> and <font color> as SubRip tags")->group(languages);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
   try {

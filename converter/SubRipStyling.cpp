@@ -73,16 +73,27 @@ class StyledText {
     stack_.clear();
   }
 
+  // White space at the edges of a text stays outside the tags around it:
+  // it is held until more text comes, and end tags go before it.
   void text(std::u16string_view units) {
-    if (units.empty()) return;
-    bool blank = true;
-    for (char16_t c : units) blank = blank && isPatternSpace(c);
-    if (!blank) writePending();
-    out_.append(units);
+    size_t first = 0;
+    while (first < units.size() && isPatternSpace(units[first])) ++first;
+    if (first == units.size()) {
+      held_.append(units);
+      return;
+    }
+    size_t last = units.size();
+    while (isPatternSpace(units[last - 1])) --last;
+    held_.append(units.substr(0, first));
+    writePending();
+    out_.append(held_).append(units.substr(first, last - first));
+    held_.assign(units.substr(last));
   }
 
   std::u16string& finish() {
     closeAll();
+    out_.append(held_);
+    held_.clear();
     return out_;
   }
 
@@ -98,13 +109,19 @@ class StyledText {
   }
 
   void writePending() {
+    bool spaced = false;
     for (size_t i = 0; i < stack_.size(); ++i) {
       OpenTag& tag = stack_[i];
       if (tag.written || tag.opener.empty()) continue;
       tag.implied = false;
       for (size_t below = 0; below < i && tag.style != Style::Font; ++below)
         tag.implied = tag.implied || (stack_[below].written && stack_[below].style == tag.style);
-      if (!tag.implied) out_.append(tag.opener);
+      if (!tag.implied) {
+        if (!spaced) out_.append(held_);
+        held_.clear();
+        spaced = true;
+        out_.append(tag.opener);
+      }
       tag.written = true;
     }
   }
@@ -125,6 +142,7 @@ class StyledText {
 
   std::vector<OpenTag> stack_;
   std::u16string out_;
+  std::u16string held_;  // white space not yet written
 };
 
 // The opener of a <font> tag, or "" when it has no colour we can read.

@@ -195,12 +195,12 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
 
 SaveResult SubtitleConverter::saveRetimedSAMI() {
   // Times are bounded as the writer bounds them, so this never fails. The
-  // output goes where the writer puts it: over a ".smi" input, beside a
+  // output goes where the batch says (a ".sami" input back to itself); a job
+  // on its own puts it where the writer does: over a ".smi" input, beside a
   // ".sami" one.
   const std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
   const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
-  return writeEncoded(deletingPathExtension(inputPath_) + ".smi",
-                      encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
+  return writeEncoded(outputPath(SubtitleTypeSAMI), encodeWithMark(text, inputEncoding_, inputByteOrderMark_));
 }
 
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {

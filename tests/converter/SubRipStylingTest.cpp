@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SAMI markup as SubRip text with its styling kept.
+
+#include "converter/ColourNames.h"
+#include "converter/Subtitle.h"
+#include "converter/SubRipStyling.h"
+#include "kit/StringExtended.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::string styled(const char* markup) {
+  return vq::toUTF8(subconv::styledSubRipText(vq::view(vq::fromUTF8(markup))));
+}
+
+std::string plain(const char* markup) {
+  return vq::toUTF8(subconv::Subtitle(subconv::SubtitleTypeSAMI, 0, 1, vq::fromUTF8(markup)).plain());
+}
+
+TEST(SubRipStyling, KeepsItalicBoldUnderlineAndColoursProperlyNested) {
+  struct Case {
+    const char* name;
+    const char* markup;
+    const char* expected;
+  } cases[] = {
+      {"each tag", "<I>i</I> <b>b</b> <U>u</U>", "<i>i</i> <b>b</b> <u>u</u>"},
+      {"nested", "<b><i>x</i></b>", "<b><i>x</i></b>"},
+      {"closed out of order: the inner one is closed and opened again", "<b>a<i>b</b>c</i>", "<b>a<i>b</i></b><i>c</i>"},
+      {"never closed: closed at the end", "<i>x", "<i>x</i>"},
+      {"closed at the end of its paragraph", "<P Class=KRCC><i>가\n<P Class=ENCC>A", "<i>가</i>\nA"},
+      {"an end tag of nothing open is dropped", "a</b>b", "ab"},
+      {"an empty tag is dropped", "<i></i>x<b> </b>y", "x y"},
+      {"space at the edges stays outside", "<i> x </i>", "<i>x</i>"},
+      {"a tag already open is not opened again", "<i>a<i>b</i>c</i>", "<i>abc</i>"},
+      {"across a line break", "<i>one<br>two</i>", "<i>one\ntwo</i>"},
+      {"named colour", "<font color=Red>x</font>", "<font color=\"#ff0000\">x</font>"},
+      {"#rgb", "<FONT COLOR='#0F0'>x</FONT>", "<font color=\"#00ff00\">x</font>"},
+      {"#rrggbb in upper case", "<font color=\"#FFFF00\">x</font>", "<font color=\"#ffff00\">x</font>"},
+      {"hex without #", "<font color=ffcc00>x</font>", "<font color=\"#ffcc00\">x</font>"},
+      {"other attributes around it", "<font face=Gulim color=\"blue\" size=3>x</font>", "<font color=\"#0000ff\">x</font>"},
+      {"no colour: dropped with its end tag", "<font face=Gulim><i>x</i></font>", "<i>x</i>"},
+      {"an unreadable colour is dropped", "<font color=\"#12\">x</font>", "x"},
+      {"two colours nested", "<font color=red>a<font color=blue>b</font>c</font>",
+       "<font color=\"#ff0000\">a<font color=\"#0000ff\">b</font>c</font>"},
+      {"other tags go as in the plain text", "<span class=x>a</span><ruby>b</ruby>", "ab"},
+      {"escaped tags stay text", "&lt;i&gt;x", "<i>x"},
+      {"no-break space opens no tag", "<i>&nbsp;</i>x", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(styled(c.markup), c.expected) << c.name;
+}
+
+// With the style tags removed, the text is the plain text.
+TEST(SubRipStyling, WithoutItsTagsTheTextIsThePlainText) {
+  const char* markups[] = {
+      "<P Class=KRCC>가 <i>나</i>\n<P Class=ENCC><font color=red>A</font>  b",
+      "<b>x<br>  y</b>&amp;z",
+      "<P>&nbsp;<i>x</i>&nbsp;",
+      "a\u3000\u3000<u>b</u>",
+  };
+  for (const char* markup : markups) {
+    std::string text = styled(markup);
+    for (const char* tag : {"<i>", "</i>", "<b>", "</b>", "<u>", "</u>", "<font color=\"#ff0000\">", "</font>"}) {
+      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag)) text.erase(at, std::strlen(tag));
+    }
+    EXPECT_EQ(text, plain(markup)) << markup;
+  }
+}
+
+TEST(SubRipStyling, ColoursAreNormalisedToSixHexDigits) {
+  struct Case {
+    std::u16string value;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {u"red", "#ff0000"},        {u"DarkSlateGrey", "#2f4f4f"}, {u"#abc", "#aabbcc"}, {u"#A0B1C2", "#a0b1c2"},
+      {u"a0b1c2", "#a0b1c2"},     {u"fff", "#ffffff"},          {u"#abcd", std::nullopt}, {u"reddish", std::nullopt},
+      {u"#red", std::nullopt},    {u"", std::nullopt},          {u"빨강", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(subconv::normalizedColour(c.value), c.expected) << vq::toUTF8(vq::makeString(c.value));
+  EXPECT_TRUE(subconv::colourNamesAreSorted());
+}
+
+// SubRip to SAMI keeps the tags as markup.
+TEST(SubRipStyling, SubRipTagsStayMarkupInSAMI) {
+  subconv::Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1,
+                        vq::fromUTF8("<i>a</i> <b>b</b>\n<u>c</u> <font color=\"#ff0000\">d</font>"));
+  EXPECT_EQ(vq::toUTF8(cue.sami()), "<i>a</i> <b>b</b><br>\n<u>c</u> <font color=\"#ff0000\">d</font>");
+}
+
+}  // namespace
