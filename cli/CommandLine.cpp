@@ -421,6 +421,13 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   }
 
   if (merge) {
+    const bool allSubRip = files.size() >= 2 && std::all_of(files.begin(), files.end(), [](const std::string& file) {
+                             return formatOfExtension(file) == SubtitleTypeSubRip;
+                           });
+    if (!allSubRip) {
+      err << "subconv: --merge joins two or more SubRip files (.srt)\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
     const MergeLanguages codes =
         mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
     if (!codes.usageError.empty()) {

@@ -43,7 +43,8 @@ class LanguageChoice : public JobTest {
     converter.setLanguage(language);
     converter.setKeepStyling(keepStyling);
     subconv::SaveResult result = converter.save();
-    if (result.status != SaveStatus::Written) return "failed: " + std::string(subconv::describeFailure(result.reason)) + " (" + result.detail + ")";
+    if (result.status != SaveStatus::Written)
+      return "failed: " + std::string(subconv::describeFailure(result.reason)) + " (" + result.detail + ")";
     return folder.read("film.srt");
   }
 };
@@ -81,8 +82,8 @@ TEST_F(LanguageChoice, KeepsTheParagraphsOfOneLanguage) {
        sami(".KOREAN { LANG: ko-KR; }\n.ENGLISH { Lang: EN-US; }\n",
             "<SYNC Start=1000><P Class=korean>가\n<P Class=english>A\n<SYNC Start=2000>&nbsp;"),
        "ko", "1\n00:00:01,000 --> 00:00:02,000\n가"},
-      {"a file that names no language is in any",
-       sami("", "<SYNC Start=1000><P>가\n<SYNC Start=2000>&nbsp;"), "en", "1\n00:00:01,000 --> 00:00:02,000\n가"},
+      {"a file that names no language is in any", sami("", "<SYNC Start=1000><P>가\n<SYNC Start=2000>&nbsp;"), "en",
+       "1\n00:00:01,000 --> 00:00:02,000\n가"},
   };
   for (const Case& c : cases) EXPECT_EQ(subRipIn(c.document, c.language), c.expected) << c.name;
 }
@@ -146,13 +147,14 @@ TEST_F(LanguageChoice, AFileWithOneLanguageIsSplitUnderItsUsualName) {
 
 TEST_F(LanguageChoice, ARefusedFileStopsTheSplitBeforeAnyWrite) {
   subconv::SubtitleConverter converter = job("film.smi", kTwoLanguages);
-  subconv::SaveResult result = converter.saveEachLanguage([&](const std::string& path) -> std::optional<subconv::SaveResult> {
-    if (path != folder.file("film.en.srt")) return std::nullopt;
-    subconv::SaveResult refused;
-    refused.reason = FailureReason::OutputIsAnInput;
-    refused.outputPath = path;
-    return refused;
-  });
+  subconv::SaveResult result =
+      converter.saveEachLanguage([&](const std::string& path) -> std::optional<subconv::SaveResult> {
+        if (path != folder.file("film.en.srt")) return std::nullopt;
+        subconv::SaveResult refused;
+        refused.reason = FailureReason::OutputIsAnInput;
+        refused.outputPath = path;
+        return refused;
+      });
   EXPECT_EQ(result.reason, FailureReason::OutputIsAnInput);
   EXPECT_FALSE(folder.exists("film.ko.srt"));
   EXPECT_FALSE(folder.exists("film.en.srt"));
@@ -160,9 +162,9 @@ TEST_F(LanguageChoice, ARefusedFileStopsTheSplitBeforeAnyWrite) {
 
 // Re-timing in the file's own format keeps every language and all markup.
 TEST_F(LanguageChoice, ReTimingASAMIFileKeepsAllLanguagesAndStyling) {
-  const std::string document =
-      sami(kKoreanEnglish, "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font>\n"
-                           "<SYNC Start=2000><P Class=KRCC>&nbsp;");
+  const std::string document = sami(kKoreanEnglish,
+                                    "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font>\n"
+                                    "<SYNC Start=2000><P Class=KRCC>&nbsp;");
   JobOptions options;
   options.outputType = subconv::SubtitleTypeSAMI;
   options.sync = 1;
@@ -178,12 +180,14 @@ TEST_F(LanguageChoice, ReTimingASAMIFileKeepsAllLanguagesAndStyling) {
 
 TEST_F(LanguageChoice, StylingIsKeptOnlyWhenAskedFor) {
   const std::string document =
-      sami(kKoreanEnglish, "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font> <b>b\n"
-                           "<SYNC Start=2000><P Class=KRCC>&nbsp;");
+      sami(kKoreanEnglish,
+           "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font> <b>b\n"
+           "<SYNC Start=2000><P Class=KRCC>&nbsp;");
   EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\nA b");
   EXPECT_EQ(subRipIn(document, "", true),
             "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n<font color=\"#ff0000\">A</font> <b>b</b>");
-  EXPECT_EQ(subRipIn(document, "en", true), "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
+  EXPECT_EQ(subRipIn(document, "en", true),
+            "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
 }
 
 }  // namespace

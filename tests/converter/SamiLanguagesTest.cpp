@@ -24,7 +24,8 @@ std::ostream& operator<<(std::ostream& out, const ClassView& c) {
 
 std::vector<ClassView> classesOf(const char* head) {
   std::vector<ClassView> out;
-  for (const SamiClass& c : subconv::samiClassesOfStyleSheet(units(head))) out.push_back({c.name, c.displayName, c.language});
+  for (const SamiClass& c : subconv::samiClassesOfStyleSheet(units(head)))
+    out.push_back({c.name, c.displayName, c.language});
   return out;
 }
 
@@ -49,11 +50,16 @@ TEST(SamiStyleSheet, MapsEachClassToItsLanguage) {
       {"no lang: the well-known class names",
        ".KOKRCC { Name: Korean } .egcc { } .JACC {} .CNCC {} .ENUSCC {}",
        {{"KOKRCC", "Korean", "ko"}, {"egcc", "", "en"}, {"JACC", "", "ja"}, {"CNCC", "", "zh"}, {"ENUSCC", "", "en"}}},
-      {"unknown name without lang: the name itself", ".SUBTTL { Name: Subtitles; }", {{"SUBTTL", "Subtitles", "SUBTTL"}}},
+      {"unknown name without lang: the name itself",
+       ".SUBTTL { Name: Subtitles; }",
+       {{"SUBTTL", "Subtitles", "SUBTTL"}}},
       {"a lang: that names no language leaves the guess", ".KRCC { lang: 123; }", {{"KRCC", "", "ko"}}},
-      {"element and id rules are no classes", "P { font-size: 10pt } #Source { Name: Src; } P.ENCC { lang: en-US }",
+      {"element and id rules are no classes",
+       "P { font-size: 10pt } #Source { Name: Src; } P.ENCC { lang: en-US }",
        {{"ENCC", "", "en"}}},
-      {"a later rule of a class adds to it", ".KRCC { Name: Korean } .krcc { lang: en-GB }", {{"KRCC", "Korean", "en"}}},
+      {"a later rule of a class adds to it",
+       ".KRCC { Name: Korean } .krcc { lang: en-GB }",
+       {{"KRCC", "Korean", "en"}}},
       {"no style sheet", "<HEAD><TITLE>t</TITLE></HEAD>", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(classesOf(c.head), c.expected) << c.name;
@@ -70,14 +76,18 @@ TEST(SamiParagraphs, SplitAtEveryParagraphTagWithItsClass) {
     const char* markup;
     std::vector<std::pair<std::u16string, std::u16string>> expected;  // class, markup
   } cases[] = {
-      {"two classes", "<P Class=KRCC>가\n<P Class=ENCC>A",
+      {"two classes",
+       "<P Class=KRCC>가\n<P Class=ENCC>A",
        {{u"KRCC", u"<P Class=KRCC>가\n"}, {u"ENCC", u"<P Class=ENCC>A"}}},
-      {"quotes, case, other attributes", "<p class='krcc' id=x>a<P ID=y CLASS = \"ENCC\">b",
+      {"quotes, case, other attributes",
+       "<p class='krcc' id=x>a<P ID=y CLASS = \"ENCC\">b",
        {{u"krcc", u"<p class='krcc' id=x>a"}, {u"ENCC", u"<P ID=y CLASS = \"ENCC\">b"}}},
       {"no class", "<P>a", {{u"", u"<P>a"}}},
       {"text before the first paragraph", "lead<P Class=KRCC>a", {{u"", u"lead"}, {u"KRCC", u"<P Class=KRCC>a"}}},
       {"no paragraph tag at all", "just text", {{u"", u"just text"}}},
-      {"other tags starting with p are text", "<PRE>x</PRE><P Class=A>y", {{u"", u"<PRE>x</PRE>"}, {u"A", u"<P Class=A>y"}}},
+      {"other tags starting with p are text",
+       "<PRE>x</PRE><P Class=A>y",
+       {{u"", u"<PRE>x</PRE>"}, {u"A", u"<P Class=A>y"}}},
       {"blank lead is dropped", "  \n<P Class=A>y", {{u"A", u"<P Class=A>y"}}},
   };
   for (const Case& c : cases) {
@@ -95,10 +105,14 @@ TEST(LanguageCodes, FileNamesGiveTheLanguageBeforeTheExtension) {
     const char* language;
     const char* stem;
   } cases[] = {
-      {"film.ko.srt", "ko", "film"},       {"dir.x/film.en-US.srt", "en", "dir.x/film"},
-      {"film.eng.srt", "en", "film"},      {"film.srt", "", "film"},
-      {"film.2024.srt", "", "film.2024"},  {"film.final.srt", "", "film.final"},
-      {".ko.srt", "", ".ko"},              {"a.KR.SRT", "ko", "a"},
+      {"film.ko.srt", "ko", "film"},
+      {"dir.x/film.en-US.srt", "en", "dir.x/film"},
+      {"film.eng.srt", "en", "film"},
+      {"film.srt", "", "film"},
+      {"film.2024.srt", "", "film.2024"},
+      {"film.final.srt", "", "film.final"},
+      {".ko.srt", "", ".ko"},
+      {"a.KR.SRT", "ko", "a"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(subconv::languageOfFileName(c.path), c.language) << c.path;
@@ -113,8 +127,8 @@ TEST(LanguageCodes, EachLanguageGetsTheClassKoreanFilesUse) {
     const char* displayName;
     const char* lang;
   } cases[] = {
-      {"ko", "KRCC", "Korean", "ko-KR"}, {"en", "ENCC", "English", "en-US"}, {"ja", "JPCC", "Japanese", "ja-JP"},
-      {"zh", "ZHCC", "Chinese", "zh-CN"}, {"fr", "FRCC", "fr", "fr"},        {"x-1", "X1CC", "x-1", "x-1"},
+      {"ko", "KRCC", "Korean", "ko-KR"},  {"en", "ENCC", "English", "en-US"}, {"ja", "JPCC", "Japanese", "ja-JP"},
+      {"zh", "ZHCC", "Chinese", "zh-CN"}, {"fr", "FRCC", "fr", "fr"},         {"x-1", "X1CC", "x-1", "x-1"},
   };
   for (const Case& c : cases) {
     subconv::SamiClassRule rule = subconv::samiClassForLanguage(c.language);

@@ -2,8 +2,8 @@
 // SAMI markup as SubRip text with its styling kept.
 
 #include "converter/ColourNames.h"
-#include "converter/Subtitle.h"
 #include "converter/SubRipStyling.h"
+#include "converter/Subtitle.h"
 #include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string styled(const char* markup) {
-  return vq::toUTF8(subconv::styledSubRipText(vq::view(vq::fromUTF8(markup))));
-}
+std::string styled(const char* markup) { return vq::toUTF8(subconv::styledSubRipText(vq::view(vq::fromUTF8(markup)))); }
 
 std::string plain(const char* markup) {
   return vq::toUTF8(subconv::Subtitle(subconv::SubtitleTypeSAMI, 0, 1, vq::fromUTF8(markup)).plain());
@@ -28,7 +26,8 @@ TEST(SubRipStyling, KeepsItalicBoldUnderlineAndColoursProperlyNested) {
   } cases[] = {
       {"each tag", "<I>i</I> <b>b</b> <U>u</U>", "<i>i</i> <b>b</b> <u>u</u>"},
       {"nested", "<b><i>x</i></b>", "<b><i>x</i></b>"},
-      {"closed out of order: the inner one is closed and opened again", "<b>a<i>b</b>c</i>", "<b>a<i>b</i></b><i>c</i>"},
+      {"closed out of order: the inner one is closed and opened again", "<b>a<i>b</b>c</i>",
+       "<b>a<i>b</i></b><i>c</i>"},
       {"never closed: closed at the end", "<i>x", "<i>x</i>"},
       {"closed at the end of its paragraph", "<P Class=KRCC><i>가\n<P Class=ENCC>A", "<i>가</i>\nA"},
       {"an end tag of nothing open is dropped", "a</b>b", "ab"},
@@ -40,7 +39,8 @@ TEST(SubRipStyling, KeepsItalicBoldUnderlineAndColoursProperlyNested) {
       {"#rgb", "<FONT COLOR='#0F0'>x</FONT>", "<font color=\"#00ff00\">x</font>"},
       {"#rrggbb in upper case", "<font color=\"#FFFF00\">x</font>", "<font color=\"#ffff00\">x</font>"},
       {"hex without #", "<font color=ffcc00>x</font>", "<font color=\"#ffcc00\">x</font>"},
-      {"other attributes around it", "<font face=Gulim color=\"blue\" size=3>x</font>", "<font color=\"#0000ff\">x</font>"},
+      {"other attributes around it", "<font face=Gulim color=\"blue\" size=3>x</font>",
+       "<font color=\"#0000ff\">x</font>"},
       {"no colour: dropped with its end tag", "<font face=Gulim><i>x</i></font>", "<i>x</i>"},
       {"an unreadable colour is dropped", "<font color=\"#12\">x</font>", "x"},
       {"two colours nested", "<font color=red>a<font color=blue>b</font>c</font>",
@@ -74,11 +74,12 @@ TEST(SubRipStyling, ColoursAreNormalisedToSixHexDigits) {
     std::u16string value;
     std::optional<std::string> expected;
   } cases[] = {
-      {u"red", "#ff0000"},        {u"DarkSlateGrey", "#2f4f4f"}, {u"#abc", "#aabbcc"}, {u"#A0B1C2", "#a0b1c2"},
-      {u"a0b1c2", "#a0b1c2"},     {u"fff", "#ffffff"},          {u"#abcd", std::nullopt}, {u"reddish", std::nullopt},
-      {u"#red", std::nullopt},    {u"", std::nullopt},          {u"빨강", std::nullopt},
+      {u"red", "#ff0000"},     {u"DarkSlateGrey", "#2f4f4f"}, {u"#abc", "#aabbcc"},     {u"#A0B1C2", "#a0b1c2"},
+      {u"a0b1c2", "#a0b1c2"},  {u"fff", "#ffffff"},           {u"#abcd", std::nullopt}, {u"reddish", std::nullopt},
+      {u"#red", std::nullopt}, {u"", std::nullopt},           {u"빨강", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(subconv::normalizedColour(c.value), c.expected) << vq::toUTF8(vq::makeString(c.value));
+  for (const Case& c : cases)
+    EXPECT_EQ(subconv::normalizedColour(c.value), c.expected) << vq::toUTF8(vq::makeString(c.value));
   EXPECT_TRUE(subconv::colourNamesAreSorted());
 }
 
