@@ -94,7 +94,8 @@ TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
   EXPECT_EQ(folder.read("film.srt"), kEnglish);
   ProgramRun korean = subconv(folder, {"--language", "KRCC", "--keep-styling", "film.smi"});
   EXPECT_EQ(korean.exit, 0) << korean.err;
-  EXPECT_EQ(folder.read("film.srt"), "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n2\n00:00:02,000 --> 00:00:03,000\n나");
+  EXPECT_EQ(folder.read("film.srt"),
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n2\n00:00:02,000 --> 00:00:03,000\n나");
 }
 
 TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {
