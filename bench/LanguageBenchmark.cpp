@@ -54,7 +54,8 @@ const Films& films() {
     const std::string bilingual = subconv::bench::generateFilm(1, shape);
     subconv::bench::FilmShape single;
     const std::string first = subconv::bench::generateFilm(1, single);
-    single.cueCount = static_cast<int>(single.cueCount * static_cast<double>(bilingual.size()) / static_cast<double>(first.size()));
+    single.cueCount =
+        static_cast<int>(single.cueCount * static_cast<double>(bilingual.size()) / static_cast<double>(first.size()));
     const std::string monolingual = subconv::bench::generateFilm(1, single);
     out.bilingual = (folder.path() / "bilingual.smi").string();
     out.monolingual = (folder.path() / "monolingual.smi").string();
@@ -100,8 +101,7 @@ void bilingualOneLanguage(benchmark::State& state) {
   });
 }
 void bilingualSplit(benchmark::State& state) {
-  run(state, films().bilingual, films().bilingualBytes,
-      [](SubtitleConverter& job) { return job.saveEachLanguage(); });
+  run(state, films().bilingual, films().bilingualBytes, [](SubtitleConverter& job) { return job.saveEachLanguage(); });
 }
 void bilingualKeepStyling(benchmark::State& state) {
   run(state, films().bilingual, films().bilingualBytes, [](SubtitleConverter& job) {

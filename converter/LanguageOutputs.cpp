@@ -10,11 +10,11 @@
 namespace subconv {
 namespace {
 
-// "ko, en" for a refusal's detail.
+// "ko, en" for a refusal's detail: the languages some paragraph is in.
 std::string languageList(const std::vector<SamiLanguage>& languages) {
   std::string list;
   for (const SamiLanguage& language : languages) {
-    if (language.cues == 0) continue;
+    if (!language.used) continue;
     if (!list.empty()) list += ", ";
     list += language.code;
   }
@@ -30,15 +30,15 @@ SaveResult languageAbsent(const std::vector<SamiLanguage>& languages) {
 
 }  // namespace
 
-std::vector<SamiLanguage> SubtitleConverter::languages() const {
+std::vector<SamiLanguage> SubtitleConverter::languages(bool countCues) const {
   if (inputType_ != SubtitleTypeSAMI || !subtitles_) return {};
-  return samiLanguages(*subtitles_, samiClasses_);
+  return samiLanguages(*subtitles_, samiClasses_, countCues);
 }
 
 std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutputs() const {
   std::vector<LanguageOutput> outputs;
-  for (SamiLanguage& language : languages()) {
-    if (!language.used || language.cues == 0) continue;
+  for (SamiLanguage& language : languages(false)) {
+    if (!language.used) continue;
     std::string path =
         deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
     outputs.push_back({std::move(language), std::move(path)});
@@ -48,8 +48,9 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
 }
 
 SaveResult SubtitleConverter::saveSubRip() {
+  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(*subtitles_, *chosenClasses_));
   if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(*subtitles_);
-  const std::vector<SamiLanguage> found = languages();
+  const std::vector<SamiLanguage> found = languages(false);
   // A file that names no language at all is in the one asked for.
   if (found.empty()) return saveSubRipCues(*subtitles_);
   auto chosen = std::find_if(found.begin(), found.end(),
@@ -79,19 +80,31 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
       if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
   }
   const std::string subRipPath = subRipOutputPath_;
-  const std::string language = language_;
   SaveResult result;
+  SaveResult lastWritten;
+  bool failed = false;
   std::vector<std::string> written;
   for (const LanguageOutput& output : outputs) {
     subRipOutputPath_ = output.path;
-    language_ = output.language.code;
-    result = save();
-    if (result.status != SaveStatus::Written) break;
-    written.push_back(output.path);
+    chosenClasses_ = &output.language.classes;
+    SaveResult one = save();
+    chosenClasses_ = nullptr;
+    if (one.status == SaveStatus::Written) {
+      lastWritten = std::move(one);
+      written.push_back(output.path);
+      continue;
+    }
+    result = std::move(one);
+    // A language whose paragraphs all show nothing gets no file.
+    if (result.reason == FailureReason::NoSubtitles) continue;
+    failed = true;
+    break;
   }
   subRipOutputPath_ = subRipPath;
-  language_ = language;
-  if (result.status == SaveStatus::Written) result.outputPath = written.front();
+  if (!failed && !written.empty()) {
+    result = std::move(lastWritten);
+    result.outputPath = written.front();
+  }
   result.languageOutputPaths = std::move(written);
   return result;
 }

@@ -18,6 +18,15 @@ bool isListed(const std::vector<std::string>& names, std::string_view name) {
                      [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
 }
 
+char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerASCII(a[i]) != lowerASCII(b[i])) return false;
+  return true;
+}
+
 Subtitle withText(const Subtitle& cue, std::u16string_view text) {
   return Subtitle(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, vq::makeString(text));
 }
@@ -36,14 +45,19 @@ void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {
 
 }  // namespace
 
-std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes) {
+std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes,
+                                        bool countCues) {
   std::vector<SamiLanguage> languages;
   for (const SamiClass& entry : classes) addClass(languages, entry);
   std::vector<std::string> used;
+  std::vector<SamiParagraph> paragraphs;
+  std::u16string_view previous;  // most paragraphs name the class the one before named
   for (const Subtitle& cue : cues) {
     if (cue.type != SubtitleTypeSAMI) continue;
-    for (const SamiParagraph& paragraph : samiParagraphs(vq::view(cue.text()))) {
-      if (paragraph.className.empty()) continue;
+    samiParagraphs(vq::view(cue.text()), paragraphs);
+    for (const SamiParagraph& paragraph : paragraphs) {
+      if (paragraph.className.empty() || paragraph.className == previous) continue;
+      previous = paragraph.className;
       std::string name = classNameText(paragraph.className);
       if (isListed(used, name)) continue;
       const SamiClass* declared = findSamiClass(classes, name);
@@ -54,7 +68,7 @@ std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const
   for (SamiLanguage& language : languages) {
     language.used = std::any_of(language.classes.begin(), language.classes.end(),
                                 [&](const std::string& name) { return isListed(used, name); });
-    language.cues = cuesOfClasses(cues, language.classes).size();
+    if (countCues) language.cues = cuesOfClasses(cues, language.classes).size();
   }
   return languages;
 }
@@ -66,18 +80,26 @@ bool languageMatches(const SamiLanguage& language, std::string_view selector) {
 }
 
 std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes) {
+  std::vector<std::u16string> names;
+  for (const std::string& name : classes) names.emplace_back(vq::view(vq::fromUTF8(name)));
+  auto chosen = [&](std::u16string_view name) {
+    return name.empty() || std::any_of(names.begin(), names.end(),
+                                       [&](const std::u16string& entry) { return sameNameIgnoringCase(entry, name); });
+  };
   std::vector<Subtitle> kept;
+  kept.reserve(cues.size());
   std::u16string text;
+  std::vector<SamiParagraph> paragraphs;
   for (const Subtitle& cue : cues) {
     if (cue.type != SubtitleTypeSAMI) {
       kept.push_back(cue);
       continue;
     }
-    const std::vector<SamiParagraph> paragraphs = samiParagraphs(vq::view(cue.text()));
+    samiParagraphs(vq::view(cue.text()), paragraphs);
     text.clear();
     bool all = true;
     for (const SamiParagraph& paragraph : paragraphs) {
-      if (paragraph.className.empty() || isListed(classes, classNameText(paragraph.className))) {
+      if (chosen(paragraph.className)) {
         text.append(paragraph.markup);
       } else {
         all = false;

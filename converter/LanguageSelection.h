@@ -20,12 +20,14 @@ struct SamiLanguage {
   std::string displayName;           // the first "Name:" of its classes; may be empty
   std::vector<std::string> classes;  // as spelled, in order of first mention
   bool used = false;                 // some paragraph has one of its classes
-  std::size_t cues = 0;              // cues of the language on its own
+  std::size_t cues = 0;              // cues of the language on its own, when counted
 };
 
 // The languages of `cues`: the classes the style sheet declares and those
-// paragraphs name, grouped by language, declared ones first.
-std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes);
+// paragraphs name, grouped by language, declared ones first. Counting the
+// cues of each costs as much as picking it.
+std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes,
+                                        bool countCues = true);
 
 // Whether `selector` names the language: its code, one of its class names,
 // or a "lang:" value of it ("ko-KR", "kr"); any letter case.

@@ -202,6 +202,12 @@ std::vector<SamiClass> samiClassesOfStyleSheet(std::u16string_view head) {
 
 std::vector<SamiParagraph> samiParagraphs(std::u16string_view markup) {
   std::vector<SamiParagraph> paragraphs;
+  samiParagraphs(markup, paragraphs);
+  return paragraphs;
+}
+
+void samiParagraphs(std::u16string_view markup, std::vector<SamiParagraph>& paragraphs) {
+  paragraphs.clear();
   auto [open, close] = nextParagraphTag(markup, 0);
   if (open != 0) {
     std::u16string_view before = markup.substr(0, open);
@@ -215,7 +221,6 @@ std::vector<SamiParagraph> samiParagraphs(std::u16string_view markup) {
     open = nextOpen;
     close = nextClose;
   }
-  return paragraphs;
 }
 
 }  // namespace subconv

@@ -49,6 +49,8 @@ struct SamiParagraph {
 
 // The paragraphs of a cue's markup, in order.
 std::vector<SamiParagraph> samiParagraphs(std::u16string_view markup);
+// The same into `paragraphs`, whose storage is reused from cue to cue.
+void samiParagraphs(std::u16string_view markup, std::vector<SamiParagraph>& paragraphs);
 
 // A class name as UTF-8.
 std::string classNameText(std::u16string_view name);

@@ -91,8 +91,9 @@ class SubtitleConverter {
   bool keepStyling() const { return keepStyling_; }
   // The style sheet's classes of a SAMI input; empty for other inputs.
   const std::vector<SamiClass>& samiClasses() const { return samiClasses_; }
-  // The languages of a SAMI input's cues; empty for other inputs.
-  std::vector<SamiLanguage> languages() const;
+  // The languages of a SAMI input's cues, with their cues counted when
+  // asked; empty for other inputs.
+  std::vector<SamiLanguage> languages(bool countCues = true) const;
 
   struct LanguageOutput {
     SamiLanguage language;
@@ -159,6 +160,7 @@ class SubtitleConverter {
   std::string language_;
   bool keepStyling_ = false;
   std::vector<SamiClass> samiClasses_;
+  const std::vector<std::string>* chosenClasses_ = nullptr;  // set while saveEachLanguage() writes a language
   std::string* renderTarget_ = nullptr;  // set while render() runs: writeDocument() fills it instead of a file
 };
 
