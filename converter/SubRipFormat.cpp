@@ -50,7 +50,8 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
   for (const Subtitle& cue : cues) {
     icu::UnicodeString text = cue.plain();
     if (text.isEmpty()) continue;  // an empty cue takes no number
-    if (keepStyling_ && cue.type == SubtitleTypeSAMI) text = styledSubRipText(vq::view(cue.text()));
+    if (keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text())))
+      text = styledSubRipText(vq::view(cue.text()));
     const double start = cue.start(sync_);
     const double end = cue.end(sync_);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {

@@ -47,6 +47,35 @@ std::u16string_view colourAttribute(std::u16string_view tag) {
 
 enum class Style { Italic, Bold, Underline, Font };
 
+enum class Kind { Break, Paragraph, Italic, Bold, Underline, Font, Other };
+
+bool equalsLower(std::u16string_view text, std::u16string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (lowerASCII(text[i]) != lower[i]) return false;
+  return true;
+}
+
+// What a tag's name makes of it, any letter case.
+Kind kindOf(std::u16string_view name) {
+  if (name.size() >= 2 && lowerASCII(name[0]) == u'b' && lowerASCII(name[1]) == u'r') return Kind::Break;
+  if (name.size() == 1) {
+    switch (lowerASCII(name[0])) {
+      case u'p':
+        return Kind::Paragraph;
+      case u'i':
+        return Kind::Italic;
+      case u'b':
+        return Kind::Bold;
+      case u'u':
+        return Kind::Underline;
+      default:
+        return Kind::Other;
+    }
+  }
+  return equalsLower(name, u"font") ? Kind::Font : Kind::Other;
+}
+
 struct OpenTag {
   Style style;
   std::u16string opener;  // empty: a <font> whose colour we cannot read, which writes nothing
@@ -174,6 +203,18 @@ std::optional<std::string> normalizedColour(std::u16string_view value) {
   return std::string{'#', rgb[0], rgb[0], rgb[1], rgb[1], rgb[2], rgb[2]};
 }
 
+bool mayHoldStyling(std::u16string_view markup) {
+  for (size_t open = markup.find(u'<'); open != npos; open = markup.find(u'<', open + 1)) {
+    size_t name = open + 1;
+    if (name < markup.size() && markup[name] == u'/') ++name;
+    size_t nameEnd = name;
+    while (nameEnd < markup.size() && isPatternWord(markup[nameEnd])) ++nameEnd;
+    const Kind kind = kindOf(markup.substr(name, nameEnd - name));
+    if (kind != Kind::Break && kind != Kind::Paragraph && kind != Kind::Other) return true;
+  }
+  return false;
+}
+
 icu::UnicodeString styledSubRipText(std::u16string_view markup) {
   StyledText styled;
   size_t copied = 0;
@@ -200,21 +241,22 @@ icu::UnicodeString styledSubRipText(std::u16string_view markup) {
     if (close == npos) break;
     copyText(open);
     copied = close + 1;
-    const std::u16string tagName = lowerASCII(markup.substr(name, nameEnd - name));
+    const std::u16string_view tagName = markup.substr(name, nameEnd - name);
     const std::u16string_view tag = markup.substr(open, close + 1 - open);
-    if (tagName.starts_with(u"br")) {  // "</br>" too, as the plain text takes it
+    const Kind kind = kindOf(tagName);
+    if (kind == Kind::Break) {  // "</br>" too, as the plain text takes it
       styled.text(u"\n");
-    } else if (tagName == u"p") {
+    } else if (kind == Kind::Paragraph) {
       styled.closeAll();
       if (!closing) styled.text(u"\n");
-    } else if (tagName == u"i" || tagName == u"b" || tagName == u"u") {
-      const Style style = tagName == u"i" ? Style::Italic : tagName == u"b" ? Style::Bold : Style::Underline;
+    } else if (kind == Kind::Italic || kind == Kind::Bold || kind == Kind::Underline) {
+      const Style style = kind == Kind::Italic ? Style::Italic : kind == Kind::Bold ? Style::Bold : Style::Underline;
       if (closing) {
         styled.close(style);
       } else if (!tag.ends_with(u"/>")) {
-        styled.open(style, u"<" + tagName + u">");
+        styled.open(style, std::u16string(kind == Kind::Italic ? u"<i>" : kind == Kind::Bold ? u"<b>" : u"<u>"));
       }
-    } else if (tagName == u"font") {
+    } else if (kind == Kind::Font) {
       if (closing) {
         styled.close(Style::Font);
       } else if (!tag.ends_with(u"/>")) {

@@ -22,4 +22,8 @@ std::optional<std::string> normalizedColour(std::u16string_view value);
 // other tag.
 icu::UnicodeString styledSubRipText(std::u16string_view markup);
 
+// Whether the markup may hold a style tag at all; without one the styled
+// text is the plain text.
+bool mayHoldStyling(std::u16string_view markup);
+
 }  // namespace subconv

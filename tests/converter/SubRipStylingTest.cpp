@@ -91,3 +91,34 @@ TEST(SubRipStyling, SubRipTagsStayMarkupInSAMI) {
 }
 
 }  // namespace
+
+namespace {
+
+// The writer takes the plain text for markup without style tags; there the
+// two agree.
+TEST(SubRipStyling, MarkupWithoutStyleTagsIsToldAtAGlance) {
+  struct Case {
+    const char* markup;
+    bool styled;
+  } cases[] = {
+      {"<P Class=KRCC>가<br>나", false},
+      {"<BR/>x</br>", false},
+      {"<span>x</span> <p>y", false},
+      {"a &lt;i&gt; b", false},
+      {"<bold>x</bold>", false},
+      {"<I>x", true},
+      {"x</b>", true},
+      {"<u >x", true},
+      {"<Font color=red>x", true},
+      {"<font face=x>y</font>", true},
+  };
+  for (const Case& c : cases) {
+    const std::u16string markup(vq::view(vq::fromUTF8(c.markup)));
+    EXPECT_EQ(subconv::mayHoldStyling(markup), c.styled) << c.markup;
+    if (!c.styled) {
+      EXPECT_EQ(styled(c.markup), plain(c.markup)) << c.markup;
+    }
+  }
+}
+
+}  // namespace
