@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI reader of the conversion job.
 
 #include "converter/LinearScans.h"

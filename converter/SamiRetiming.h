@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-timing a SAMI document in place of rewriting it.
 
 #include <string>

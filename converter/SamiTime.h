@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times as SAMI documents carry them: whole milliseconds in a sync tag's
 // start attribute.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI writer of the conversion job.
 
 #include "converter/SamiTime.h"

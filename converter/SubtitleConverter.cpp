@@ -195,9 +195,8 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
 
 SaveResult SubtitleConverter::saveRetimedSAMI() {
   // Times are bounded as the writer bounds them, so this never fails. The
-  // output goes where the batch says (a ".sami" input back to itself); a job
-  // on its own puts it where the writer does: over a ".smi" input, beside a
-  // ".sami" one.
+  // output goes where the writer's would: the path the batch named, else
+  // the input's name with ".smi".
   const std::u16string document = retimedSAMIDocument(vq::view(*originalText_), sync_);
   const icu::UnicodeString text(false, document.data(), static_cast<int32_t>(document.size()));
   return writeEncoded(outputPath(SubtitleTypeSAMI), encodeWithMark(text, inputEncoding_, inputByteOrderMark_));

@@ -47,10 +47,10 @@ class SubtitleConverter {
   // Fails when the read failed or gave no cue, and leaves the input alone
   // when it is already in the output format and the offset is 0. A file
   // re-timed in its own format is written back with only its times changed
-  // (in the input's encoding, byte-order mark and line ends), over the input
-  // (SubRip, ".smi") or beside it (".sami" gives ".smi"), when the input's
-  // format was known from its extension before reading; otherwise the
-  // format's writer writes it afresh.
+  // (in the input's encoding, byte-order mark and line ends) to the path the
+  // batch named, else over a SubRip input or as the input's name with ".smi",
+  // when the input's format was known from its extension before reading;
+  // otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
   // What save() would write, given back in `document` instead of written:
   // status Written with the output bytes, or the same Unchanged or Failed

@@ -503,9 +503,11 @@ TEST(SubconvProgram, ReTimingASamiFileRewritesItAndLeavesTheSmiBesideItAlone) {
   ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1", sami});
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(folder.read("film.smi"), "an unrelated file");
-  const std::string shifted = folder.read("film.sami");
-  EXPECT_NE(shifted.find("<SYNC Start=2000>"), std::string::npos) << shifted;
-  EXPECT_NE(shifted.find("<SYNC Start=3500>"), std::string::npos) << shifted;
+  // Only the sync times change.
+  std::string expected = fixtures::koreanSAMI();
+  expected.replace(expected.find("Start=1000"), 10, "Start=2000");
+  expected.replace(expected.find("Start=2500"), 10, "Start=3500");
+  EXPECT_EQ(folder.read("film.sami"), expected);
 }
 
 TEST(SubconvProgram, ConcurrentRunsOnOneFileTakeTurnsAndLoseNoShift) {

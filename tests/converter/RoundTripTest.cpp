@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips through both formats over generated films: what a file shows at
 // every moment survives SubRip -> SAMI -> SubRip, and a SubRip written from a
 // SAMI file comes back the same through SAMI.
