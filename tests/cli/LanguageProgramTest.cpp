@@ -118,6 +118,19 @@ TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {
   EXPECT_FALSE(folder.exists("film.ko.srt"));
 }
 
+TEST(LanguageProgram, TheReportsNameEveryFileOfALanguage) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  ProgramRun dry = subconv(folder, {"--dry-run", "--split-languages", "film.smi"});
+  EXPECT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_EQ(dry.out, "film.smi -> film.srt, or one file per language (film.LANG.srt)\n");
+  EXPECT_EQ(folder.entryCount(), 1u);
+  ProgramRun json = subconv(folder, {"--json", "--split-languages", "film.smi"});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  EXPECT_THAT(json.out, HasSubstr("\"output\":\"film.ko.srt\""));
+  EXPECT_THAT(json.out, HasSubstr("\"outputs\":[\"film.ko.srt\",\"film.en.srt\"]"));
+}
+
 TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOrFollowsALink) {
   TemporaryFolder folder;
   folder.write("film.smi", kBilingual);
