@@ -10,13 +10,17 @@
 namespace subconv {
 namespace {
 
-// "ko, en" for a refusal's detail: the languages some paragraph is in.
+// "ko, en" for a refusal's detail: the languages some paragraph is in, else
+// those the style sheet declares.
 std::string languageList(const std::vector<SamiLanguage>& languages) {
   std::string list;
-  for (const SamiLanguage& language : languages) {
-    if (!language.used) continue;
-    if (!list.empty()) list += ", ";
-    list += language.code;
+  for (bool usedOnly : {true, false}) {
+    for (const SamiLanguage& language : languages) {
+      if (usedOnly && !language.used) continue;
+      if (!list.empty()) list += ", ";
+      list += language.code;
+    }
+    if (!list.empty()) break;
   }
   return list.empty() ? "it names no language" : "it has " + list;
 }

@@ -93,6 +93,9 @@ TEST_F(LanguageChoice, ALanguageNotInTheFileFailsItAndSaysWhichItHas) {
   // Declared, but no paragraph in it and none without a class.
   EXPECT_EQ(subRipIn(sami(kKoreanEnglish, "<SYNC Start=1000><P Class=KRCC>가\n<SYNC Start=2000>&nbsp;"), "en"),
             "failed: the language is not in the file (it has ko)");
+  // Declared and never named by a paragraph.
+  EXPECT_EQ(subRipIn(sami(".KRCC { lang: ko-KR; }\n", "<SYNC Start=1000><P>가\n<SYNC Start=2000>&nbsp;"), "en"),
+            "failed: the language is not in the file (it has ko)");
   EXPECT_FALSE(folder.exists("film.srt"));
 }
 
