@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,78 @@ TEST(SubRipStyling, MarkupWithoutStyleTagsIsToldAtAGlance) {
     if (!c.styled) {
       EXPECT_EQ(styled(c.markup), plain(c.markup)) << c.markup;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Markups pieced together from tags, spaces, line breaks and text (a fixed
+// seed: the same pieces every run): the styled text is the plain text with
+// style tags, and those are properly nested, closed and never empty.
+TEST(SubRipStyling, GeneratedMarkupsGiveThePlainTextWithWellFormedTags) {
+  const char* pieces[] = {"<i>",
+                          "</i>",
+                          "<b>",
+                          "</b>",
+                          "<u>",
+                          "</u>",
+                          "<font color=red>",
+                          "</font>",
+                          "<font face=x>",
+                          "<P Class=A>",
+                          "<p>",
+                          "</p>",
+                          "<br>",
+                          "</br>",
+                          " ",
+                          "  ",
+                          "\n",
+                          "x",
+                          "가",
+                          "\u3000",
+                          "&nbsp;",
+                          "<span>",
+                          "</span>",
+                          "\t",
+                          "<I >",
+                          "<B/>",
+                          "</I>",
+                          "<FONT COLOR=#00f>"};
+  const std::vector<std::string> tags = {
+      "<i>", "</i>", "<b>", "</b>", "<u>", "</u>", "<font color=\"#ff0000\">", "<font color=\"#0000ff\">", "</font>"};
+  std::mt19937 random(20261222);
+  for (int n = 0; n < 3000; ++n) {
+    std::string markup;
+    for (int i = static_cast<int>(random() % 12); i > 0; --i) markup += pieces[random() % std::size(pieces)];
+    const std::string text = styled(markup.c_str());
+
+    std::string stripped;
+    std::vector<std::string> open;
+    bool wellFormed = true;
+    std::string lastOpened;  // an opener with nothing after it yet
+    for (size_t at = 0; at < text.size();) {
+      auto tag = std::find_if(tags.begin(), tags.end(),
+                              [&](const std::string& t) { return text.compare(at, t.size(), t) == 0; });
+      if (tag == tags.end()) {
+        stripped.push_back(text[at++]);
+        lastOpened.clear();
+        continue;
+      }
+      at += tag->size();
+      if ((*tag)[1] != '/') {
+        open.push_back(tag->substr(1, 1) == "f" ? "font" : tag->substr(1, 1));
+        lastOpened = *tag;
+        continue;
+      }
+      const std::string name = tag->substr(2, tag->size() - 3);
+      wellFormed = wellFormed && !open.empty() && open.back() == name && lastOpened.empty();
+      if (!open.empty()) open.pop_back();
+    }
+    wellFormed = wellFormed && open.empty();
+    EXPECT_EQ(stripped, plain(markup.c_str())) << markup;
+    EXPECT_TRUE(wellFormed) << markup << " gave " << text;
   }
 }
 
