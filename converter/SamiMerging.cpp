@@ -18,7 +18,13 @@
 namespace subconv {
 namespace {
 
-constexpr std::array<SamiClassRule, 4> kKnownRules{{
+struct KnownRule {
+  std::string_view name;
+  std::string_view displayName;
+  std::string_view lang;
+};
+
+constexpr std::array<KnownRule, 4> kKnownRules{{
     {"KRCC", "Korean", "ko-KR"},
     {"ENCC", "English", "en-US"},
     {"JPCC", "Japanese", "ja-JP"},
@@ -72,8 +78,10 @@ SaveResult failure(FailureReason reason, std::string otherPath = {}) {
 
 SamiClassRule samiClassForLanguage(std::string_view language) {
   const std::string code = languageOfLangValue(language);
-  for (const SamiClassRule& rule : kKnownRules)
-    if (!code.empty() && vq::asciiLowercase(rule.lang).starts_with(code + "-")) return rule;
+  for (const KnownRule& rule : kKnownRules) {
+    if (!code.empty() && vq::asciiLowercase(rule.lang).starts_with(code + "-"))
+      return {std::string(rule.name), std::string(rule.displayName), std::string(rule.lang)};
+  }
   std::string name;
   for (char c : language) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))

@@ -183,6 +183,35 @@ std::u16string fontOpener(std::u16string_view tag) {
   return opener.append(u"\">");
 }
 
+// Every paragraph start tag becomes a line break, as the plain text makes
+// it, with where each one now stands.
+void separateParagraphs(std::u16string& text, std::vector<size_t>& breaks) {
+  size_t write = 0;
+  size_t read = 0;
+  for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
+    if (open + 2 >= text.size() || (text[open + 1] != u'p' && text[open + 1] != u'P')) continue;
+    char16_t after = text[open + 2];
+    if (after != u'>' && after != u'/' && !isPatternSpace(after)) continue;
+    size_t close = text.find(u'>', open + 2);
+    if (close == npos) break;
+    std::char_traits<char16_t>::move(text.data() + write, text.data() + read, open - read);
+    write += open - read;
+    breaks.push_back(write);
+    text[write++] = u'\n';
+    read = close + 1;
+    open = close;
+  }
+  if (read == 0) return;
+  std::char_traits<char16_t>::move(text.data() + write, text.data() + read, text.size() - read);
+  text.resize(write + text.size() - read);
+}
+
+UChar32 codePointAt(std::u16string_view text, size_t at) {
+  if (U16_IS_LEAD(text[at]) && at + 1 < text.size() && U16_IS_TRAIL(text[at + 1]))
+    return U16_GET_SUPPLEMENTARY(text[at], text[at + 1]);
+  return text[at];
+}
+
 }  // namespace
 
 std::optional<std::string> normalizedColour(std::u16string_view value) {
@@ -215,12 +244,20 @@ bool mayHoldStyling(std::u16string_view markup) {
   return false;
 }
 
-icu::UnicodeString styledSubRipText(std::u16string_view markup) {
+icu::UnicodeString styledSubRipText(std::u16string_view source) {
+  // The plain text's steps, in its order: line-break tags, then paragraph
+  // tags, then every other tag; each step may take a ">" that a later one
+  // would have ended a tag with.
+  std::u16string markup(source);
+  replaceLineBreakTags(markup);
+  std::vector<size_t> breaks;
+  separateParagraphs(markup, breaks);
+  size_t nextBreak = 0;
+
   StyledText styled;
   size_t copied = 0;
-  auto copyText = [&](size_t upTo) {
+  auto copyPlain = [&](std::u16string_view text) {
     // "&nbsp;" is a space: no tag opens for it.
-    std::u16string_view text = markup.substr(copied, upTo - copied);
     for (size_t space = text.find(u"&nbsp;"); space != npos; space = text.find(u"&nbsp;")) {
       styled.text(text.substr(0, space));
       styled.text(u" ");
@@ -228,27 +265,35 @@ icu::UnicodeString styledSubRipText(std::u16string_view markup) {
     }
     styled.text(text);
   };
+  auto copyText = [&](size_t upTo) {
+    // A paragraph ends the styles of the one before.
+    for (; nextBreak < breaks.size() && breaks[nextBreak] < upTo; ++nextBreak) {
+      if (breaks[nextBreak] < copied) continue;  // inside a tag the plain text takes away whole
+      copyPlain(std::u16string_view(markup).substr(copied, breaks[nextBreak] - copied));
+      styled.closeAll();
+      styled.text(u"\n");
+      copied = breaks[nextBreak] + 1;
+    }
+    copyPlain(std::u16string_view(markup).substr(copied, upTo - copied));
+  };
   for (size_t open = markup.find(u'<'); open != npos; open = markup.find(u'<', open + 1)) {
     // A tag is "<" or "</", a word character, then everything up to the first
     // ">", as the plain text takes it.
     size_t name = open + 1;
     const bool closing = name < markup.size() && markup[name] == u'/';
     if (closing) ++name;
+    if (name >= markup.size() || !isPatternWord(codePointAt(markup, name))) continue;
     size_t nameEnd = name;
     while (nameEnd < markup.size() && isPatternWord(markup[nameEnd])) ++nameEnd;
-    if (nameEnd == name) continue;
-    size_t close = markup.find(u'>', nameEnd);
+    size_t close = markup.find(u'>', name + 1);
     if (close == npos) break;
     copyText(open);
     copied = close + 1;
-    const std::u16string_view tagName = markup.substr(name, nameEnd - name);
-    const std::u16string_view tag = markup.substr(open, close + 1 - open);
+    const std::u16string_view tagName = std::u16string_view(markup).substr(name, nameEnd - name);
+    const std::u16string_view tag = std::u16string_view(markup).substr(open, close + 1 - open);
     const Kind kind = kindOf(tagName);
-    if (kind == Kind::Break) {  // "</br>" too, as the plain text takes it
-      styled.text(u"\n");
-    } else if (kind == Kind::Paragraph) {
-      styled.closeAll();
-      if (!closing) styled.text(u"\n");
+    if (kind == Kind::Paragraph) {
+      styled.closeAll();  // "</p>"; the start tags are line breaks by now
     } else if (kind == Kind::Italic || kind == Kind::Bold || kind == Kind::Underline) {
       const Style style = kind == Kind::Italic ? Style::Italic : kind == Kind::Bold ? Style::Bold : Style::Underline;
       if (closing) {

@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string_view markup = vq::view(cue.text());
     const std::u16string styled(vq::view(subconv::styledSubRipText(markup)));
     if (!subconv::mayHoldStyling(markup)) FUZZ_CHECK(styled == std::u16string(vq::view(cue.plain())));
-    // References can spell "<i>" as text, which taking the tags away would take too.
-    if (markup.find(u'&') != std::u16string_view::npos) continue;
+    // Text can spell "<i>" (as a reference, or a "<" no tag takes), which taking
+    // the tags away would take too.
+    if (markup.find(u'&') != std::u16string_view::npos || vq::view(cue.plain()).find(u'<') != std::u16string_view::npos)
+      continue;
     FUZZ_CHECK(withoutStyleTags(styled) == std::u16string(vq::view(cue.plain())));
   }
   return 0;

@@ -62,6 +62,10 @@ TEST(SubRipStyling, WithoutItsTagsTheTextIsThePlainText) {
       "<b>x<br>  y</b>&amp;z",
       "<P>&nbsp;<i>x</i>&nbsp;",
       "a\u3000\u3000<u>b</u>",
+      // Found by fuzzing: a paragraph tag takes the ">" that an earlier "<"
+      // would have ended its tag with, and a tag swallows a paragraph.
+      "<P\u4120x <P Class=K><i>y</i>",
+      "<i>a</i>\n<x Start=1<P Class=Y>b<font color=#0f0>c",
   };
   for (const char* markup : markups) {
     std::string text = styled(markup);
