@@ -30,6 +30,7 @@ const std::vector<AdversarialKind>& adversarialKinds() {
       {"open-syncs", "smi", false, "many \"<sync start=1\" without \">\""},
       {"huge-cue", "srt", false, "a single SubRip cue of many ordinary lines"},
       {"huge-cue-crlf", "srt", true, "the same with Windows line ends, in and out"},
+      {"retimed-syncs", "smi", false, "a SAMI of many short sync points after a commented style sheet, re-timed", true},
   };
   return kinds;
 }
@@ -41,6 +42,15 @@ std::string adversarialInput(const std::string& kind, std::size_t bytes) {
   if (kind == "open-comments") return sami(repeated("<!-- ", bytes));
   if (kind == "open-syncs")
     return std::string(kSamiHead) + "A\n" + repeated("<sync start=1", bytes) + std::string(kSamiTail);
+  if (kind == "retimed-syncs") {
+    // A comment before the sync points: re-timing that looked for comments
+    // from each sync point to the end of the document was quadratic.
+    std::string text = "<SAMI>\n<HEAD>\n<STYLE><!--\nP { text-align: center; }\n--></STYLE>\n</HEAD>\n<BODY>\n";
+    for (long long start = 1000; text.size() < bytes; start += 500) {
+      text += "<SYNC Start=" + std::to_string(start) + "><P>A\n";
+    }
+    return text + "</BODY>\n</SAMI>\n";
+  }
   if (kind == "huge-cue-crlf") {
     std::string text;
     for (char c : adversarialInput("huge-cue", bytes)) {

@@ -15,6 +15,7 @@ struct AdversarialKind {
   const char* extension;  // "smi" or "srt": decides the reader
   bool windowsLineEnds;   // the input has them, and the output is written with them
   const char* what;
+  bool retimed = false;  // re-timed in its own format, in memory, instead of converted
 };
 
 // Every kind, in a fixed order.

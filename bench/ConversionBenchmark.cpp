@@ -109,6 +109,20 @@ void filmParseAndRender(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * film.size()));
 }
 
+// A SAMI document re-timed in its own format, one whole in-memory job an
+// iteration.
+void retimeRepeatedly(benchmark::State& state, const std::string& input) {
+  std::string document;
+  for (auto _ : state) {
+    SubtitleConverter job(std::string_view(input), subconv::SubtitleTypeSAMI, subconv::SubtitleTypeSAMI,
+                          vq::kEncodingUTF8, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 1);
+    SaveResult result = job.render(document);
+    if (result.status != subconv::SaveStatus::Written) state.SkipWithError("the re-timing wrote nothing");
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
 void registerAdversarial() {
   constexpr std::size_t kMegabyte = 1 << 20;
   for (const subconv::bench::AdversarialKind& kind : subconv::bench::adversarialKinds()) {
@@ -123,12 +137,18 @@ void registerAdversarial() {
       const std::size_t bytes = input.size();
       const subconv::LineDelimiterType lineEnds =
           kind.windowsLineEnds ? subconv::LineDelimiterTypeWindows : subconv::LineDelimiterTypeUnix;
-      benchmark::RegisterBenchmark(
-          ("Adversarial/" + std::string(kind.name) + "/" + std::to_string(megabytes) + "MB").c_str(),
-          [path, bytes, output, lineEnds](benchmark::State& state) {
-            convertRepeatedly(state, path, bytes, output, lineEnds);
-          })
-          ->Unit(benchmark::kMillisecond);
+      const std::string benchmarkName =
+          "Adversarial/" + std::string(kind.name) + "/" + std::to_string(megabytes) + "MB";
+      if (kind.retimed) {
+        // In memory, so that the input is not overwritten by each iteration.
+        benchmark::RegisterBenchmark(benchmarkName.c_str(), [input](benchmark::State& state) {
+          retimeRepeatedly(state, input);
+        })->Unit(benchmark::kMillisecond);
+        continue;
+      }
+      benchmark::RegisterBenchmark(benchmarkName.c_str(), [path, bytes, output, lineEnds](benchmark::State& state) {
+        convertRepeatedly(state, path, bytes, output, lineEnds);
+      })->Unit(benchmark::kMillisecond);
     }
   }
 }

@@ -68,11 +68,15 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
     out.append(document.substr(copied, from - copied));
     appendDecimal(out, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));
     // Digits the reader joined across a comment: the comment stays, behind
-    // the new time.
+    // the new time. Only the digits' own stretch is searched, so that a
+    // film without such comments costs one pass, not one per sync point.
+    const std::u16string_view stretch = document.substr(0, to);
     for (size_t i = from; i < to;) {
-      size_t open = document.find(u"<!--", i);
-      if (open == npos || open >= to) break;
-      size_t close = document.find(u"-->", open + 4) + 3;
+      size_t open = stretch.find(u"<!--", i);
+      if (open == npos) break;
+      size_t close = stretch.find(u"-->", open + 4);
+      if (close == npos) break;
+      close += 3;
       out.append(document.substr(open, close - open));
       i = close;
     }
