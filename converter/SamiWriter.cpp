@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI writer of the conversion job.
 
+#include "converter/SamiParagraph.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
@@ -113,10 +114,6 @@ SaveResult SubtitleConverter::saveSAMI() {
   document.append(u"</BODY>\n</SAMI>");
   return writeDocument(vq::trimmedView(document), ".smi");
 }
-
-}  // namespace subconv
-
-namespace subconv {
 
 void appendSamiParagraph(std::u16string& out, std::u16string_view markup) { appendParagraph(out, markup); }
 
