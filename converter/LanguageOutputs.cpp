@@ -4,6 +4,7 @@
 
 #include "converter/PathNames.h"
 #include "converter/SubtitleConverter.h"
+#include "kit/AsciiCase.h"
 
 #include <algorithm>
 
@@ -62,7 +63,10 @@ SaveResult SubtitleConverter::saveSubRip() {
   if (chosen == found.end()) return languageAbsent(found);
   // A class name picks that class alone; a language all of its classes.
   std::vector<std::string> classes = chosen->classes;
-  if (const SamiClass* named = findSamiClass(samiClasses_, language_)) classes = {named->name};
+  auto named = std::find_if(classes.begin(), classes.end(), [&](const std::string& name) {
+    return vq::asciiLowercase(name) == vq::asciiLowercase(language_);
+  });
+  if (named != classes.end()) classes = {*named};
   std::vector<Subtitle> cues = cuesOfClasses(*subtitles_, classes);
   if (cues.empty()) return languageAbsent(found);
   return saveSubRipCues(cues);
