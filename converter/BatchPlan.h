@@ -40,6 +40,8 @@ struct BatchSettings {
   bool splitLanguages = false;
   // <i>, <b>, <u> and <font color> kept as SubRip tags.
   bool keepStyling = false;
+  // Each outcome lists the languages its SAMI input holds.
+  bool collectLanguages = false;
 };
 
 struct PlannedFile {

@@ -54,6 +54,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   if (!file.subRipOutputPath.empty()) job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath);
   job.setLanguage(settings.language);
   job.setKeepStyling(settings.keepStyling);
+  if (settings.collectLanguages) outcome.languages = job.languages(false);
 
   // The plan judged existing outputs by the extension; content in the other
   // format picks the other path, which is checked now.

@@ -271,3 +271,26 @@ TEST_F(BatchPlanning, AnOutputNamedLaterMayNotBeAnInputOrAnotherInputsOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchPlanning, OutcomesListTheLanguagesOfSAMIInputsWhenAsked) {
+  const std::string film = folder.write(
+      "film.smi",
+      "<SAMI><HEAD><STYLE><!--\n.KRCC { lang: ko-KR; }\n.ENCC { lang: en-US; }\n--></STYLE></HEAD><BODY>"
+      "<SYNC Start=1000><P Class=KRCC>A<P Class=ENCC>B<SYNC Start=2000><P Class=KRCC>&nbsp;</BODY></SAMI>");
+  const std::string subRip = folder.write("other.srt", kSrt);
+  for (bool asked : {false, true}) {
+    BatchSettings settings = settingsFor(SubtitleType::SubRip);
+    settings.collectLanguages = asked;
+    const BatchPlan plan({film, subRip}, settings);
+    std::vector<std::string> codes;
+    for (const subconv::SamiLanguage& language : subconv::convertPlannedFile(plan.files()[0], settings).languages)
+      codes.push_back(language.code);
+    const std::vector<std::string> expected = asked ? std::vector<std::string>{"ko", "en"} : std::vector<std::string>();
+    EXPECT_EQ(codes, expected) << asked;
+    EXPECT_TRUE(subconv::convertPlannedFile(plan.files()[1], settings).languages.empty());
+  }
+}
+
+}  // namespace
