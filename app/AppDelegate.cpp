@@ -2,48 +2,115 @@
 
 #include "app/BackgroundApply.h"
 #include "app/DragginView.h"
-#include "app/SyncOffset.h"
+#include "app/FolderScan.h"
+#include "app/OpenPanel.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
 #include "kit/RegexExtended.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
 #include <optional>
 
 namespace subconv::app {
 namespace {
 
-// The window's own texts, looked up under their English text.
-constexpr const char* kOutputTypeCaption = QT_TRANSLATE_NOOP("AppDelegate", "Output Type");
-constexpr const char* kInputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "Input Encoding");
-constexpr const char* kOutputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "Output Encoding");
-constexpr const char* kLineDelimiterCaption = QT_TRANSLATE_NOOP("AppDelegate", "Line Delimiter");
-constexpr const char* kSyncCaption = QT_TRANSLATE_NOOP("AppDelegate", "Sync");
+// The window's own texts, looked up under their English text. Captions
+// carry their mnemonic.
+constexpr const char* kOutputTypeCaption = QT_TRANSLATE_NOOP("AppDelegate", "Output &Type");
+constexpr const char* kInputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "&Input Encoding");
+constexpr const char* kOutputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "Output &Encoding");
+constexpr const char* kLineDelimiterCaption = QT_TRANSLATE_NOOP("AppDelegate", "&Line Delimiter");
+constexpr const char* kSyncCaption = QT_TRANSLATE_NOOP("AppDelegate", "S&ync");
 constexpr const char* kSAMITitle = QT_TRANSLATE_NOOP("AppDelegate", "SAMI (smi)");
 constexpr const char* kSubRipTitle = QT_TRANSLATE_NOOP("AppDelegate", "SubRip (srt)");
-constexpr const char* kAutoTitle = QT_TRANSLATE_NOOP("AppDelegate", "Auto (UTF-8 Or System Default)");
-constexpr const char* kDefaultTitle = QT_TRANSLATE_NOOP("AppDelegate", "Default");
-constexpr const char* kUnixTitle = QT_TRANSLATE_NOOP("AppDelegate", "Unix");
-constexpr const char* kWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Windows");
+constexpr const char* kAutomaticTitle = QT_TRANSLATE_NOOP("AppDelegate", "Automatic (detect)");
+constexpr const char* kUnixTitle = QT_TRANSLATE_NOOP("AppDelegate", "Unix (LF)");
+constexpr const char* kWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Windows (CRLF)");
+// Titles earlier versions stored; a stored one selects its successor.
+constexpr const char* kLegacyAutoTitle = QT_TRANSLATE_NOOP("AppDelegate", "Auto (UTF-8 Or System Default)");
+constexpr const char* kLegacyDefaultTitle = QT_TRANSLATE_NOOP("AppDelegate", "Default");
+constexpr const char* kLegacyUnixTitle = QT_TRANSLATE_NOOP("AppDelegate", "Unix");
+constexpr const char* kLegacyWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Windows");
+constexpr const char* kSecondsUnit = QT_TRANSLATE_NOOP("AppDelegate", "sec");
+constexpr const char* kConverting = QT_TRANSLATE_NOOP("AppDelegate", "Converting");
 constexpr const char* kComplete = QT_TRANSLATE_NOOP("AppDelegate", "Complete");
 constexpr const char* kCompleteWithFailures = QT_TRANSLATE_NOOP("AppDelegate", "Complete (%1 of %2 failed)");
+constexpr const char* kCancelled = QT_TRANSLATE_NOOP("AppDelegate", "Cancelled (%1 of %2 converted)");
 constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open Subtitle Files");
+constexpr const char* kOpenFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open a Folder of Subtitle Files");
 constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt)");
 constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 (%2)");
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
+constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
+constexpr const char* kSkippedBlocks =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
+constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
+constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
+constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
+constexpr const char* kCancelledRow = QT_TRANSLATE_NOOP("AppDelegate", "not converted (cancelled)");
+constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
+constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
+constexpr const char* kReplaceText =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "These files exist and would be replaced (%n): %1");
+constexpr const char* kRetimeText =
+    QT_TRANSLATE_NOOP("AppDelegate", "Converting into the same format re-times the original file itself.");
+constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replace");
+constexpr const char* kSkipButton = QT_TRANSLATE_NOOP("AppDelegate", "&Skip Existing");
+constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel");
+constexpr const char* kDontAskAgain = QT_TRANSLATE_NOOP("AppDelegate", "&Do not ask again");
+constexpr const char* kNothingConverted = QT_TRANSLATE_NOOP("AppDelegate", "Nothing was converted");
+constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
+constexpr const char* kFolderText =
+    QT_TRANSLATE_NOOP("AppDelegate", "The folders hold more than %1 subtitle files. Convert all of them?");
+constexpr const char* kConvertAllButton = QT_TRANSLATE_NOOP("AppDelegate", "Convert &All");
+constexpr const char* kNoSubtitleFiles =
+    QT_TRANSLATE_NOOP("AppDelegate", "No subtitle files (.smi, .sami, .srt) in the folders");
+constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "Subtitle files found in the folders: %n");
+constexpr const char* kQuitTitle = QT_TRANSLATE_NOOP("AppDelegate", "Quit While Converting?");
+constexpr const char* kQuitText = QT_TRANSLATE_NOOP(
+    "AppDelegate",
+    "%1 of %2 files are converted. Quitting stops after the current file; the others are left as they are.");
+constexpr const char* kQuitButton = QT_TRANSLATE_NOOP("AppDelegate", "Stop and &Quit");
+constexpr const char* kContinueButton = QT_TRANSLATE_NOOP("AppDelegate", "&Continue Converting");
+constexpr const char* kRefusedBusy =
+    QT_TRANSLATE_NOOP("AppDelegate", "A batch is converting: drop more files when it is complete");
+constexpr const char* kRefusedNotLocal = QT_TRANSLATE_NOOP("AppDelegate", "Only files on this computer can be dropped");
+constexpr const char* kRefusedNoCopy = QT_TRANSLATE_NOOP("AppDelegate", "These files cannot be copied from there");
+constexpr const char* kRefusedType = QT_TRANSLATE_NOOP(
+    "AppDelegate", "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1");
+constexpr const char* kSyncNotAnOffset = QT_TRANSLATE_NOOP(
+    "AppDelegate", "Sync: \"%1\" is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5");
+constexpr const char* kSyncOutOfRange =
+    QT_TRANSLATE_NOOP("AppDelegate", "Sync: the offset must lie between -99:59:59 and 99:59:59");
+constexpr const char* kOpenAction = QT_TRANSLATE_NOOP("AppDelegate", "&Open");
+constexpr const char* kShowInFolderAction = QT_TRANSLATE_NOOP("AppDelegate", "Show in &Folder");
+constexpr const char* kCopyAction = QT_TRANSLATE_NOOP("AppDelegate", "&Copy");
+constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("AppDelegate", "About subconv");
+constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
+    "AppDelegate",
+    "<p><b>subconv %1</b></p><p>Converts SAMI (.smi, .sami) and SubRip (.srt) subtitle files into each other, in "
+    "batches, with the text encoding, line ends and time offset of your choice.</p><p>The same engine runs as the "
+    "command-line tool <tt>subconv</tt>.</p>");
 
 // The engine's reasons (describeFailure), listed for the translation tools.
 [[maybe_unused]] constexpr const char* kFailureReasons[] = {
@@ -66,31 +133,37 @@ constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %
     QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
 };
 
-// Shown as it is, like the file names a batch works on.
-const QString kConverting = QStringLiteral("Converting");
+// The encodings most subtitle files come in, listed first (then every
+// encoding in order): Korean users should not scroll past two hundred names.
+constexpr vq::StringEncoding kCommonEncodings[] = {
+    vq::kEncodingUTF8, 0x80000422, 0x80000940, 10, 0x94000100, 0x90000100,
+};
+
+// How many names a question lists before it stops.
+constexpr int kNamesShown = 5;
 
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
+QString localized(const char* english, int n) {
+  return QCoreApplication::translate("AppDelegate", english, nullptr, n);
+}
 
-// The local file names a drag carries; nothing when it carries none, or
-// anything that is not a local file (a web address, say).
-std::optional<QStringList> dragFilenames(const QDropEvent& drag) {
+QSettings openSettings() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
+                   QString::fromUtf8(kApplicationName));
+}
+
+// The local file names a drag carries, byte for byte from its text/uri-list;
+// nothing when it carries none, or anything that is not a local file.
+std::optional<FilePaths> dragFilenames(const QDropEvent& drag) {
   const QMimeData* data = drag.mimeData();
-  if (!data || !data->hasUrls()) return std::nullopt;
-  QStringList paths;
-  for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile()) return std::nullopt;
-    paths << url.toLocalFile();
-  }
-  // An empty list would start a batch that never completes and so never
-  // clears the drop guard.
-  if (paths.isEmpty()) return std::nullopt;
-  return paths;
+  if (!data || !data->hasFormat(QStringLiteral("text/uri-list"))) return std::nullopt;
+  return localPathsFromUriList(data->data(QStringLiteral("text/uri-list")));
 }
 
 // Selects the item titled exactly `title`; `fallback` when none is.
 void selectItemWithTitle(QComboBox* popUp, const QString& title, const QString& fallback) {
   if (!popUp) return;
-  int index = popUp->findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int index = title.isEmpty() ? -1 : popUp->findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index < 0) index = popUp->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
   popUp->setCurrentIndex(index);
 }
@@ -105,19 +178,60 @@ void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
 }
 
-QString describeResult(const SaveResult& result) {
+QString describeFailureOf(const SaveResult& result) {
   QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
   // A batch conflict names the other file.
   if (!result.otherPath.empty())
-    return localized(kFailureWithDetail).arg(reason, QFile::decodeName(QByteArray::fromStdString(result.otherPath)));
+    return localized(kFailureWithDetail).arg(reason, displayPath(QByteArray::fromStdString(result.otherPath)));
   // Only a failed write carries the system's own words in `detail`.
   if (result.reason != FailureReason::CannotWrite || result.detail.empty()) return reason;
   return localized(kFailureWithDetail).arg(reason, QString::fromStdString(result.detail));
 }
 
+QString stateName(const FileResult& row) {
+  switch (row.state) {
+    case FileResult::State::Pending:
+      return QStringLiteral("pending");
+    case FileResult::State::Skipped:
+      return QStringLiteral("skipped");
+    case FileResult::State::Cancelled:
+      return QStringLiteral("cancelled");
+    case FileResult::State::Done:
+      break;
+  }
+  switch (row.result.status) {
+    case SaveStatus::Written:
+      return row.result.skippedBlocks > 0 ? QStringLiteral("warning") : QStringLiteral("written");
+    case SaveStatus::Unchanged:
+      return QStringLiteral("unchanged");
+    case SaveStatus::Skipped:
+      return QStringLiteral("skipped");
+    case SaveStatus::Failed:
+      break;
+  }
+  return QStringLiteral("failed");
+}
+
+QIcon stateIcon(const QString& state) {
+  QStyle* style = QApplication::style();
+  if (state == u"written") return style->standardIcon(QStyle::SP_DialogApplyButton);
+  if (state == u"warning") return style->standardIcon(QStyle::SP_MessageBoxWarning);
+  if (state == u"failed") return style->standardIcon(QStyle::SP_MessageBoxCritical);
+  if (state == u"pending") return {};
+  return style->standardIcon(QStyle::SP_MessageBoxInformation);
+}
+
+// "a.srt, b.srt, c.srt, …" for the first names of a list.
+QString firstNames(const QStringList& names) {
+  QString shown = names.mid(0, kNamesShown).join(QStringLiteral(", "));
+  if (names.size() > kNamesShown) shown += QStringLiteral(", …");
+  return shown;
+}
+
 }  // namespace
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent), _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
@@ -128,7 +242,6 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
   _fileCheckRegularExpression = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE);
-  _syncRegularExpression = vq::compileFixedPattern(icu::UnicodeString(kSyncPattern), 0);
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
   setLabelText(_inputCharsetLabelTextField, localized(kInputEncodingCaption));
@@ -137,49 +250,120 @@ void AppDelegate::applicationDidFinishLaunching() {
   setLabelText(_syncLabelTextField, localized(kSyncCaption));
 
   if (_outputTypePopUpButton) _outputTypePopUpButton->addItems({localized(kSAMITitle), localized(kSubRipTitle)});
-  const QStringList names = _encodings.sortedNames();
-  if (_inputCharsetPopUpButton) {
-    _inputCharsetPopUpButton->addItem(localized(kAutoTitle));
-    _inputCharsetPopUpButton->addItems(names);
-  }
+  fillEncodingPopUp(_inputCharsetPopUpButton, true);
+  fillEncodingPopUp(_outputCharsetPopUpButton, false);
   if (_outputCharsetPopUpButton) {
-    _outputCharsetPopUpButton->addItems(names);
     const QString utf8 = _encodings.name(vq::kEncodingUTF8);
     selectItemWithTitle(_outputCharsetPopUpButton, utf8, utf8);
   }
-  if (_lineDelimiterPopUpButton) {
-    _lineDelimiterPopUpButton->addItems({localized(kDefaultTitle), localized(kUnixTitle), localized(kWindowsTitle)});
-  }
+  if (_lineDelimiterPopUpButton) _lineDelimiterPopUpButton->addItems({localized(kUnixTitle), localized(kWindowsTitle)});
 
   if (_messageLabelTextField) {
     _messageLabelTextField->setText(QString());
     _messageLabelTextField->clearFocus();
   }
-  if (_failureListWidget) _failureListWidget->hide();
+  if (_syncTextField) {
+    _syncTextField->setText(normalForm(0, localized(kSecondsUnit)));
+    // File drags belong to the window, not to the field's text.
+    _syncTextField->setAcceptDrops(false);
+  }
+  // An empty bar looks like a text field: it appears with the first batch.
+  if (_progressIndicator) _progressIndicator->hide();
+  if (_cancelButton) {
+    _cancelButton->setText(localized(kCancelButton));
+    _cancelButton->hide();
+    connect(_cancelButton, &QPushButton::clicked, this, &AppDelegate::cancelBatch, Qt::UniqueConnection);
+  }
+  setupResultList();
 
   restoreSettings();
 
   if (_dragginView) _dragginView->setDelegate(this);
 }
 
+void AppDelegate::fillEncodingPopUp(QComboBox* popUp, bool withAutomatic) {
+  if (!popUp) return;
+  if (withAutomatic) popUp->addItem(localized(kAutomaticTitle));
+  QStringList common;
+  for (vq::StringEncoding encoding : kCommonEncodings) {
+    const QString name = _encodings.name(encoding);
+    if (!name.isEmpty()) common << name;
+  }
+  if (!common.isEmpty()) {
+    if (withAutomatic) popUp->insertSeparator(popUp->count());
+    popUp->addItems(common);
+    popUp->insertSeparator(popUp->count());
+  }
+  popUp->addItems(_encodings.sortedNames());
+  // Fusion lays a non-editable pop-up out as a menu over the whole screen
+  // height; a scrolled list of maxVisibleItems is what a long list needs.
+  popUp->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
+void AppDelegate::setupResultList() {
+  if (_resultListView) {
+    _resultListView->setHeaderLabels(
+        {QCoreApplication::translate("MainWindow", "File"), QCoreApplication::translate("MainWindow", "Result")});
+    connect(_resultListView, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { openResult(item->data(0, Qt::UserRole).toInt()); });
+    auto addAction = [this](const char* text, auto slot) {
+      auto* action = new QAction(localized(text), _resultListView);
+      connect(action, &QAction::triggered, this, slot);
+      _resultListView->addAction(action);
+    };
+    addAction(kOpenAction, [this] { openResult(currentResultRow()); });
+    addAction(kShowInFolderAction, [this] { showResultInFolder(currentResultRow()); });
+    addAction(kCopyAction, [this] {
+      const int row = currentResultRow();
+      if (row >= 0) {
+        QGuiApplication::clipboard()->setText(
+            localized(kFailureListItem).arg(displayPath(_results[row].input), resultText(row)));
+      }
+    });
+  }
+  if (_showInFolderButton) {
+    connect(_showInFolderButton, &QPushButton::clicked, this, [this] { showResultInFolder(currentResultRow()); });
+  }
+  if (_copyFailuresButton) {
+    connect(_copyFailuresButton, &QPushButton::clicked, this, &AppDelegate::copyFailures, Qt::UniqueConnection);
+  }
+  if (_onlyFailuresCheckBox) {
+    connect(_onlyFailuresCheckBox, &QCheckBox::toggled, this, &AppDelegate::setOnlyFailuresShown, Qt::UniqueConnection);
+  }
+  if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
+}
+
 void AppDelegate::restoreSettings() {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
-                     QString::fromUtf8(kApplicationName));
-  auto restore = [&](QComboBox* popUp, const char* key, const QString& fallback) {
-    const QString stored = settings.value(QLatin1String(key)).toString();
+  QSettings settings = openSettings();
+  auto restore = [&](QComboBox* popUp, const char* key, const QString& fallback,
+                     const QList<std::pair<QString, QString>>& successors = {}) {
+    QString stored = settings.value(QLatin1String(key)).toString();
+    for (const auto& [old, current] : successors) {
+      if (stored == old) stored = current;
+    }
     // A title that matches no item (after a change of language, say) falls
     // back to the default rather than leaving the pop-up blank.
-    selectItemWithTitle(popUp, stored.isEmpty() ? fallback : stored, fallback);
+    selectItemWithTitle(popUp, stored, fallback);
   };
+  const QString automatic = localized(kAutomaticTitle);
+  const QString unix = localized(kUnixTitle);
+  const QString windows = localized(kWindowsTitle);
   restore(_outputTypePopUpButton, kOutputTypeKey, localized(kSubRipTitle));
-  restore(_inputCharsetPopUpButton, kInputEncodingKey, localized(kAutoTitle));
+  restore(_inputCharsetPopUpButton, kInputEncodingKey, automatic,
+          {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}});
   restore(_outputCharsetPopUpButton, kOutputEncodingKey, _encodings.name(vq::kEncodingUTF8));
-  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, localized(kDefaultTitle));
+  // "Default" wrote what "Unix" writes.
+  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, unix,
+          {{QString::fromLatin1(kLegacyDefaultTitle), unix},
+           {localized(kLegacyDefaultTitle), unix},
+           {QString::fromLatin1(kLegacyUnixTitle), unix},
+           {localized(kLegacyUnixTitle), unix},
+           {QString::fromLatin1(kLegacyWindowsTitle), windows},
+           {localized(kLegacyWindowsTitle), windows}});
 }
 
 void AppDelegate::applicationWillTerminate() {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
-                     QString::fromUtf8(kApplicationName));
+  QSettings settings = openSettings();
   auto store = [&](const QComboBox* popUp, const char* key) {
     if (auto title = selectedTitle(popUp)) {
       settings.setValue(QLatin1String(key), *title);
@@ -204,11 +388,39 @@ void AppDelegate::applicationDidResignActive() {
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
   if (hasVisibleWindows || !_window) return false;
-  _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
+  bringWindowToFront();
+  return true;
+}
+
+void AppDelegate::bringWindowToFront() {
+  if (!_window) return;
+  _window->setWindowState((_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   _window->show();
   _window->raise();
   _window->activateWindow();
-  return true;
+}
+
+void AppDelegate::requestTermination() {
+  if (!batchRunning()) {
+    emit terminateRequested();
+    return;
+  }
+  QMessageBox* box = question(localized(kQuitTitle), localized(kQuitText).arg(_finished).arg(_total));
+  QPushButton* quit = box->addButton(localized(kQuitButton), QMessageBox::DestructiveRole);
+  quit->setObjectName(QStringLiteral("quitButton"));
+  QPushButton* keepOn = box->addButton(localized(kContinueButton), QMessageBox::RejectRole);
+  keepOn->setObjectName(QStringLiteral("continueButton"));
+  box->setDefaultButton(keepOn);
+  // No file starts while the question waits: the answer may be to stop.
+  _paused = true;
+  connect(box, &QMessageBox::finished, this, [this, box, quit] {
+    _paused = false;
+    const bool quitting = box->clickedButton() == quit;
+    if (quitting) cancelBatch();
+    if (!_pendingTasks.empty()) _taskTimer->start();
+    if (quitting) emit terminateRequested();
+  });
+  box->open();
 }
 
 void AppDelegate::setEnabled(bool enabled) {
@@ -230,47 +442,111 @@ void AppDelegate::setEnabled(bool enabled) {
 }
 
 void AppDelegate::openDocument() {
-  auto* panel = new QFileDialog(_window, localized(kOpenPanelTitle));
+  auto* panel = new OpenPanel(_window, localized(kOpenPanelTitle));
   panel->setFileMode(QFileDialog::ExistingFiles);
   panel->setNameFilter(localized(kOpenPanelFilter));
   connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
-    const QStringList chosen = panel->selectedFiles();
+    const FilePaths chosen = panel->chosenPaths();
     panel->deleteLater();
-    if (result == QDialog::Accepted) convertFiles(chosen);
+    if (result == QDialog::Accepted) takeFiles(chosen);
   });
   panel->open();
 }
 
-void AppDelegate::application(const QStringList& filenames) {
-  QMetaObject::invokeMethod(
-      this, [this, filenames] { convertFiles(filenames); }, Qt::QueuedConnection);
+void AppDelegate::openFolder() {
+  auto* panel = new OpenPanel(_window, localized(kOpenFolderTitle));
+  panel->setFileMode(QFileDialog::Directory);
+  panel->setOption(QFileDialog::ShowDirsOnly, true);
+  connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
+    const FilePaths chosen = panel->chosenPaths();
+    panel->deleteLater();
+    if (result == QDialog::Accepted) takeFiles(chosen);
+  });
+  panel->open();
 }
 
-bool AppDelegate::checkFiles(const QStringList& paths) const {
+void AppDelegate::application(const FilePaths& filenames) {
+  QMetaObject::invokeMethod(
+      this, [this, filenames] { takeFiles(filenames); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::takeFiles(const FilePaths& paths) {
+  const auto admit = [this](const FilePath& path) { return checkFile(path); };
+  FolderScan scan = expandFolders(paths, admit, kFolderFileLimit);
+  if (scan.hadFolders && scan.files.isEmpty()) {
+    refuseBatch(localized(kNoSubtitleFiles));
+    return;
+  }
+  if (!scan.overLimit) {
+    if (scan.hadFolders) showStatus(localized(kFoundInFolders, static_cast<int>(scan.files.size())));
+    convertFiles(scan.files);
+    return;
+  }
+  QMessageBox* box =
+      question(localized(kFolderTitle),
+               localized(kFolderText).arg(QLocale().toString(static_cast<qulonglong>(kFolderFileLimit))));
+  QPushButton* all = box->addButton(localized(kConvertAllButton), QMessageBox::AcceptRole);
+  all->setObjectName(QStringLiteral("convertAllButton"));
+  QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  box->setDefaultButton(cancel);
+  connect(box, &QMessageBox::finished, this, [this, box, all, paths, admit] {
+    if (box->clickedButton() != all) {
+      refuseBatch(localized(kNothingConverted));
+      return;
+    }
+    convertFiles(expandFolders(paths, admit, std::numeric_limits<std::size_t>::max()).files);
+  });
+  box->open();
+}
+
+bool AppDelegate::checkFile(const FilePath& path) const {
   if (!_fileCheckRegularExpression) return false;
-  for (const QString& path : paths) {
-    // The engine's rule, so that a file admitted here is read by its extension.
-    const icu::UnicodeString extension = icu::UnicodeString::fromUTF8(pathExtension(path.toStdString()));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(_fileCheckRegularExpression->matcher(extension, status));
-    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) return false;
+  // The engine's rule, so that a file admitted here is read by its extension.
+  const icu::UnicodeString extension = icu::UnicodeString::fromUTF8(pathExtension(path.toStdString()));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(_fileCheckRegularExpression->matcher(extension, status));
+  return !U_FAILURE(status) && matcher->find(status) && !U_FAILURE(status);
+}
+
+bool AppDelegate::checkFiles(const FilePaths& paths) const {
+  for (const FilePath& path : paths) {
+    if (!checkFile(path) && !isDirectory(path)) return false;
   }
   return true;
 }
 
 Qt::DropAction AppDelegate::draggingEntered(const QDropEvent& drag) {
-  if (_run) return Qt::IgnoreAction;
-  const std::optional<QStringList> paths = dragFilenames(drag);
-  if (!paths) return Qt::IgnoreAction;
-  if (!(drag.possibleActions() & Qt::CopyAction)) return Qt::IgnoreAction;
-  return checkFiles(*paths) ? Qt::CopyAction : Qt::IgnoreAction;
+  auto refuse = [this](const QString& reason) {
+    if (!_noticeShown && _messageLabelTextField) _statusBeforeNotice = _messageLabelTextField->text();
+    _noticeShown = true;
+    setLabelText(_messageLabelTextField, reason);
+    return Qt::IgnoreAction;
+  };
+  if (_run) return refuse(localized(kRefusedBusy));
+  const std::optional<FilePaths> paths = dragFilenames(drag);
+  if (!paths) return refuse(localized(kRefusedNotLocal));
+  if (!(drag.possibleActions() & Qt::CopyAction)) return refuse(localized(kRefusedNoCopy));
+  QStringList refused;
+  for (const FilePath& path : *paths) {
+    if (!checkFile(path) && !isDirectory(path)) refused << displayFileName(path);
+  }
+  if (!refused.isEmpty()) return refuse(localized(kRefusedType).arg(firstNames(refused)));
+  draggingExited();
+  return Qt::CopyAction;
+}
+
+void AppDelegate::draggingExited() {
+  if (!_noticeShown) return;
+  _noticeShown = false;
+  setLabelText(_messageLabelTextField, _statusBeforeNotice);
 }
 
 bool AppDelegate::performDragOperation(const QDropEvent& drag) {
-  const std::optional<QStringList> paths = dragFilenames(drag);
+  const std::optional<FilePaths> paths = dragFilenames(drag);
   if (!paths) return false;
   _run = true;
-  convertFiles(*paths);
+  takeFiles(*paths);
   return true;
 }
 
@@ -292,38 +568,147 @@ BatchArguments AppDelegate::batchArguments() const {
   const auto lineDelimiter = selectedTitle(_lineDelimiterPopUpButton);
   arguments.lineDelimiter =
       lineDelimiter && *lineDelimiter == localized(kWindowsTitle) ? LineDelimiterTypeWindows : LineDelimiterTypeUnix;
-  arguments.sync = _syncTextField ? timeFromString(_syncTextField->text()) : 0;
+  const SyncReading sync = readSyncField();
+  arguments.sync = sync.ok() ? sync.seconds : 0;
   return arguments;
 }
 
-void AppDelegate::convertFiles(const QStringList& paths) {
+void AppDelegate::convertFiles(const FilePaths& paths) {
   if (paths.isEmpty()) return;
 
+  // Never a batch with another offset than the one the field shows.
+  const SyncReading sync = readSyncField();
+  if (!sync.ok()) {
+    showSyncReading(sync);
+    _run = batchRunning();
+    return;
+  }
+  const BatchArguments arguments = batchArguments();
+  updateSyncTextField(arguments.sync);
+
+  // The plan says where every output goes before anything is written, and
+  // refuses an output that would replace another input of the batch.
+  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
+  QList<FileResult> rows;
+  QList<int> replacing;
+  for (std::size_t i = 0; i < plan->files().size(); ++i) {
+    const PlannedFile& planned = plan->files()[i];
+    FileResult row;
+    row.input = paths[static_cast<qsizetype>(i)];
+    row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
+    row.plan = plan;
+    row.planIndex = i;
+    // Re-timing replaces the original itself; the same format without an
+    // offset leaves it alone.
+    const bool inPlace = row.output == row.input;
+    const bool replaces =
+        !planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0) && pathExists(row.output);
+    if (replaces) replacing << static_cast<int>(rows.size());
+    rows << row;
+  }
+  if (replacing.isEmpty()) {
+    startBatch(rows, arguments);
+    return;
+  }
+  const QString remembered = openSettings().value(QLatin1String(kExistingFilesKey)).toString();
+  if (remembered == u"Replace") {
+    startBatch(rows, arguments);
+  } else if (remembered == u"Skip") {
+    for (int index : replacing) rows[index].state = FileResult::State::Skipped;
+    startBatch(rows, arguments);
+  } else {
+    askBeforeReplacing(rows, replacing, arguments);
+  }
+}
+
+void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing,
+                                     const BatchArguments& arguments) {
+  QStringList names;
+  bool retimes = false;
+  for (int index : replacing) {
+    names << displayFileName(rows[index].output);
+    retimes = retimes || rows[index].output == rows[index].input;
+  }
+  QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
+  if (retimes) text += QStringLiteral("\n\n") + localized(kRetimeText);
+  QMessageBox* box = question(localized(kReplaceTitle), text);
+  QPushButton* replace = box->addButton(localized(kReplaceButton), QMessageBox::AcceptRole);
+  replace->setObjectName(QStringLiteral("replaceButton"));
+  QPushButton* skip = box->addButton(localized(kSkipButton), QMessageBox::ActionRole);
+  skip->setObjectName(QStringLiteral("skipButton"));
+  QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  box->setDefaultButton(replace);
+  box->setEscapeButton(cancel);
+  auto* dontAsk = new QCheckBox(localized(kDontAskAgain), box);
+  dontAsk->setObjectName(QStringLiteral("dontAskAgainCheckBox"));
+  box->setCheckBox(dontAsk);
+  connect(box, &QMessageBox::finished, this, [=, this] {
+    QAbstractButton* answer = box->clickedButton();
+    if (answer != replace && answer != skip) {
+      refuseBatch(localized(kNothingConverted));
+      return;
+    }
+    if (dontAsk->isChecked()) {
+      QSettings settings = openSettings();
+      settings.setValue(QLatin1String(kExistingFilesKey),
+                        answer == replace ? QStringLiteral("Replace") : QStringLiteral("Skip"));
+    }
+    QList<FileResult> answered = rows;
+    if (answer == skip) {
+      for (int index : replacing) answered[index].state = FileResult::State::Skipped;
+    }
+    startBatch(answered, arguments);
+  });
+  box->open();
+}
+
+void AppDelegate::refuseBatch(const QString& message) {
+  _run = batchRunning();
+  if (!batchRunning()) setLabelText(_messageLabelTextField, message);
+}
+
+void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments& arguments) {
   // A batch started while another converts joins it: the files add up and
   // the completion comes after the last file of all of them.
-  if (_finished >= _total) {
+  if (!batchRunning()) {
     _total = 0;
     _finished = 0;
-    _failures.clear();
-    showFailures();
+    _cancelled = false;
+    _results.clear();
+    if (_resultListView) _resultListView->clear();
   }
-  _total += static_cast<int>(paths.size());
+  const int first = static_cast<int>(_results.size());
+  _results += rows;
+  QList<int> toConvert;
+  for (int row = first; row < _results.size(); ++row) {
+    showRow(row);
+    if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  }
+  if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
+  if (toConvert.isEmpty()) {
+    if (!batchRunning()) completeBatch();
+    return;
+  }
+  _total += static_cast<int>(toConvert.size());
 
   if (_progressIndicator) {
+    _progressIndicator->show();
     _progressIndicator->setRange(0, _total);
     _progressIndicator->setValue(_finished);
     _progressIndicator->setTextVisible(true);
   }
-  setLabelText(_messageLabelTextField, kConverting);
+  if (_cancelButton) {
+    _cancelButton->show();
+    _cancelButton->setEnabled(true);
+  }
+  _noticeShown = false;
+  setLabelText(_messageLabelTextField, localized(kConverting));
   setEnabled(false);
 
-  BatchArguments arguments = batchArguments();
-  updateSyncTextField(arguments.sync);
-
-  auto list = std::make_shared<const QStringList>(paths);
-  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
-  applyInBackground(static_cast<std::size_t>(paths.size()), [this, list, plan, arguments](std::size_t i) {
-    ConversionTask task{list, static_cast<qsizetype>(i), arguments, plan};
+  auto list = std::make_shared<const QList<int>>(toConvert);
+  applyInBackground(static_cast<std::size_t>(toConvert.size()), [this, list, arguments](std::size_t i) {
+    ConversionTask task{list->at(static_cast<qsizetype>(i)), arguments};
     QMetaObject::invokeMethod(
         this, [this, task] { enqueueTask(task); }, Qt::QueuedConnection);
   });
@@ -331,11 +716,11 @@ void AppDelegate::convertFiles(const QStringList& paths) {
 
 void AppDelegate::enqueueTask(const ConversionTask& task) {
   _pendingTasks.push_back(task);
-  if (!_taskTimer->isActive()) _taskTimer->start();
+  if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
 }
 
 void AppDelegate::runNextTask() {
-  if (_pendingTasks.empty()) {
+  if (_pendingTasks.empty() || _paused) {
     _taskTimer->stop();
     return;
   }
@@ -343,65 +728,262 @@ void AppDelegate::runNextTask() {
   _pendingTasks.pop_front();
   if (_pendingTasks.empty()) _taskTimer->stop();
 
-  const QString& path = task.paths->at(task.index);
-  const PlannedFile& planned = task.plan->files()[static_cast<std::size_t>(task.index)];
-  if (planned.refusal) {
-    finishTask(path, *planned.refusal);
-  } else if (_runner) {
-    finishTask(path, _runner(path, task.arguments));
-  } else {
-    finishTask(path, runPlannedJob(planned, task.arguments));
+  // The job may start another batch that joins this one and so grows
+  // _results: nothing here refers into it across the job.
+  const FilePath input = _results[task.row].input;
+  const std::shared_ptr<const BatchPlan> plan = _results[task.row].plan;
+  const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
+  FileResult::State state = FileResult::State::Cancelled;
+  SaveResult result;
+  if (!_cancelled) {
+    // A file the plan refuses (its output would replace another input of
+    // the batch, say) is not converted at all.
+    if (planned.refusal) {
+      result = *planned.refusal;
+    } else if (_runner) {
+      result = _runner(input, task.arguments);
+    } else {
+      result = runPlannedJob(planned, task.arguments);
+    }
+    state = FileResult::State::Done;
   }
+  _results[task.row].state = state;
+  _results[task.row].result = std::move(result);
+  finishRow(task.row);
 }
 
-void AppDelegate::finishTask(const QString& path, const SaveResult& result) {
-  // A file left as it was (same format, no offset) is not a failure.
-  if (!result.ok()) _failures.append({path, describeResult(result)});
+void AppDelegate::finishRow(int row) {
+  showRow(row);
   ++_finished;
   if (_progressIndicator) _progressIndicator->setValue(_finished);
-  if (_finished != _total) return;
+  if (_finished == _total) completeBatch();
+}
 
-  const QString message =
-      _failures.isEmpty() ? localized(kComplete) : localized(kCompleteWithFailures).arg(_failures.size()).arg(_total);
+void AppDelegate::cancelBatch() {
+  if (!batchRunning()) return;
+  _cancelled = true;
+  if (_cancelButton) _cancelButton->setEnabled(false);
+}
+
+void AppDelegate::completeBatch() {
+  const QList<FailedFile> failures = failedFiles();
+  QString message;
+  if (_cancelled) {
+    int converted = 0;
+    for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
+    message = localized(kCancelled).arg(converted).arg(_total);
+  } else if (failures.isEmpty()) {
+    message = localized(kComplete);
+  } else {
+    message = localized(kCompleteWithFailures).arg(failures.size()).arg(_total);
+  }
   setLabelText(_messageLabelTextField, message);
-  showFailures();
+  QStringList lines;
+  for (const FailedFile& failure : failures) lines << localized(kFailureListItem).arg(failure.path, failure.reason);
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(lines.join(QLatin1Char('\n')));
+  if (_copyFailuresButton) _copyFailuresButton->setEnabled(!failures.isEmpty());
+  if (_cancelButton) _cancelButton->hide();
+  if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
+  if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
+    _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
+  }
   setEnabled(true);
   _run = false;
   emit batchCompleted();
 }
 
-void AppDelegate::showFailures() {
-  QStringList lines;
-  for (const FailedFile& failure : _failures) lines << localized(kFailureListItem).arg(failure.path, failure.reason);
-  if (_messageLabelTextField) _messageLabelTextField->setToolTip(lines.join(QLatin1Char('\n')));
-  if (!_failureListWidget) return;
-  _failureListWidget->clear();
-  for (const FailedFile& failure : _failures) {
-    auto* item = new QListWidgetItem(
-        localized(kFailureListItem).arg(QFileInfo(failure.path).fileName(), failure.reason), _failureListWidget);
-    item->setToolTip(failure.path);
+QString AppDelegate::resultText(int index) const {
+  const FileResult& row = _results[index];
+  switch (row.state) {
+    case FileResult::State::Pending:
+      return localized(kPendingRow);
+    case FileResult::State::Skipped:
+      return localized(kSkippedRow).arg(displayFileName(row.output));
+    case FileResult::State::Cancelled:
+      return localized(kCancelledRow);
+    case FileResult::State::Done:
+      break;
   }
-  _failureListWidget->setVisible(!_failures.isEmpty());
-  // Make room for the list rather than squeezing the choices above it.
-  if (_window && !_failures.isEmpty()) {
-    const int wanted = _window->sizeHint().height();
-    if (_window->height() < wanted) _window->resize(_window->width(), wanted);
+  const SaveResult& result = row.result;
+  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped) return describeFailureOf(result);
+  if (result.status == SaveStatus::Unchanged) return localized(kUnchangedRow);
+  const FilePath output = result.outputPath.empty() ? row.output : QByteArray::fromStdString(result.outputPath);
+  QString text = displayFileName(output);
+  const QString encoding = _encodings.name(result.inputEncoding);
+  if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);
+  if (result.skippedBlocks > 0) {
+    text = localized(kWarningRow)
+               .arg(text, localized(kSkippedBlocks, static_cast<int>(result.skippedBlocks))
+                              .arg(static_cast<qulonglong>(result.firstSkippedLine)));
+  }
+  return text;
+}
+
+void AppDelegate::showRow(int row) {
+  if (!_resultListView) return;
+  QTreeWidgetItem* item = row < _resultListView->topLevelItemCount() ? _resultListView->topLevelItem(row) : nullptr;
+  if (!item) {
+    item = new QTreeWidgetItem(_resultListView);
+    item->setData(0, Qt::UserRole, row);
+  }
+  const FileResult& result = _results[row];
+  const QString state = stateName(result);
+  item->setData(0, kResultStateRole, state);
+  item->setIcon(0, stateIcon(state));
+  item->setText(0, displayFileName(result.input));
+  item->setToolTip(0, displayPath(result.input));
+  item->setText(1, resultText(row));
+  item->setToolTip(1, resultText(row));
+  if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) item->setHidden(state != u"failed");
+  if (row == 0 || row == _resultListView->topLevelItemCount() - 1) {
+    _resultListView->resizeColumnToContents(0);
   }
 }
 
-double AppDelegate::timeFromString(const QString& text) const {
-  if (!_syncRegularExpression) return 0;
-  return offsetFromText(*_syncRegularExpression, text);
+int AppDelegate::currentResultRow() const {
+  if (!_resultListView || !_resultListView->currentItem()) return _results.isEmpty() ? -1 : 0;
+  return _resultListView->currentItem()->data(0, Qt::UserRole).toInt();
+}
+
+QList<FailedFile> AppDelegate::failedFiles() const {
+  QList<FailedFile> failures;
+  for (const FileResult& row : _results) {
+    if (row.state == FileResult::State::Done && !row.result.ok()) {
+      failures.append({displayPath(row.input), describeFailureOf(row.result)});
+    }
+  }
+  return failures;
+}
+
+void AppDelegate::openResult(int index) {
+  if (index < 0 || index >= _results.size()) return;
+  const FileResult& row = _results[index];
+  if (row.state != FileResult::State::Done || !row.result.ok()) return;
+  // A file left unchanged is itself the result.
+  const FilePath path = row.result.status == SaveStatus::Written && !row.result.outputPath.empty()
+                            ? QByteArray::fromStdString(row.result.outputPath)
+                            : row.input;
+  _urlOpener(urlOfPath(path));
+}
+
+void AppDelegate::showResultInFolder(int index) {
+  if (index < 0 || index >= _results.size()) return;
+  const FileResult& row = _results[index];
+  const bool written = row.state == FileResult::State::Done && row.result.status == SaveStatus::Written &&
+                       !row.result.outputPath.empty();
+  const FilePath path = written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
+  FilePath folder = path.left(path.lastIndexOf('/') + 1);
+  if (folder.isEmpty()) folder = absolutePath(".");
+  const QUrl folderUrl = urlOfPath(folder);
+
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    _urlOpener(folderUrl);
+    return;
+  }
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(_fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
+                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  call << QStringList{QString::fromLatin1(urlOfPath(path).toEncoded())} << QString();
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folderUrl] {
+    watcher->deleteLater();
+    // No file manager answers on the bus: the folder opens in whatever
+    // program the desktop has for folders.
+    if (watcher->isError()) _urlOpener(folderUrl);
+  });
+}
+
+void AppDelegate::copyFailures() {
+  QStringList lines;
+  for (const FailedFile& failure : failedFiles())
+    lines << localized(kFailureListItem).arg(failure.path, failure.reason);
+  if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void AppDelegate::setOnlyFailuresShown(bool only) {
+  if (!_resultListView) return;
+  for (int i = 0; i < _resultListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = _resultListView->topLevelItem(i);
+    item->setHidden(only && item->data(0, kResultStateRole).toString() != u"failed");
+  }
+}
+
+void AppDelegate::showAbout() {
+  QMessageBox* box = question(localized(kAboutTitle),
+                              localized(kAboutText).arg(QCoreApplication::applicationVersion().toHtmlEscaped()));
+  box->setTextFormat(Qt::RichText);
+  box->setIconPixmap(QGuiApplication::windowIcon().pixmap(64, 64));
+  box->addButton(QMessageBox::Close);
+  box->open();
+}
+
+QMessageBox* AppDelegate::question(const QString& title, const QString& text) {
+  auto* box = new QMessageBox(_window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setIcon(QMessageBox::Question);
+  box->setWindowTitle(title);
+  box->setText(title);
+  box->setInformativeText(text);
+  box->setWindowModality(Qt::WindowModal);
+  _question = box;
+  return box;
+}
+
+void AppDelegate::showStatus(const QString& message) {
+  _noticeShown = false;
+  setLabelText(_messageLabelTextField, message);
+}
+
+SyncReading AppDelegate::timeFromString(const QString& text) const {
+  return readSyncOffset(text, QLocale(), localized(kSecondsUnit));
+}
+
+SyncReading AppDelegate::readSyncField() const {
+  return _syncTextField ? timeFromString(_syncTextField->text()) : SyncReading{};
 }
 
 void AppDelegate::updateSyncTextField(double seconds) {
-  if (_syncTextField) _syncTextField->setText(normalForm(seconds));
+  if (_syncTextField) _syncTextField->setText(normalForm(seconds, localized(kSecondsUnit)));
+  showSyncReading(SyncReading{seconds, SyncReading::Problem::None});
+}
+
+void AppDelegate::showSyncReading(const SyncReading& reading) {
+  if (!_syncTextField) return;
+  const bool invalid = !reading.ok();
+  if (_syncTextField->property("invalid").toBool() == invalid && !invalid) return;
+  _syncTextField->setProperty("invalid", invalid);
+  QPalette palette = _syncTextField->parentWidget() ? _syncTextField->parentWidget()->palette() : QPalette();
+  if (invalid) palette.setColor(QPalette::Text, QColor(0xc0, 0x1c, 0x28));
+  _syncTextField->setPalette(palette);
+  if (!invalid) {
+    _syncTextField->setAccessibleDescription(QString());
+    draggingExited();
+    return;
+  }
+  const QString message = reading.problem == SyncReading::Problem::OutOfRange
+                              ? localized(kSyncOutOfRange)
+                              : localized(kSyncNotAnOffset).arg(_syncTextField->text().trimmed());
+  _syncTextField->setAccessibleDescription(message);
+  if (!_noticeShown && _messageLabelTextField) _statusBeforeNotice = _messageLabelTextField->text();
+  _noticeShown = true;
+  setLabelText(_messageLabelTextField, message);
 }
 
 void AppDelegate::controlTextDidEndEditing() {
-  if (_syncTextField) updateSyncTextField(timeFromString(_syncTextField->text()));
+  if (!_syncTextField) return;
+  const SyncReading reading = readSyncField();
+  if (reading.ok()) {
+    updateSyncTextField(reading.seconds);
+  } else {
+    showSyncReading(reading);
+  }
 }
 
+void AppDelegate::controlTextDidChange() { showSyncReading(readSyncField()); }
+
 void AppDelegate::setConversionRunner(ConversionRunner runner) { _runner = std::move(runner); }
+
+void AppDelegate::setUrlOpener(std::function<bool(const QUrl&)> opener) { _urlOpener = std::move(opener); }
 
 }  // namespace subconv::app

@@ -1,8 +1,9 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's controller: fills and restores the window's pop-ups,
-// takes files from the open panel, the desktop shell and drops, and runs the
-// batches that convert them. Everything here runs on the main thread except
+// takes files and folders from the open panel, the desktop shell and drops,
+// asks before replacing files, runs the batches that convert them and lists
+// what became of every file. Everything here runs on the main thread except
 // the fan-out of a batch, which only posts tasks back to it.
 //
 // The controls belong to the window; the controller holds them as outlets
@@ -12,18 +13,26 @@
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
+#include "app/FilePaths.h"
+#include "app/SyncOffset.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
-#include <QListWidget>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
-#include <QStringList>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QUrl>
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <unicode/regex.h>
@@ -34,8 +43,27 @@ namespace subconv::app {
 
 // A file of the current batch that was not converted, and why.
 struct FailedFile {
-  QString path;
+  QString path;    // for display
   QString reason;  // translated
+};
+
+// One file of the current (or last) batch and what became of it.
+struct FileResult {
+  enum class State {
+    Pending,    // waiting for its turn
+    Done,       // converted; `result` says how
+    Skipped,    // its output existed and the user chose to skip it
+    Cancelled,  // the batch was cancelled before its turn
+  };
+  FilePath input;
+  // Where the output goes; empty when the name picks no reader and the job
+  // writes nothing. The input itself when its own format is re-timed.
+  FilePath output;
+  // The batch's plan and this file's place in it.
+  std::shared_ptr<const BatchPlan> plan;
+  std::size_t planIndex = 0;
+  State state = State::Pending;
+  SaveResult result;
 };
 
 class AppDelegate : public QObject, public DropViewDelegate {
@@ -50,6 +78,14 @@ class AppDelegate : public QObject, public DropViewDelegate {
   static constexpr const char* kInputEncodingKey = "InputEncoding";
   static constexpr const char* kOutputEncodingKey = "OutputEncoding";
   static constexpr const char* kLineDelimiterKey = "LineDelimiter";
+  // What to do, without asking, when outputs would replace files: "Replace"
+  // or "Skip"; absent to ask every batch.
+  static constexpr const char* kExistingFilesKey = "ExistingFiles";
+  // Folders give at most this many files before the user is asked.
+  static constexpr std::size_t kFolderFileLimit = 10000;
+  // The data role of a result row's state: "pending", "written", "warning",
+  // "unchanged", "failed", "skipped" or "cancelled".
+  static constexpr int kResultStateRole = Qt::UserRole + 1;
 
   // Application lifecycle.
   void applicationDidFinishLaunching();
@@ -61,6 +97,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void applicationDidResignActive();
   // Brings the window back when none is visible; true when it did.
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
+  // Shows, restores, raises and activates the window.
+  void bringWindowToFront();
+  // The user wants to quit (closing the window, File > Quit): ends at once
+  // when no batch runs, else asks first.
+  void requestTermination();
 
   // Enables or disables the captions, the pop-ups and the sync field, in
   // that order; the window, drop view, progress bar and message stay as they are.
@@ -69,39 +110,76 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // File intake.
   // The Open command: a non-blocking open panel for several subtitle files.
   void openDocument();
+  // The Open Folder command: the same for one folder, taken recursively.
+  void openFolder();
   // An open request from the desktop shell (the command line or a second
   // launch): converts the files on a later turn of the event loop, so files
-  // given at start-up see the restored settings. Not filtered by extension.
-  void application(const QStringList& filenames);
-  // True when every path's extension is smi, sami or srt in any letter case.
-  bool checkFiles(const QStringList& paths) const;
+  // given at start-up see the restored settings. Files are not filtered by
+  // extension; folders give their subtitle files.
+  void application(const FilePaths& filenames);
+  // Folders replaced by the subtitle files under them (asking past
+  // kFolderFileLimit), then a batch.
+  void takeFiles(const FilePaths& paths);
+  // True when every path is a folder or its extension is smi, sami or srt in
+  // any letter case.
+  bool checkFiles(const FilePaths& paths) const;
+  bool checkFile(const FilePath& path) const;
   Qt::DropAction draggingEntered(const QDropEvent& drag) override;
+  void draggingExited() override;
   bool performDragOperation(const QDropEvent& drag) override;
 
-  // Batch conversion with the window's current choices. Returns once the
-  // files' tasks are posted; the files are converted one per event later.
-  // A batch started while another runs joins it. An empty list does nothing.
-  void convertFiles(const QStringList& paths);
+  // Batch conversion with the window's current choices. Refused (with the
+  // reason in the status line) while the sync field holds no valid offset.
+  // Asks once when outputs would replace existing files or re-time
+  // originals, then posts the files' tasks; they are converted one per event
+  // later. A batch started while another runs joins it. An empty list does
+  // nothing.
+  void convertFiles(const FilePaths& paths);
+  // Stops the running batch after the current file; the files not yet
+  // converted are left alone and listed as cancelled.
+  void cancelBatch();
+  bool batchRunning() const { return _finished < _total; }
   // The five arguments the window's choices give right now (the sync field
-  // as it reads, without rewriting it).
+  // as it reads, 0 when it holds no valid offset).
   BatchArguments batchArguments() const;
 
   // Sync offset field.
-  double timeFromString(const QString& text) const;
+  SyncReading timeFromString(const QString& text) const;
   void updateSyncTextField(double seconds);
-  // The sync field's editing ended: normalise what it holds.
+  // The sync field's editing ended: normalise what it holds when valid.
   void controlTextDidEndEditing();
+  // While the user types: invalid text shows in the error colour, with the
+  // reason in the status line.
+  void controlTextDidChange();
+
+  // The result list's actions, on the row of `index` in results().
+  void openResult(int index);
+  void showResultInFolder(int index);
+  // All failed files with their reasons, one a line, to the clipboard.
+  void copyFailures();
+  void setOnlyFailuresShown(bool only);
+  // The Help > About box (non-blocking).
+  void showAbout();
 
   // Replaces the job that converts one file the batch plan lets through
   // (tests observe it through this); none: the planned job.
   void setConversionRunner(ConversionRunner runner);
+  // Replaces how a URL is opened in the desktop's program for it.
+  void setUrlOpener(std::function<bool(const QUrl&)> opener);
+  // The D-Bus name of the file manager asked to show items.
+  void setFileManagerService(const QString& service) { _fileManagerService = service; }
 
   bool run() const { return _run; }
   bool hide() const { return _hide; }
   const EncodingCatalogue& encodings() const { return _encodings; }
   int finishedFileCount() const { return _finished; }
   int batchFileCount() const { return _total; }
-  const QList<FailedFile>& failedFiles() const { return _failures; }
+  const QList<FileResult>& results() const { return _results; }
+  QList<FailedFile> failedFiles() const;
+  // The question on screen (replacing files, a large folder, quitting), if any.
+  QMessageBox* pendingQuestion() const { return _question; }
+  // The result row's text as listed, for `index` in results().
+  QString resultText(int index) const;
 
   // Outlets.
   QWidget* window() const { return _window; }
@@ -132,32 +210,52 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setProgressIndicator(QProgressBar* bar) { _progressIndicator = bar; }
   QLabel* messageLabelTextField() const { return _messageLabelTextField; }
   void setMessageLabelTextField(QLabel* label) { _messageLabelTextField = label; }
-  // The list of the files a batch could not convert; hidden while it is empty.
-  QListWidget* failureListWidget() const { return _failureListWidget; }
-  void setFailureListWidget(QListWidget* list) { _failureListWidget = list; }
+  // The drop zone's pages: the hint, then the result list once a batch ran.
+  QStackedWidget* dropZoneStack() const { return _dropZoneStack; }
+  void setDropZoneStack(QStackedWidget* stack) { _dropZoneStack = stack; }
+  // One row per file of the batch: status icon, input name, what became of it.
+  QTreeWidget* resultListView() const { return _resultListView; }
+  void setResultListView(QTreeWidget* list) { _resultListView = list; }
+  QPushButton* showInFolderButton() const { return _showInFolderButton; }
+  void setShowInFolderButton(QPushButton* button) { _showInFolderButton = button; }
+  QPushButton* copyFailuresButton() const { return _copyFailuresButton; }
+  void setCopyFailuresButton(QPushButton* button) { _copyFailuresButton = button; }
+  QCheckBox* onlyFailuresCheckBox() const { return _onlyFailuresCheckBox; }
+  void setOnlyFailuresCheckBox(QCheckBox* box) { _onlyFailuresCheckBox = box; }
+  QPushButton* cancelButton() const { return _cancelButton; }
+  void setCancelButton(QPushButton* button) { _cancelButton = button; }
 
  signals:
   // The controller wants the application to end; the entry point quits.
   void terminateRequested();
-  // The last file of a batch (and of every batch that joined it) is done.
+  // The last file of a batch (and of every batch that joined it) is done,
+  // or the batch was cancelled.
   void batchCompleted();
 
  private:
   struct ConversionTask {
-    std::shared_ptr<const QStringList> paths;
-    qsizetype index = 0;
+    int row = 0;  // in _results
     BatchArguments arguments;
-    std::shared_ptr<const BatchPlan> plan;
   };
 
   void restoreSettings();
+  void fillEncodingPopUp(QComboBox* popUp, bool withAutomatic);
+  void setupResultList();
+  void askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing, const BatchArguments& arguments);
+  void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);
+  void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
   void runNextTask();
-  void finishTask(const QString& path, const SaveResult& result);
-  void showFailures();
+  void finishRow(int row);
+  void completeBatch();
+  void showRow(int row);
+  int currentResultRow() const;
+  void showStatus(const QString& message);
+  QMessageBox* question(const QString& title, const QString& text);
+  SyncReading readSyncField() const;
+  void showSyncReading(const SyncReading& reading);
 
   EncodingCatalogue _encodings;
-  std::unique_ptr<icu::RegexPattern> _syncRegularExpression;
   std::unique_ptr<icu::RegexPattern> _fileCheckRegularExpression;
   bool _run = false;
   bool _hide = false;
@@ -175,20 +273,33 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QLineEdit> _syncTextField;
   QPointer<QProgressBar> _progressIndicator;
   QPointer<QLabel> _messageLabelTextField;
-  QPointer<QListWidget> _failureListWidget;
+  QPointer<QStackedWidget> _dropZoneStack;
+  QPointer<QTreeWidget> _resultListView;
+  QPointer<QPushButton> _showInFolderButton;
+  QPointer<QPushButton> _copyFailuresButton;
+  QPointer<QCheckBox> _onlyFailuresCheckBox;
+  QPointer<QPushButton> _cancelButton;
+  QPointer<QMessageBox> _question;
 
-  // Files of the running batch (including the batches that joined it), how
-  // many are done, and those that failed. The progress bar only mirrors the
-  // count: it ignores values outside its range.
+  // Files of the running batch (including the batches that joined it): how
+  // many are converted or to be, how many are done, and every file's row.
   int _total = 0;
   int _finished = 0;
-  QList<FailedFile> _failures;
+  bool _cancelled = false;
+  bool _paused = false;  // while the question about quitting waits
+  QList<FileResult> _results;
+  // The status line's text before a drag's refusal or a sync problem
+  // replaced it, to put back when that is over.
+  QString _statusBeforeNotice;
+  bool _noticeShown = false;
 
   // Tasks posted by the fan-out, run one per timer event so that the window
   // repaints and takes input between two files.
   std::deque<ConversionTask> _pendingTasks;
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
+  std::function<bool(const QUrl&)> _urlOpener;
+  QString _fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 };
 
 }  // namespace subconv::app

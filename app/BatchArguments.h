@@ -3,12 +3,10 @@
 // The five arguments a batch takes from the window once, at its start, and
 // hands to the conversion job of each of its files.
 
+#include "app/FilePaths.h"
 #include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
-
-#include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -25,15 +23,15 @@ struct BatchArguments {
 };
 
 // Converts one file and says what became of it. Runs on the main thread.
-using ConversionRunner = std::function<SaveResult(const QString& path, const BatchArguments& arguments)>;
+using ConversionRunner = std::function<SaveResult(const FilePath& path, const BatchArguments& arguments)>;
 
 // The plan of a batch of `paths` with these arguments.
-BatchPlan planBatch(const QStringList& paths, const BatchArguments& arguments);
+BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments);
 
 // The job of one file of a plan: writes where the plan says.
 SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments);
 
 // The real runner for one file on its own: a plan of that file, then its job.
-SaveResult runConversionJob(const QString& path, const BatchArguments& arguments);
+SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments);
 
 }  // namespace subconv::app

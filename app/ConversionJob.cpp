@@ -2,8 +2,6 @@
 
 #include "converter/PlannedConversion.h"
 
-#include <QFile>
-
 namespace subconv::app {
 namespace {
 
@@ -19,11 +17,11 @@ BatchSettings settingsOf(const BatchArguments& arguments) {
 
 }  // namespace
 
-BatchPlan planBatch(const QStringList& paths, const BatchArguments& arguments) {
-  // The engine takes file names in the file system's own encoding.
+BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments) {
+  // The names are the file system's own bytes already.
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(paths.size()));
-  for (const QString& path : paths) names.push_back(QFile::encodeName(path).toStdString());
+  for (const FilePath& path : paths) names.push_back(path.toStdString());
   return BatchPlan(names, settingsOf(arguments));
 }
 
@@ -31,7 +29,7 @@ SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& argument
   return convertPlannedFile(file, settingsOf(arguments)).result;
 }
 
-SaveResult runConversionJob(const QString& path, const BatchArguments& arguments) {
+SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments) {
   const BatchPlan plan = planBatch({path}, arguments);
   return runPlannedJob(plan.files().front(), arguments);
 }

@@ -14,6 +14,9 @@ class DropViewDelegate {
   // Qt::CopyAction to accept the drag, Qt::IgnoreAction to refuse it.
   virtual Qt::DropAction draggingEntered(const QDropEvent& /*drag*/) { return Qt::IgnoreAction; }
 
+  // The drag left without a drop (or was refused and moves on).
+  virtual void draggingExited() {}
+
   // Takes the dropped files; true when the drop was taken.
   virtual bool performDragOperation(const QDropEvent& /*drag*/) { return false; }
 };

@@ -20,7 +20,7 @@
 namespace subconv::app {
 namespace {
 
-constexpr quint32 kMagic = 0x53434732;  // "SCG2": receipt, then confirmation
+constexpr quint32 kMagic = 0x53434733;  // "SCG3": names as bytes; receipt, then confirmation
 constexpr quint8 kReceived = 1;         // the running instance holds the files
 constexpr quint8 kConfirmed = 2;        // the launch saw the receipt: act on them
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
@@ -74,7 +74,7 @@ QString InstanceChannel::defaultSocketPath() {
       QStringLiteral("%1-%2.socket").arg(QString::fromUtf8(kApplicationIdentifier)).arg(geteuid()));
 }
 
-InstanceChannel::Claim InstanceChannel::claim(const QStringList& files, int timeoutMs) {
+InstanceChannel::Claim InstanceChannel::claim(const FilePaths& files, int timeoutMs) {
   problem_.clear();
   if (socketPath_.isEmpty()) {
     problem_ = QStringLiteral("no private runtime folder");
@@ -104,7 +104,7 @@ InstanceChannel::Claim InstanceChannel::claim(const QStringList& files, int time
   return Claim::Unavailable;
 }
 
-InstanceChannel::Claim InstanceChannel::claimAt(const QString& socketPath, const QStringList& files, int timeoutMs) {
+InstanceChannel::Claim InstanceChannel::claimAt(const QString& socketPath, const FilePaths& files, int timeoutMs) {
   // Two launches at once must not both decide that they are the first.
   QLockFile lock(socketPath + QStringLiteral(".lock"));
   if (!lock.tryLock(timeoutMs)) return Claim::Unanswered;
@@ -114,14 +114,14 @@ InstanceChannel::Claim InstanceChannel::claimAt(const QString& socketPath, const
   return listen(socketPath) ? Claim::Primary : Claim::Unavailable;
 }
 
-InstanceChannel::Claim InstanceChannel::handOver(const QString& socketPath, const QStringList& files, int timeoutMs) {
+InstanceChannel::Claim InstanceChannel::handOver(const QString& socketPath, const FilePaths& files, int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(socketPath);
   if (!socket.waitForConnected(timeoutMs)) return Claim::Primary;  // nobody listens (or a stale socket)
   if (!peerIsSameUser(socket.socketDescriptor())) return Claim::Unanswered;
 
-  QStringList absolute;
-  for (const QString& file : files) absolute << QFileInfo(file).absoluteFilePath();
+  FilePaths absolute;
+  for (const FilePath& file : files) absolute << absolutePath(file);
   QByteArray message;
   {
     QDataStream out(&message, QIODevice::WriteOnly);
@@ -166,7 +166,7 @@ void InstanceChannel::serveConnection() {
     }
     // The files wait here for the launch's confirmation; a launch that has
     // given up (this instance did not answer in time) closes instead.
-    auto received = std::make_shared<std::optional<QStringList>>();
+    auto received = std::make_shared<std::optional<FilePaths>>();
     auto confirmed = std::make_shared<bool>(false);
     connect(socket, &QLocalSocket::disconnected, this, [this, socket, confirmed] {
       if (!*confirmed) emit handOverDropped();
@@ -178,7 +178,7 @@ void InstanceChannel::serveConnection() {
         in.setVersion(kStreamVersion);
         in.startTransaction();
         quint32 magic = 0;
-        QStringList files;
+        FilePaths files;
         in >> magic >> files;
         if (!in.commitTransaction()) return;  // the rest is still on its way
         if (magic != kMagic) {

@@ -5,9 +5,10 @@
 // its files (none: "bring the window back") to it and exits. Needs no session
 // bus. Both ends check that the peer runs as the same user.
 
+#include "app/FilePaths.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -36,12 +37,13 @@ class InstanceChannel : public QObject {
 
   // Hands `files` to the running instance, or else becomes the primary one.
   // Relative paths are made absolute first, since the running instance has
-  // another working folder. A running instance acts on files only once this
+  // another working folder. The names travel as bytes, whatever they hold.
+  // A running instance acts on files only once this
   // side has seen its receipt and confirmed, so files of a launch that gave
   // up waiting (the instance was stopped, say) are dropped there, never
   // converted late. When something other than a socket or a lock file
   // blocks the place, a second place beside it is tried.
-  Claim claim(const QStringList& files, int timeoutMs = 5000);
+  Claim claim(const FilePaths& files, int timeoutMs = 5000);
 
   // The socket in use once Primary, else the place asked for.
   QString socketPath() const { return socketPath_; }
@@ -50,15 +52,15 @@ class InstanceChannel : public QObject {
 
  signals:
   // From another launch, on the main thread.
-  void filesReceived(const QStringList& files);
+  void filesReceived(const subconv::app::FilePaths& files);
   void reopenRequested();
   // A launch went away without confirming; its files (if any came) were
   // dropped.
   void handOverDropped();
 
  private:
-  Claim claimAt(const QString& socketPath, const QStringList& files, int timeoutMs);
-  Claim handOver(const QString& socketPath, const QStringList& files, int timeoutMs);
+  Claim claimAt(const QString& socketPath, const FilePaths& files, int timeoutMs);
+  Claim handOver(const QString& socketPath, const FilePaths& files, int timeoutMs);
   bool listen(const QString& socketPath);
   void serveConnection();
 

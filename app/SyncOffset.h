@@ -1,25 +1,34 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sync offset field's number handling: reading the first number of a
-// text and writing an offset back in the field's normal form.
+// The sync field's offset: reading what the user typed, strictly, and writing
+// an offset back in the field's normal form.
 
+#include <QLocale>
 #include <QString>
-
-#include <unicode/regex.h>
 
 namespace subconv::app {
 
-// The offset pattern: an optional minus sign directly before the digits, then
-// digits with at most one decimal part, or a decimal part alone (".5").
-inline constexpr const char16_t* kSyncPattern = u"-?(?:\\d+\\.?\\d*|\\.\\d+)";
+// The largest offset either way: 99:59:59.
+inline constexpr double kMaximumSyncSeconds = 99 * 3600 + 59 * 60 + 59;
 
-// The first match of `pattern` in `text` as a number, read the same way in
-// every locale; 0 when nothing matches.
-double offsetFromText(const icu::RegexPattern& pattern, const QString& text);
+struct SyncReading {
+  enum class Problem { None, NotAnOffset, OutOfRange };
+  double seconds = 0;
+  Problem problem = Problem::None;
+  bool ok() const { return problem == Problem::None; }
+};
+
+// Accepts, around optional spaces: a sign (+, - or U+2212), then either a
+// decimal number (full stop or the locale's decimal separator) followed by an
+// optional unit (s, sec, secs, second, seconds in any case, or `unit`), or a
+// time of the form m:ss, mm:ss.fff or hh:mm:ss,fff. An empty text is 0.
+// Anything else is NotAnOffset, never a guess; beyond +/-99:59:59 is
+// OutOfRange.
+SyncReading readSyncOffset(const QString& text, const QLocale& locale, const QString& unit);
 
 // The offset with at most 16 significant digits, without trailing zeros and
 // never in exponent form, so that reading it back gives the value shown;
-// followed by " sec".
-QString normalForm(double seconds);
+// followed by a space and `unit`.
+QString normalForm(double seconds, const QString& unit);
 
 }  // namespace subconv::app

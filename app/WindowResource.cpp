@@ -16,7 +16,10 @@ WindowResource::WindowResource()
   ui.setupUi(window_.get());
 
   ui.actionOpen->setShortcuts(QKeySequence::Open);
+  ui.actionOpenFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   ui.actionQuit->setShortcuts(QKeySequence::Quit);
+  ui.actionAbout->setShortcuts(QKeySequence::HelpContents);
+  ui.dragginView->setHighlightWidget(ui.dropZoneFrame);
   ui.dropIconLabel->setPixmap(QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg")).pixmap(48, 48));
 
   AppDelegate& delegate = *delegate_;
@@ -34,13 +37,22 @@ WindowResource::WindowResource()
   delegate.setSyncTextField(ui.syncTextField);
   delegate.setProgressIndicator(ui.progressIndicator);
   delegate.setMessageLabelTextField(ui.messageLabelTextField);
-  delegate.setFailureListWidget(ui.failureListWidget);
+  delegate.setDropZoneStack(ui.dropZoneStack);
+  delegate.setResultListView(ui.resultListView);
+  delegate.setShowInFolderButton(ui.showInFolderButton);
+  delegate.setCopyFailuresButton(ui.copyFailuresButton);
+  delegate.setOnlyFailuresCheckBox(ui.onlyFailuresCheckBox);
+  delegate.setCancelButton(ui.cancelButton);
 
   QObject::connect(ui.actionOpen, &QAction::triggered, &delegate, &AppDelegate::openDocument);
+  QObject::connect(ui.actionOpenFolder, &QAction::triggered, &delegate, &AppDelegate::openFolder);
+  QObject::connect(ui.actionAbout, &QAction::triggered, &delegate, &AppDelegate::showAbout);
   // Quitting through the application runs the termination step, which
-  // stores the settings.
-  QObject::connect(ui.actionQuit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  // stores the settings; the controller asks first while a batch converts.
+  QObject::connect(ui.actionQuit, &QAction::triggered, &delegate, &AppDelegate::requestTermination,
+                   Qt::QueuedConnection);
   QObject::connect(ui.syncTextField, &QLineEdit::editingFinished, &delegate, &AppDelegate::controlTextDidEndEditing);
+  QObject::connect(ui.syncTextField, &QLineEdit::textEdited, &delegate, &AppDelegate::controlTextDidChange);
 }
 
 WindowResource::~WindowResource() = default;

@@ -5,6 +5,7 @@
 #include "app/ApplicationEventBridge.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchOptions.h"
+#include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "app/WindowResource.h"
 #include "kit/ApplicationIdentity.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   }
 
   // Closing the session or a kill in the middle of a batch leaves no
-  // temporary files.
+  // temporary files. Once the window is up, its own handlers save the
+  // choices first and then hand the signal on to this sweep.
   vq::removeTemporaryFilesOnSignals();
 
   // The encrypted settings store is read before the application's own
@@ -35,13 +37,19 @@ int main(int argc, char** argv) {
   const QString identifier = QString::fromUtf8(subconv::kApplicationIdentifier);
   QCoreApplication::setOrganizationName(name);
   QCoreApplication::setApplicationName(name);
+  QCoreApplication::setApplicationVersion(QStringLiteral(SUBCONV_VERSION));
   QGuiApplication::setApplicationDisplayName(name);
   QGuiApplication::setDesktopFileName(identifier);
   QGuiApplication::setWindowIcon(QIcon::fromTheme(identifier, QIcon(QStringLiteral(":/icons/%1.svg").arg(identifier))));
-  // The window stays until the application loses activation with it closed.
+  // Closing the main window quits (ApplicationEventBridge), after asking
+  // when a batch runs; a dialog closing never does.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
-  const QStringList files = QCoreApplication::arguments().mid(1);
+  // QApplication has taken its own options out of argv. The rest are file
+  // names, kept as the bytes they are: QCoreApplication::arguments() decodes
+  // them, which loses names that are not valid in the locale's encoding.
+  subconv::app::FilePaths files;
+  for (int i = 1; i < argc; ++i) files << QByteArray(argv[i]);
 
   subconv::app::InstanceChannel instance;
   switch (instance.claim(files)) {
@@ -67,6 +75,8 @@ int main(int argc, char** argv) {
   subconv::app::ApplicationEventBridge bridge(delegate, resource.window());
   QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &delegate,
                    &subconv::app::AppDelegate::application);
+  QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &bridge,
+                   &subconv::app::ApplicationEventBridge::present);
   QObject::connect(&instance, &subconv::app::InstanceChannel::reopenRequested, &bridge,
                    &subconv::app::ApplicationEventBridge::reopen);
 
@@ -75,5 +85,9 @@ int main(int argc, char** argv) {
   if (!files.isEmpty()) delegate.application(files);
   delegate.applicationDidFinishLaunching();
   resource.window().show();
-  return application.exec();
+  const int status = application.exec();
+  // The choices are saved; a signal that ended the loop now ends the process
+  // as its sender meant, through the temporary-file sweep.
+  if (const int signalNumber = bridge.endingSignal()) subconv::app::TerminationSignals::endBy(signalNumber);
+  return status;
 }

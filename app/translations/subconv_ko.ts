@@ -4,26 +4,6 @@
 <context>
     <name>AppDelegate</name>
     <message>
-        <source>Output Type</source>
-        <translation>출력 형식</translation>
-    </message>
-    <message>
-        <source>Input Encoding</source>
-        <translation>입력 인코딩</translation>
-    </message>
-    <message>
-        <source>Output Encoding</source>
-        <translation>출력 인코딩</translation>
-    </message>
-    <message>
-        <source>Line Delimiter</source>
-        <translation>줄바꿈</translation>
-    </message>
-    <message>
-        <source>Sync</source>
-        <translation>싱크</translation>
-    </message>
-    <message>
         <source>SAMI (smi)</source>
         <translation>SAMI (smi)</translation>
     </message>
@@ -70,6 +50,200 @@
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Output &amp;Type</source>
+        <translation>출력 형식(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Input Encoding</source>
+        <translation>입력 인코딩(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Output &amp;Encoding</source>
+        <translation>출력 인코딩(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Line Delimiter</source>
+        <translation>줄바꿈(&amp;L)</translation>
+    </message>
+    <message>
+        <source>S&amp;ync</source>
+        <translation>싱크(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Automatic (detect)</source>
+        <translation>자동 (감지)</translation>
+    </message>
+    <message>
+        <source>Unix (LF)</source>
+        <translation>Unix (LF)</translation>
+    </message>
+    <message>
+        <source>Windows (CRLF)</source>
+        <translation>Windows (CRLF)</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>초</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>변환 중</translation>
+    </message>
+    <message>
+        <source>Cancelled (%1 of %2 converted)</source>
+        <translation>취소됨 (%2개 중 %1개 변환)</translation>
+    </message>
+    <message>
+        <source>Open a Folder of Subtitle Files</source>
+        <translation>자막 파일이 든 폴더 열기</translation>
+    </message>
+    <message>
+        <source>%1 (read as %2)</source>
+        <translation>%1 (%2(으)로 읽음)</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>unchanged (same format, no offset)</source>
+        <translation>변경 없음 (같은 형식, 싱크 0)</translation>
+    </message>
+    <message>
+        <source>skipped: %1 exists</source>
+        <translation>건너뜀: %1 파일이 이미 있습니다</translation>
+    </message>
+    <message>
+        <source>not converted (cancelled)</source>
+        <translation>변환하지 않음 (취소됨)</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>대기 중</translation>
+    </message>
+    <message>
+        <source>Replace Existing Files?</source>
+        <translation>기존 파일을 바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Converting into the same format re-times the original file itself.</source>
+        <translation>같은 형식으로 변환하면 원본 파일의 시간 자체가 바뀝니다.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>바꾸기(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>있는 파일 건너뛰기(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>&amp;Do not ask again</source>
+        <translation>다시 묻지 않기(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Nothing was converted</source>
+        <translation>아무것도 변환하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Convert Every File?</source>
+        <translation>모든 파일을 변환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The folders hold more than %1 subtitle files. Convert all of them?</source>
+        <translation>폴더에 자막 파일이 %1개보다 많습니다. 모두 변환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Convert &amp;All</source>
+        <translation>모두 변환(&amp;A)</translation>
+    </message>
+    <message>
+        <source>No subtitle files (.smi, .sami, .srt) in the folders</source>
+        <translation>폴더에 자막 파일(.smi, .sami, .srt)이 없습니다</translation>
+    </message>
+    <message>
+        <source>Quit While Converting?</source>
+        <translation>변환 중에 끝내시겠습니까?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files are converted. Quitting stops after the current file; the others are left as they are.</source>
+        <translation>%2개 중 %1개를 변환했습니다. 끝내면 지금 파일까지만 변환하고 나머지는 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>Stop and &amp;Quit</source>
+        <translation>멈추고 끝내기(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Continue Converting</source>
+        <translation>계속 변환(&amp;C)</translation>
+    </message>
+    <message>
+        <source>A batch is converting: drop more files when it is complete</source>
+        <translation>변환 중입니다. 끝난 뒤에 파일을 더 끌어다 놓으세요</translation>
+    </message>
+    <message>
+        <source>Only files on this computer can be dropped</source>
+        <translation>이 컴퓨터에 있는 파일만 끌어다 놓을 수 있습니다</translation>
+    </message>
+    <message>
+        <source>These files cannot be copied from there</source>
+        <translation>그곳에서는 이 파일들을 복사할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1</source>
+        <translation>SAMI(.smi, .sami)와 SubRip(.srt) 파일, 폴더만 끌어다 놓을 수 있습니다. 받을 수 없는 항목: %1</translation>
+    </message>
+    <message>
+        <source>Sync: &quot;%1&quot; is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5</source>
+        <translation>싱크: &quot;%1&quot;은(는) 시간 값이 아닙니다. 1.5나 -2 같은 초, 또는 1:30.5 같은 시간을 입력하세요</translation>
+    </message>
+    <message>
+        <source>Sync: the offset must lie between -99:59:59 and 99:59:59</source>
+        <translation>싱크: 값은 -99:59:59와 99:59:59 사이여야 합니다</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>열기(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Show in &amp;Folder</source>
+        <translation>폴더에서 보기(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>About subconv</source>
+        <translation>subconv 정보</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts SAMI (.smi, .sami) and SubRip (.srt) subtitle files into each other, in batches, with the text encoding, line ends and time offset of your choice.&lt;/p&gt;&lt;p&gt;The same engine runs as the command-line tool &lt;tt&gt;subconv&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;SAMI(.smi, .sami)와 SubRip(.srt) 자막 파일을 서로 변환합니다. 여러 파일을 한 번에, 원하는 텍스트 인코딩과 줄바꿈, 싱크로 변환합니다.&lt;/p&gt;&lt;p&gt;같은 엔진을 명령줄 도구 &lt;tt&gt;subconv&lt;/tt&gt;로도 쓸 수 있습니다.&lt;/p&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>blocks that could not be read: %n, the first at line %1</source>
+        <translation>
+            <numerusform>읽지 못한 블록: %n개, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>These files exist and would be replaced (%n): %1</source>
+        <translation>
+            <numerusform>이미 있어서 새 내용으로 바뀔 파일 (%n개): %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Subtitle files found in the folders: %n</source>
+        <translation>
+            <numerusform>폴더에서 찾은 자막 파일: %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -294,7 +468,7 @@
         <translation>저장할 파일이 읽기 전용입니다</translation>
     </message>
     <message>
-        <source>the output file's owner cannot be kept</source>
+        <source>the output file&apos;s owner cannot be kept</source>
         <translation>저장할 파일의 소유자를 유지할 수 없습니다</translation>
     </message>
     <message>
@@ -329,14 +503,6 @@
         <translation>자막 변환기</translation>
     </message>
     <message>
-        <source>Drop subtitle files here</source>
-        <translation>자막 파일을 여기에 끌어다 놓으세요</translation>
-    </message>
-    <message>
-        <source>SAMI (.smi, .sami) and SubRip (.srt) files are converted and saved beside the originals.</source>
-        <translation>SAMI(.smi, .sami)와 SubRip(.srt) 파일을 변환해 원본 파일 옆에 저장합니다.</translation>
-    </message>
-    <message>
         <source>Format of the converted files</source>
         <translation>변환한 파일의 형식</translation>
     </message>
@@ -353,10 +519,6 @@
         <translation>변환한 파일의 줄바꿈 방식</translation>
     </message>
     <message>
-        <source>Seconds added to every subtitle time; negative values make subtitles appear earlier</source>
-        <translation>모든 자막 시간에 더할 초 단위 값입니다. 음수로 하면 자막이 더 일찍 나옵니다</translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation>파일(&amp;F)</translation>
     </message>
@@ -367,6 +529,66 @@
     <message>
         <source>&amp;Quit</source>
         <translation>끝내기(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Drop zone for subtitle files and folders</source>
+        <translation>자막 파일과 폴더를 놓는 곳</translation>
+    </message>
+    <message>
+        <source>Drop subtitle files or folders here</source>
+        <translation>자막 파일이나 폴더를 여기에 끌어다 놓으세요</translation>
+    </message>
+    <message>
+        <source>SAMI (.smi, .sami) and SubRip (.srt) files are converted and saved beside the originals. Folders are searched for them.</source>
+        <translation>SAMI(.smi, .sami)와 SubRip(.srt) 파일을 변환해 원본 옆에 저장합니다. 폴더는 그 안의 자막 파일을 찾아 변환합니다.</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Failures</source>
+        <translation>실패 목록 복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Seconds added to every subtitle time, such as 1.5, -2, 1:30 or 01:02:03,500; negative values make subtitles appear earlier</source>
+        <translation>모든 자막 시간에 더할 초 (예: 1.5, -2, 1:30, 01:02:03,500). 음수를 넣으면 자막이 더 일찍 나옵니다</translation>
+    </message>
+    <message>
+        <source>Conversion progress</source>
+        <translation>변환 진행률</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>도움말(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Folder…</source>
+        <translation>폴더 열기(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>&amp;About subconv</source>
+        <translation>subconv 정보(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Only failures</source>
+        <translation>실패만 보기(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Show in Fol&amp;der</source>
+        <translation>폴더에서 보기(&amp;D)</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,12 @@
 #include "AppTestSupport.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 
 #include <cstdlib>
@@ -62,6 +67,41 @@ QList<QUrl> fileUrls(const QStringList& paths) {
   QList<QUrl> urls;
   for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
   return urls;
+}
+
+namespace {
+
+// The letter after a single '&', upper-cased; nothing without one.
+QString mnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return text.mid(i + 1, 1).toUpper();
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList duplicateMnemonics(QWidget& window) {
+  QMap<QString, QStringList> users;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->buddy()) users[mnemonicOf(label->text())] << label->objectName();
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    users[mnemonicOf(button->text())] << button->objectName();
+  }
+  if (auto* bar = window.findChild<QMenuBar*>()) {
+    for (QAction* action : bar->actions()) users[mnemonicOf(action->text())] << action->text();
+  }
+  QStringList duplicates;
+  for (auto it = users.cbegin(); it != users.cend(); ++it) {
+    if (!it.key().isEmpty() && it.value().size() > 1) duplicates << it.key() + ": " + it.value().join(", ");
+  }
+  return duplicates;
 }
 
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs) {

@@ -60,6 +60,10 @@ class Fixtures {
 std::unique_ptr<QMimeData> uriList(const QList<QUrl>& urls);
 QList<QUrl> fileUrls(const QStringList& paths);
 
+// The mnemonic letters (Alt+letter) that more than one control of the window
+// uses: captions, buttons, check boxes and the menu bar's menus.
+QStringList duplicateMnemonics(QWidget& window);
+
 // Waits until the delegate's batch has completed.
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs = 20000);
 

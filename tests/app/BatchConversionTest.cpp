@@ -4,11 +4,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include <set>
 
@@ -66,7 +68,14 @@ void configure(AppDelegate& delegate, const QStringList& titles, const QString& 
 
 SaveResult written() { return SaveResult{SaveStatus::Written, {}, {}, {}}; }
 
-const QStringList kDefaults = {"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"};
+const QStringList kDefaults = {"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"};
+
+QByteArray onDisk(const QString& path) { return QFile::encodeName(path); }
+
+// Answers the question a batch asks before replacing files, if it asks.
+void answerIfAsked(AppDelegate& delegate, const char* button) {
+  if (QMessageBox* box = delegate.pendingQuestion()) box->findChild<QPushButton*>(button)->click();
+}
 
 }  // namespace
 
@@ -82,19 +91,20 @@ class BatchConversionTest : public QObject {
     QTest::newRow("defaults") << kDefaults << "0 sec"
                               << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0} << "0 sec";
     QTest::newRow("SAMI, Korean in, UTF-16 out, Windows")
-        << QStringList{"SAMI (smi)", "Korean (Windows, DOS)", "Unicode (UTF-16)", "Windows"} << "1.5 sec"
+        << QStringList{"SAMI (smi)", "Korean (Windows, DOS)", "Unicode (UTF-16)", "Windows (CRLF)"} << "1.5 sec"
         << BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16, LineDelimiterType::Windows,
                           1.5}
         << "1.5 sec";
-    QTest::newRow("Unix is the default's line end")
-        << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix"} << "-2"
-        << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR, LineDelimiterType::Unix, -2}
-        << "-2 sec";
+    QTest::newRow("Unix line ends") << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix (LF)"} << "-2"
+                                    << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR,
+                                                      LineDelimiterType::Unix, -2}
+                                    << "-2 sec";
     QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3"
                                       << BatchArguments{SubtitleType::None, 0, 0, LineDelimiterType::Unix, 3}
                                       << "3 sec";
-    QTest::newRow("no digits") << kDefaults << "abc"
-                               << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0} << "0 sec";
+    QTest::newRow("a time") << kDefaults << "-1:30.5"
+                            << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -90.5}
+                            << "-90.5 sec";
     QTest::newRow("fraction alone") << kDefaults << ".5"
                                     << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.5}
                                     << "0.5 sec";
@@ -118,7 +128,7 @@ class BatchConversionTest : public QObject {
 
     QList<BatchArguments> seen;
     QStringList fieldWhileConverting;
-    delegate.setConversionRunner([&](const QString&, const BatchArguments& arguments) {
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments& arguments) {
       seen << arguments;
       fieldWhileConverting << delegate.syncTextField()->text();
       return written();
@@ -142,14 +152,9 @@ class BatchConversionTest : public QObject {
     const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld";
     QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
                                     << "film.srt" << cue;
-    QTest::newRow("Unix equals Default") << "film.smi" << kSami
-                                         << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
-                                                        "Unicode (UTF-8)", "Unix"}
-                                         << "0"
-                                         << "film.srt" << cue;
     QTest::newRow("Windows line ends") << "film.smi" << kSami
-                                       << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)",
-                                                      "Unicode (UTF-8)", "Windows"}
+                                       << QStringList{"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-8)",
+                                                      "Windows (CRLF)"}
                                        << "0"
                                        << "film.srt"
                                        << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
@@ -160,8 +165,8 @@ class BatchConversionTest : public QObject {
     QTest::newRow("earlier by .5 s") << "film.smi" << kSami << kDefaults << "-.5"
                                      << "film.srt" << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld");
     QTest::newRow("UTF-16LE out") << "film.smi" << kSami
-                                  << QStringList{"SubRip (srt)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-16LE)",
-                                                 "Default"}
+                                  << QStringList{"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-16LE)",
+                                                 "Unix (LF)"}
                                   << "0"
                                   << "film.srt" << encoded(cue.constData(), vq::kEncodingUTF16LE);
     const QByteArray korean =
@@ -171,11 +176,11 @@ class BatchConversionTest : public QObject {
     QTest::newRow("code page 949 detected") << "ko.smi" << korean << kDefaults << "0"
                                             << "ko.srt" << koreanCue;
     QTest::newRow("code page 949 chosen")
-        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Korean (Windows, DOS)", "Unicode (UTF-8)", "Default"}
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Korean (Windows, DOS)", "Unicode (UTF-8)", "Unix (LF)"}
         << "0"
         << "ko.srt" << koreanCue;
     QTest::newRow("chosen input encoding wins")
-        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Western (ISO Latin 1)", "Unicode (UTF-8)", "Default"}
+        << "ko.smi" << korean << QStringList{"SubRip (srt)", "Western (ISO Latin 1)", "Unicode (UTF-8)", "Unix (LF)"}
         << "0"
         << "ko.srt"
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
@@ -198,7 +203,9 @@ class BatchConversionTest : public QObject {
     const QString path = files.write(input, bytes);
     LaunchedWindow launched;
     configure(launched.delegate(), titles, sync);
-    launched.delegate().convertFiles({path});
+    launched.delegate().convertFiles({onDisk(path)});
+    // Re-timing in place asks first.
+    answerIfAsked(launched.delegate(), "replaceButton");
     QVERIFY(waitForCompletion(launched.delegate()));
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(files.read(output), expected);
@@ -209,8 +216,8 @@ class BatchConversionTest : public QObject {
     Fixtures files;
     const QString path = files.write("film.srt", kSubRip);
     LaunchedWindow launched;
-    configure(launched.delegate(), {"SAMI (smi)", "Auto (UTF-8 Or System Default)", "Unicode (UTF-8)", "Default"}, "0");
-    launched.delegate().convertFiles({path});
+    configure(launched.delegate(), {"SAMI (smi)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"}, "0");
+    launched.delegate().convertFiles({onDisk(path)});
     QVERIFY(waitForCompletion(launched.delegate()));
     const QByteArray sami = files.read("film.smi");
     QVERIFY2(sami.startsWith("<SAMI>"), sami.constData());
@@ -224,7 +231,9 @@ class BatchConversionTest : public QObject {
     const QString path = files.write("film.smi", kSami);
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    delegate.convertFiles({path});
+    QVERIFY(!delegate.progressIndicator()->isVisibleTo(&launched.window()));
+    delegate.convertFiles({onDisk(path)});
+    QVERIFY(delegate.progressIndicator()->isVisibleTo(&launched.window()));
     QCOMPARE(delegate.progressIndicator()->maximum(), 1);
     QCOMPARE(delegate.progressIndicator()->value(), 0);
     QVERIFY(waitForCompletion(delegate));
@@ -232,7 +241,7 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
     QVERIFY(delegate.syncTextField()->isEnabled());
-    QVERIFY(!delegate.failureListWidget()->isVisibleTo(&launched.window()));
+    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
   }
 
@@ -243,7 +252,7 @@ class BatchConversionTest : public QObject {
     // What each conversion saw: the locked controls, then the two that stay.
     QList<QList<bool>> enabledStates;
     QStringList messages;
-    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments&) {
       enabledStates << QList<bool>{delegate.outputTypeLabelTextField()->isEnabled(),
                                    delegate.outputTypePopUpButton()->isEnabled(),
                                    delegate.inputCharsetPopUpButton()->isEnabled(),
@@ -268,19 +277,20 @@ class BatchConversionTest : public QObject {
     FreshSettings settings;
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    QStringList converted;
-    delegate.setConversionRunner([&](const QString& path, const BatchArguments&) {
+    QList<QByteArray> converted;
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments&) {
       converted << path;
       return written();
     });
-    QStringList paths;
-    for (int i = 0; i < 40; ++i) paths << QStringLiteral("/m/film%1.srt").arg(i);
+    QList<QByteArray> paths;
+    for (int i = 0; i < 40; ++i) paths << QByteArray("/m/film") + QByteArray::number(i) + ".srt";
     delegate.convertFiles(paths);
     QVERIFY(converted.isEmpty());
     QCOMPARE(delegate.finishedFileCount(), 0);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(converted.size(), paths.size());
-    QCOMPARE(std::set<QString>(converted.begin(), converted.end()), std::set<QString>(paths.begin(), paths.end()));
+    QCOMPARE(std::set<QByteArray>(converted.begin(), converted.end()),
+             std::set<QByteArray>(paths.begin(), paths.end()));
     QCOMPARE(delegate.progressIndicator()->value(), 40);
     QCOMPARE(delegate.progressIndicator()->maximum(), 40);
   }
@@ -292,7 +302,7 @@ class BatchConversionTest : public QObject {
     int conversions = 0;
     bool eventPostedDuringFirstRanBeforeSecond = false;
     bool posted = false;
-    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments&) {
       if (++conversions == 1) {
         QMetaObject::invokeMethod(
             qApp, [&] { posted = true; }, Qt::QueuedConnection);
@@ -315,33 +325,30 @@ class BatchConversionTest : public QObject {
     const QString missing = files.path("missing.srt");
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    delegate.convertFiles({good, empty, same, missing});
+    delegate.convertFiles({onDisk(good), onDisk(empty), onDisk(same), onDisk(missing)});
     QVERIFY(waitForCompletion(delegate));
 
     // The same-format file was left alone on purpose: no failure.
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (2 of 4 failed)"));
     QCOMPARE(delegate.failedFiles().size(), 2);
-    QListWidget* list = delegate.failureListWidget();
-    QVERIFY(list->isVisibleTo(&launched.window()));
-    // The window grows to hold the list instead of squeezing the choices.
-    QVERIFY(launched.window().height() >= launched.window().sizeHint().height());
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    lines.sort();
-    QCOMPARE(lines, (QStringList{"empty.smi: no subtitles found", "missing.srt: cannot read the file"}));
     const QString tooltip = delegate.messageLabelTextField()->toolTip();
     QVERIFY2(tooltip.contains(empty + ": no subtitles found"), qPrintable(tooltip));
     QVERIFY2(tooltip.contains(missing + ": cannot read the file"), qPrintable(tooltip));
     QVERIFY(files.exists("good.srt"));
     QCOMPARE(files.read("same.srt"), kSubRip);
 
-    // The next batch starts with a clean report.
-    delegate.convertFiles({good});
+    // The next batch starts with a clean report once its question (good.srt
+    // exists now) is answered.
+    const QSize size = launched.window().size();
+    delegate.convertFiles({onDisk(good)});
+    answerIfAsked(delegate, "replaceButton");
     QCOMPARE(delegate.failedFiles().size(), 0);
-    QVERIFY(!list->isVisibleTo(&launched.window()));
+    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
+    // The list lives in the drop zone: the window keeps its size.
+    QCOMPARE(launched.window().size(), size);
   }
 
   void aFilmWithItsHandEditedSubRipLosesNoEditAndNoFileIsShiftedTwice() {
@@ -353,7 +360,9 @@ class BatchConversionTest : public QObject {
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     configure(delegate, kDefaults, "1");
-    delegate.convertFiles({film, subRip, files.path("./a.srt")});
+    delegate.convertFiles({onDisk(film), onDisk(subRip), onDisk(files.path("./a.srt"))});
+    // Re-timing a.srt in place asks first.
+    answerIfAsked(delegate, "replaceButton");
     QVERIFY(waitForCompletion(delegate));
 
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 3 failed)"));
@@ -372,7 +381,9 @@ class BatchConversionTest : public QObject {
     // A folder where the output file belongs cannot be replaced.
     QVERIFY(QDir(files.path("")).mkdir("film.srt"));
     LaunchedWindow launched;
-    launched.delegate().convertFiles({film});
+    launched.delegate().convertFiles({onDisk(film)});
+    // The folder counts as an existing output.
+    answerIfAsked(launched.delegate(), "replaceButton");
     QVERIFY(waitForCompletion(launched.delegate()));
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete (1 of 1 failed)"));
     const QString reason = launched.delegate().failedFiles().value(0).reason;
@@ -387,8 +398,8 @@ class BatchConversionTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);
     QStringList messagesWhileConverting;
-    QStringList converted;
-    delegate.setConversionRunner([&](const QString& path, const BatchArguments&) {
+    QList<QByteArray> converted;
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments&) {
       converted << path;
       messagesWhileConverting << delegate.messageLabelTextField()->text();
       return path.endsWith("bad.srt") ? SaveResult{} : written();
@@ -413,7 +424,7 @@ class BatchConversionTest : public QObject {
     QList<int> maximumSeen;
     QStringList messages;
     int conversions = 0;
-    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments&) {
       // A drop or an open request served between two files of the first batch.
       if (++conversions == 2) delegate.convertFiles({"/m/x.srt", "/m/y.srt"});
       maximumSeen << delegate.progressIndicator()->maximum();
@@ -436,7 +447,7 @@ class BatchConversionTest : public QObject {
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     QList<bool> guardSeen;
-    delegate.setConversionRunner([&](const QString&, const BatchArguments&) {
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments&) {
       guardSeen << delegate.run();
       return written();
     });

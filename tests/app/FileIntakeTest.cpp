@@ -7,7 +7,14 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using subconv::app::AppDelegate;
 using subconv::app::BatchArguments;
@@ -44,6 +51,32 @@ bool drop(DragginView* view, const QMimeData* data, Qt::DropActions actions) {
   QCoreApplication::sendEvent(view, &event);
   return event.isAccepted();
 }
+
+QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
+
+QList<QByteArray> byteList(const QStringList& paths) {
+  QList<QByteArray> list;
+  for (const QString& path : paths) list << path.toUtf8();
+  return list;
+}
+
+// A file under a name of raw bytes, whatever the locale makes of them.
+QByteArray writeRaw(const QByteArray& folder, const QByteArray& name, const QByteArray& contents) {
+  const QByteArray path = folder + '/' + name;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, contents.constData(), contents.size()) != contents.size())
+    qFatal("cannot write %s", path.constData());
+  ::close(fd);
+  return path;
+}
+
+bool rawExists(const QByteArray& path) {
+  struct stat info {};
+  return ::stat(path.constData(), &info) == 0;
+}
+
+// "한국어 자막" in code page 949, as unzip leaves a Windows archive's names.
+const QByteArray kCp949Stem = "\xc7\xd1\xb1\xb9\xbe\xee \xc0\xda\xb8\xb7";
 
 QFileDialog* openPanel() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -83,7 +116,7 @@ class FileIntakeTest : public QObject {
     QFETCH(bool, admitted);
     FreshSettings settings;
     LaunchedWindow launched;
-    QCOMPARE(launched.delegate().checkFiles(paths), admitted);
+    QCOMPARE(launched.delegate().checkFiles(byteList(paths)), admitted);
   }
 
   void dragsAreAcceptedOrRefusedAsAWhole_data() {
@@ -168,7 +201,7 @@ class FileIntakeTest : public QObject {
     const QString film = files.write("film.smi", kSami);
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    delegate.application({film});
+    delegate.application({bytes(film)});
     QCoreApplication::processEvents();
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Converting"));
     QVERIFY(!delegate.run());
@@ -185,13 +218,13 @@ class FileIntakeTest : public QObject {
     LaunchedWindow launched(false);
     AppDelegate& delegate = launched.delegate();
     QList<BatchArguments> seen;
-    delegate.setConversionRunner([&](const QString& path, const BatchArguments& arguments) {
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments& arguments) {
       seen << arguments;
       return subconv::app::runConversionJob(path, arguments);
     });
 
     // As at start-up: the request comes before the launch sequence.
-    delegate.application({film});
+    delegate.application({bytes(film)});
     QCOMPARE(delegate.batchFileCount(), 0);
     delegate.applicationDidFinishLaunching();
     QVERIFY(waitForCompletion(delegate));
@@ -205,14 +238,14 @@ class FileIntakeTest : public QObject {
     Fixtures files;
     const QString notes = files.write("notes.txt", kSubRip);
     LaunchedWindow launched;
-    QStringList converted;
-    launched.delegate().setConversionRunner([&](const QString& path, const BatchArguments&) {
+    QList<QByteArray> converted;
+    launched.delegate().setConversionRunner([&](const QByteArray& path, const BatchArguments&) {
       converted << path;
       return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
     });
-    launched.delegate().application({notes});
+    launched.delegate().application({bytes(notes)});
     QVERIFY(waitForCompletion(launched.delegate()));
-    QCOMPARE(converted, QStringList{notes});
+    QCOMPARE(converted, QList<QByteArray>{bytes(notes)});
   }
 
   void theOpenPanelIsNonBlockingAndConvertsTheChosenFiles() {
@@ -223,8 +256,8 @@ class FileIntakeTest : public QObject {
     LaunchedWindow launched;
     launched.window().show();
     AppDelegate& delegate = launched.delegate();
-    QStringList converted;
-    delegate.setConversionRunner([&](const QString& path, const BatchArguments& arguments) {
+    QList<QByteArray> converted;
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments& arguments) {
       converted << path;
       return subconv::app::runConversionJob(path, arguments);
     });
@@ -247,7 +280,7 @@ class FileIntakeTest : public QObject {
 
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(converted.size(), 2);
-    QVERIFY(converted.contains(a) && converted.contains(b));
+    QVERIFY(converted.contains(bytes(a)) && converted.contains(bytes(b)));
     QVERIFY(files.exists("a.srt") && files.exists("b.srt"));
     QVERIFY(!delegate.run());
   }
@@ -257,7 +290,7 @@ class FileIntakeTest : public QObject {
     LaunchedWindow launched;
     launched.window().show();
     bool converted = false;
-    launched.delegate().setConversionRunner([&](const QString&, const BatchArguments&) {
+    launched.delegate().setConversionRunner([&](const QByteArray&, const BatchArguments&) {
       converted = true;
       return subconv::SaveResult{};
     });
@@ -269,6 +302,197 @@ class FileIntakeTest : public QObject {
     QVERIFY(!converted);
     QCOMPARE(launched.delegate().batchFileCount(), 0);
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString());
+  }
+
+  void theWholeWindowIsTheDropTarget() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    // Drops outside the dashed frame land on the same view.
+    QCOMPARE(launched.window().centralWidget(), launched.delegate().dragginView());
+    // The sync field takes no file drags of its own.
+    QVERIFY(!launched.delegate().syncTextField()->acceptDrops());
+  }
+
+  void anAcceptableDragHighlightsTheDropZone() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    DragginView* view = launched.delegate().dragginView();
+    auto* frame = launched.child<QWidget>("dropZoneFrame");
+    auto data = uriList(subconv::app::test::fileUrls({"/m/a.srt"}));
+    QVERIFY(enterDrag(view, data.get(), Qt::CopyAction, false));
+    QVERIFY(view->highlighted());
+    QCOMPARE(frame->property("dropActive").toBool(), true);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(view, &leave);
+    QVERIFY(!view->highlighted());
+    QCOMPARE(frame->property("dropActive").toBool(), false);
+  }
+
+  void aRefusedDragIsExplained_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<QString>("explanation");
+    const auto files = [](QStringList paths) { return subconv::app::test::fileUrls(paths); };
+    QTest::newRow("other files")
+        << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction)
+        << "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not notes.txt";
+    QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/a.srt")} << int(Qt::CopyAction)
+                                 << "Only files on this computer can be dropped";
+    QTest::newRow("no copying") << files({"/m/a.srt"}) << int(Qt::MoveAction)
+                                << "These files cannot be copied from there";
+  }
+
+  void aRefusedDragIsExplained() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(int, actions);
+    QFETCH(QString, explanation);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    auto data = uriList(urls);
+    QVERIFY(!enterDrag(launched.delegate().dragginView(), data.get(), Qt::DropActions(actions)));
+    QVERIFY(!launched.delegate().dragginView()->highlighted());
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), explanation);
+    // The next acceptable drag puts the status back.
+    auto good = uriList(subconv::app::test::fileUrls({"/m/a.srt"}));
+    QVERIFY(enterDrag(launched.delegate().dragginView(), good.get(), Qt::CopyAction));
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString());
+  }
+
+  void aDroppedFolderGivesItsSubtitleFilesRecursively() {
+    FreshSettings settings;
+    Fixtures files;
+    QVERIFY(QDir(files.path("")).mkpath("season/extras/deeper"));
+    files.write("season/e01.smi", kSami);
+    files.write("season/e02.SAMI", kSami);
+    files.write("season/notes.txt", "not a subtitle");
+    files.write("season/extras/deeper/e03.smi", kSami);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    auto data = uriList(subconv::app::test::fileUrls({files.path("season")}));
+    QVERIFY(drop(delegate.dragginView(), data.get(), Qt::CopyAction));
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.batchFileCount(), 3);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(files.exists("season/e01.srt") && files.exists("season/e02.srt"));
+    QVERIFY(files.exists("season/extras/deeper/e03.srt"));
+    QVERIFY(!files.exists("season/notes.srt"));
+  }
+
+  void aFolderWithoutSubtitlesSaysSo() {
+    FreshSettings settings;
+    Fixtures files;
+    QVERIFY(QDir(files.path("")).mkdir("empty"));
+    files.write("empty/notes.txt", "x");
+    LaunchedWindow launched;
+    auto data = uriList(subconv::app::test::fileUrls({files.path("empty")}));
+    QVERIFY(drop(launched.delegate().dragginView(), data.get(), Qt::CopyAction));
+    QCOMPARE(launched.delegate().batchFileCount(), 0);
+    QVERIFY(!launched.delegate().run());
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(),
+             QString("No subtitle files (.smi, .sami, .srt) in the folders"));
+  }
+
+  void moreThanTheLimitInFoldersAsksFirst() {
+    FreshSettings settings;
+    Fixtures files;
+    QVERIFY(QDir(files.path("")).mkdir("many"));
+    const QByteArray folder = bytes(files.path("many"));
+    for (std::size_t i = 0; i <= AppDelegate::kFolderFileLimit; ++i) {
+      writeRaw(folder, "f" + QByteArray::number(qulonglong(i)) + ".srt", {});
+    }
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    int conversions = 0;
+    delegate.setConversionRunner([&](const QByteArray&, const BatchArguments&) {
+      ++conversions;
+      return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
+    });
+
+    delegate.takeFiles({folder});
+    QMessageBox* box = delegate.pendingQuestion();
+    QVERIFY(box);
+    QVERIFY2(box->informativeText().contains("more than 10,000"), qPrintable(box->informativeText()));
+    box->findChild<QPushButton*>("cancelButton")->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(conversions, 0);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Nothing was converted"));
+
+    delegate.takeFiles({folder});
+    QTRY_VERIFY(delegate.pendingQuestion() && delegate.pendingQuestion() != box);
+    delegate.pendingQuestion()->findChild<QPushButton*>("convertAllButton")->click();
+    QVERIFY(waitForCompletion(delegate, 60000));
+    QCOMPARE(conversions, int(AppDelegate::kFolderFileLimit) + 1);
+  }
+
+  void theOpenFolderPanelTakesAFolder() {
+    FreshSettings settings;
+    Fixtures files;
+    QVERIFY(QDir(files.path("")).mkdir("season"));
+    files.write("season/e01.smi", kSami);
+    LaunchedWindow launched;
+    launched.window().show();
+    launched.child<QAction>("actionOpenFolder")->trigger();
+    QFileDialog* panel = openPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->fileMode(), QFileDialog::Directory);
+    panel->setDirectory(files.path(""));
+    panel->selectFile("season");
+    static_cast<QDialog*>(panel)->accept();
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QVERIFY(files.exists("season/e01.srt"));
+  }
+
+  // Names in code page 949 under a UTF-8 locale: no QString holds them.
+  void namesThatAreNotUtf8ConvertFromDropsAndRequests_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("text/uri-list as a file manager sends it") << "raw uri-list";
+    QTest::newRow("QMimeData::setUrls") << "setUrls";
+    QTest::newRow("open request") << "request";
+  }
+
+  void namesThatAreNotUtf8ConvertFromDropsAndRequests() {
+    QFETCH(QString, way);
+    FreshSettings settings;
+    Fixtures files;
+    const QByteArray folder = bytes(files.path(""));
+    const QByteArray input = writeRaw(folder, kCp949Stem + ".smi", kSami);
+    QVERIFY(!QFile::exists(QFile::decodeName(input)));  // what a QString path would have met
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    const QByteArray uri = "file://" + input.toPercentEncoding("/");
+    if (way == "raw uri-list") {
+      QMimeData data;
+      data.setData("text/uri-list", uri + "\r\n");
+      QVERIFY(drop(delegate.dragginView(), &data, Qt::CopyAction));
+    } else if (way == "setUrls") {
+      auto data = uriList({QUrl::fromEncoded(uri)});
+      QVERIFY(drop(delegate.dragginView(), data.get(), Qt::CopyAction));
+    } else {
+      delegate.application({input});
+    }
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(rawExists(folder + '/' + kCp949Stem + ".srt"));
+    QCOMPARE(delegate.results().value(0).input, input);
+  }
+
+  void theOpenPanelFindsANameThatIsNotUtf8() {
+    FreshSettings settings;
+    Fixtures files;
+    const QByteArray folder = bytes(files.path(""));
+    writeRaw(folder, kCp949Stem + ".smi", kSami);
+    LaunchedWindow launched;
+    launched.window().show();
+    launched.delegate().openDocument();
+    QFileDialog* panel = openPanel();
+    QVERIFY(panel);
+    panel->setDirectory(files.path(""));
+    // The name as the panel shows it, with replacement characters.
+    panel->selectFile(QFile::decodeName(kCp949Stem + ".smi"));
+    static_cast<QDialog*>(panel)->accept();
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
+    QVERIFY(rawExists(folder + '/' + kCp949Stem + ".srt"));
   }
 };
 

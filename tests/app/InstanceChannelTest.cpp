@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ class PrivateFolder {
 
 // Claims from another thread, as a second launch would from its process,
 // while this thread's event loop serves the primary instance.
-InstanceChannel::Claim claimFromAnotherThread(const QString& socket, const QStringList& files) {
+InstanceChannel::Claim claimFromAnotherThread(const QString& socket, const QList<QByteArray>& files) {
   InstanceChannel::Claim claim = InstanceChannel::Claim::Unavailable;
   std::unique_ptr<QThread> thread(QThread::create([&] { claim = InstanceChannel(socket).claim(files, 10000); }));
   thread->start();
@@ -67,12 +68,15 @@ class InstanceChannelTest : public QObject {
     QSignalSpy files(&primary, &InstanceChannel::filesReceived);
     QSignalSpy reopen(&primary, &InstanceChannel::reopenRequested);
 
-    const QString relative = "films/a.smi";
-    QCOMPARE(claimFromAnotherThread(folder.socket(), {relative, "/m/b c.srt", "/m/ 한글.srt"}),
+    const QByteArray relative = "films/a.smi";
+    // A name in code page 949 travels as its bytes.
+    const QByteArray cp949 = "/m/\xc7\xd1\xb1\xdb.srt";
+    QCOMPARE(claimFromAnotherThread(folder.socket(), {relative, "/m/b c.srt", "/m/ 한글.srt", cp949}),
              InstanceChannel::Claim::HandedOver);
     QTRY_COMPARE(files.count(), 1);
-    QCOMPARE(files.first().first().toStringList(),
-             (QStringList{QDir::current().absoluteFilePath(relative), "/m/b c.srt", "/m/ 한글.srt"}));
+    QCOMPARE(files.first().first().value<QList<QByteArray>>(),
+             (QList<QByteArray>{QFile::encodeName(QDir::current().absoluteFilePath(relative)), "/m/b c.srt",
+                                "/m/ 한글.srt", cp949}));
     QCOMPARE(reopen.count(), 0);
   }
 
@@ -154,7 +158,7 @@ class InstanceChannelTest : public QObject {
     // Awake again, it takes the next launch's files as before.
     QCOMPARE(claimFromAnotherThread(folder.socket(), {"/m/b.smi"}), InstanceChannel::Claim::HandedOver);
     QTRY_COMPARE(files.count(), 1);
-    QCOMPARE(files.first().first().toStringList(), QStringList{"/m/b.smi"});
+    QCOMPARE(files.first().first().value<QList<QByteArray>>(), QList<QByteArray>{"/m/b.smi"});
   }
 
   void theDefaultSocketLivesInThePrivateRuntimeFolder() {
@@ -167,7 +171,16 @@ class InstanceChannelTest : public QObject {
   void aSecondProgramLaunchConvertsInTheRunningWindow() {
     FreshSettings settings;
     Fixtures files;
-    files.write("film.smi", "<SAMI><BODY><SYNC Start=1000><P>Hi\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>");
+    const QByteArray sami = "<SAMI><BODY><SYNC Start=1000><P>Hi\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>";
+    files.write("film.smi", sami);
+    // A name in code page 949 ("한글.smi"), which no QString argument could carry.
+    const QByteArray cp949 = QFile::encodeName(files.path("")) + "/\xc7\xd1\xb1\xdb";
+    {
+      QFile raw;
+      const int fd = ::open((cp949 + ".smi").constData(), O_WRONLY | O_CREAT, 0644);
+      QVERIFY(fd >= 0 && raw.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+      raw.write(sami);
+    }
     LaunchedWindow launched;
     InstanceChannel primary;  // the default place, as the program's own
     QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
@@ -175,7 +188,9 @@ class InstanceChannelTest : public QObject {
 
     QProcess second;
     second.setWorkingDirectory(files.path(""));
-    second.start(SUBCONV_GUI_BINARY, {"film.smi"});
+    // The shell turns the octal escapes into the name's bytes.
+    second.start("/bin/sh",
+                 {"-c", "exec \"$0\" film.smi \"$(printf '\\307\\321\\261\\333.smi')\"", SUBCONV_GUI_BINARY});
     QVERIFY(second.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -183,7 +198,10 @@ class InstanceChannelTest : public QObject {
 
     QVERIFY(waitForCompletion(launched.delegate()));
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString("Complete"));
+    if (launched.delegate().batchFileCount() < 2) QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(launched.delegate().batchFileCount(), 2);
     QVERIFY(files.exists("film.srt"));
+    QVERIFY(::access((cp949 + ".srt").constData(), F_OK) == 0);
   }
 
   void aProgramLaunchFindsTheRunningWindowPastABlockedLock() {

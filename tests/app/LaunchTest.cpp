@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <csignal>
 
 using subconv::app::AppDelegate;
 using subconv::app::ApplicationEventBridge;
@@ -45,6 +49,21 @@ const QStringList kLockedControls = {
     "syncTextField",
 };
 
+// Runs the event loop until the application quits; false when it had to be
+// ended by the watchdog.
+bool runUntilQuit() {
+  QTimer watchdog;
+  bool timedOut = false;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, qApp, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  watchdog.start(20000);
+  QCoreApplication::exec();
+  return !timedOut;
+}
+
 }  // namespace
 
 class LaunchTest : public QObject {
@@ -56,9 +75,9 @@ class LaunchTest : public QObject {
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     QCOMPARE(delegate.outputTypePopUpButton()->currentText(), QString("SubRip (srt)"));
-    QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Auto (UTF-8 Or System Default)"));
+    QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Automatic (detect)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-8)"));
-    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Default"));
+    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString());
     QVERIFY(!delegate.run());
     QVERIFY(!delegate.hide());
@@ -68,33 +87,49 @@ class LaunchTest : public QObject {
     FreshSettings settings;
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    QCOMPARE(delegate.outputTypeLabelTextField()->text(), QString("Output Type"));
-    QCOMPARE(delegate.inputCharsetLabelTextField()->text(), QString("Input Encoding"));
-    QCOMPARE(delegate.outputCharsetLabelTypeTextField()->text(), QString("Output Encoding"));
-    QCOMPARE(delegate.lineDelimiterLabelTextField()->text(), QString("Line Delimiter"));
-    QCOMPARE(delegate.syncLabelTextField()->text(), QString("Sync"));
+    // Each caption carries a mnemonic for the control it names.
+    QCOMPARE(delegate.outputTypeLabelTextField()->text(), QString("Output &Type"));
+    QCOMPARE(delegate.inputCharsetLabelTextField()->text(), QString("&Input Encoding"));
+    QCOMPARE(delegate.outputCharsetLabelTypeTextField()->text(), QString("Output &Encoding"));
+    QCOMPARE(delegate.lineDelimiterLabelTextField()->text(), QString("&Line Delimiter"));
+    QCOMPARE(delegate.syncLabelTextField()->text(), QString("S&ync"));
+    QCOMPARE(delegate.syncLabelTextField()->buddy(), delegate.syncTextField());
     QCOMPARE(items(delegate.outputTypePopUpButton()), (QStringList{"SAMI (smi)", "SubRip (srt)"}));
-    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Default", "Unix", "Windows"}));
+    // The two line ends, named by what they write.
+    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
+    QVERIFY(!delegate.progressIndicator()->accessibleName().isEmpty());
+    QVERIFY(!delegate.resultListView()->accessibleName().isEmpty());
+    // No two controls answer the same Alt+letter.
+    const QStringList duplicates = subconv::app::test::duplicateMnemonics(launched.window());
+    QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join("; ")));
   }
 
-  void encodingPopUpsShowTheCatalogueInCodeValueOrder() {
+  void encodingPopUpsShowTheCommonOnesFirstThenAllInCodeValueOrder() {
     FreshSettings settings;
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     const QStringList output = items(delegate.outputCharsetPopUpButton());
     const QStringList input = items(delegate.inputCharsetPopUpButton());
 
-    QCOMPARE(output, delegate.encodings().sortedNames());
-    QVERIFY(output.contains("Unicode (UTF-8)"));
-    QVERIFY(!output.contains("Auto (UTF-8 Or System Default)"));
-    for (qsizetype i = 1; i < output.size(); ++i) {
+    // UTF-8 and the Korean encodings head the list, above a separator.
+    const QStringList common = {"Unicode (UTF-8)",  "Korean (Windows, DOS)", "Korean (EUC)",
+                                "Unicode (UTF-16)", "Unicode (UTF-16LE)",    "Unicode (UTF-16BE)"};
+    QCOMPARE(output.mid(0, common.size()), common);
+    QCOMPARE(output.value(common.size()), QString());  // the separator
+    const QStringList all = output.mid(common.size() + 1);
+    QCOMPARE(all, delegate.encodings().sortedNames());
+    for (qsizetype i = 1; i < all.size(); ++i) {
       // Plain UTF-16 order: "Korean (EUC)" before "Korean (ISO 2022-KR)"
       // and every capital before any small letter.
-      QVERIFY2(output[i - 1] < output[i], qPrintable(output[i - 1] + " / " + output[i]));
+      QVERIFY2(all[i - 1] < all[i], qPrintable(all[i - 1] + " / " + all[i]));
     }
-    QCOMPARE(input.first(), QString("Auto (UTF-8 Or System Default)"));
-    QCOMPARE(input.mid(1), output);
-    QCOMPARE(input.count("Auto (UTF-8 Or System Default)"), 1);
+    QVERIFY(!output.contains("Automatic (detect)"));
+    QCOMPARE(input.first(), QString("Automatic (detect)"));
+    QCOMPARE(input.mid(2), output);
+    QCOMPARE(input.count("Automatic (detect)"), 1);
+    // A pop-up of two hundred names scrolls instead of filling the screen.
+    QCOMPARE(delegate.outputCharsetPopUpButton()->maxVisibleItems(), 16);
+    QVERIFY(delegate.outputCharsetPopUpButton()->styleSheet().contains("combobox-popup: 0"));
   }
 
   void launchRestoresTheStoredTitles() {
@@ -104,14 +139,14 @@ class LaunchTest : public QObject {
       store->setValue("OutputType", "SAMI (smi)");
       store->setValue("InputEncoding", "Korean (Windows, DOS)");
       store->setValue("OutputEncoding", "Unicode (UTF-16)");
-      store->setValue("LineDelimiter", "Windows");
+      store->setValue("LineDelimiter", "Windows (CRLF)");
     }
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     QCOMPARE(delegate.outputTypePopUpButton()->currentText(), QString("SAMI (smi)"));
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Korean (Windows, DOS)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-16)"));
-    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Windows"));
+    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Windows (CRLF)"));
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault_data() {
@@ -126,7 +161,7 @@ class LaunchTest : public QObject {
     QTest::newRow("empty input encoding") << "InputEncoding"
                                           << ""
                                           << "inputCharsetPopUpButton"
-                                          << "Auto (UTF-8 Or System Default)";
+                                          << "Automatic (detect)";
     QTest::newRow("empty output encoding") << "OutputEncoding"
                                            << ""
                                            << "outputCharsetPopUpButton"
@@ -134,7 +169,24 @@ class LaunchTest : public QObject {
     QTest::newRow("empty line delimiter") << "LineDelimiter"
                                           << ""
                                           << "lineDelimiterPopUpButton"
-                                          << "Default";
+                                          << "Unix (LF)";
+    // Titles stored by earlier versions select what replaced them.
+    QTest::newRow("earlier automatic title") << "InputEncoding"
+                                             << "Auto (UTF-8 Or System Default)"
+                                             << "inputCharsetPopUpButton"
+                                             << "Automatic (detect)";
+    QTest::newRow("earlier Default") << "LineDelimiter"
+                                     << "Default"
+                                     << "lineDelimiterPopUpButton"
+                                     << "Unix (LF)";
+    QTest::newRow("earlier Unix") << "LineDelimiter"
+                                  << "Unix"
+                                  << "lineDelimiterPopUpButton"
+                                  << "Unix (LF)";
+    QTest::newRow("earlier Windows") << "LineDelimiter"
+                                     << "Windows"
+                                     << "lineDelimiterPopUpButton"
+                                     << "Windows (CRLF)";
     // After a change of language the stored title names no item.
     QTest::newRow("title of another language") << "OutputEncoding"
                                                << "유니코드(UTF-8)"
@@ -143,7 +195,7 @@ class LaunchTest : public QObject {
     QTest::newRow("title in other letter case") << "LineDelimiter"
                                                 << "windows"
                                                 << "lineDelimiterPopUpButton"
-                                                << "Default";
+                                                << "Unix (LF)";
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault() {
@@ -164,20 +216,20 @@ class LaunchTest : public QObject {
     delegate.outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     delegate.inputCharsetPopUpButton()->setCurrentText("Korean (EUC)");
     delegate.outputCharsetPopUpButton()->setCurrentText("Western (ISO Latin 1)");
-    delegate.lineDelimiterPopUpButton()->setCurrentText("Unix");
+    delegate.lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
     delegate.applicationWillTerminate();
 
     auto store = FreshSettings::open();
     QCOMPARE(store->value("OutputType").toString(), QString("SAMI (smi)"));
     QCOMPARE(store->value("InputEncoding").toString(), QString("Korean (EUC)"));
     QCOMPARE(store->value("OutputEncoding").toString(), QString("Western (ISO Latin 1)"));
-    QCOMPARE(store->value("LineDelimiter").toString(), QString("Unix"));
+    QCOMPARE(store->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
     // On Linux the native store is an INI file under the config folder.
     QVERIFY(QFileInfo::exists(settings.folder() + "/subconv/subconv.conf"));
 
     LaunchedWindow again;
     QCOMPARE(again.delegate().inputCharsetPopUpButton()->currentText(), QString("Korean (EUC)"));
-    QCOMPARE(again.delegate().lineDelimiterPopUpButton()->currentText(), QString("Unix"));
+    QCOMPARE(again.delegate().lineDelimiterPopUpButton()->currentText(), QString("Windows (CRLF)"));
   }
 
   void aPopUpWithoutSelectionRemovesItsKey() {
@@ -263,28 +315,89 @@ class LaunchTest : public QObject {
     QVERIFY(!delegate.hide());
   }
 
-  void closingAndSwitchingAwayStoresTheSettingsThenEnds() {
+  void closingTheWindowQuitsAndStoresTheSettings() {
     FreshSettings settings;
     LaunchedWindow launched;
     ApplicationEventBridge bridge(launched.delegate(), launched.window());
     launched.window().show();
-    launched.delegate().lineDelimiterPopUpButton()->setCurrentText("Windows");
-    QTimer::singleShot(0, &launched.window(), [&] {
-      launched.window().close();
-      launched.delegate().applicationDidResignActive();
+    launched.delegate().lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
+    // The close button or Alt+F4: a close event, nothing else.
+    QTimer::singleShot(0, &launched.window(), [&] { launched.window().close(); });
+    QVERIFY(runUntilQuit());
+    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
+  }
+
+  void terminationSignalsStoreTheSettingsThenEnd_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+  }
+
+  void terminationSignalsStoreTheSettingsThenEnd() {
+    QFETCH(int, signalNumber);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    ApplicationEventBridge bridge(launched.delegate(), launched.window());
+    launched.window().show();
+    launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
+    QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
+    QVERIFY(runUntilQuit());
+    QCOMPARE(bridge.endingSignal(), signalNumber);
+    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
+  }
+
+  void quittingMidBatchAsks_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("stop and quit") << "quitButton" << true;
+    QTest::newRow("continue") << "continueButton" << false;
+  }
+
+  void quittingMidBatchAsks() {
+    QFETCH(QString, answer);
+    QFETCH(bool, quits);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    ApplicationEventBridge bridge(delegate, launched.window());
+    launched.window().show();
+    QSignalSpy terminate(&delegate, &AppDelegate::terminateRequested);
+    int conversions = 0;
+    delegate.setConversionRunner([&](const QByteArray&, const subconv::app::BatchArguments&) {
+      if (++conversions == 1) {
+        // Closed while the first file converts: no other file starts
+        // while the question waits.
+        launched.window().close();
+      }
+      return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
     });
-    // Returns only because the controller asked the application to end.
-    QTimer watchdog;
-    bool timedOut = false;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, qApp, [&] {
-      timedOut = true;
-      QCoreApplication::quit();
-    });
-    watchdog.start(20000);
-    QCoreApplication::exec();
-    QVERIFY(!timedOut);
-    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Windows"));
+    delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
+    QTRY_VERIFY(delegate.pendingQuestion());
+    QVERIFY(launched.window().isVisible());
+    delegate.pendingQuestion()->findChild<QPushButton*>(answer)->click();
+    QVERIFY(subconv::app::test::waitForCompletion(delegate));
+    if (quits) {
+      QTRY_COMPARE(terminate.count(), 1);
+      QCOMPARE(delegate.messageLabelTextField()->text(), QString("Cancelled (1 of 3 converted)"));
+      QCOMPARE(conversions, 1);
+    } else {
+      QCOMPARE(terminate.count(), 0);
+      QCOMPARE(conversions, 3);
+      QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    }
+  }
+
+  void filesFromASecondLaunchBringTheWindowToTheFront() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    ApplicationEventBridge bridge(launched.delegate(), launched.window());
+    launched.window().show();
+    launched.window().showMinimized();
+    QTRY_VERIFY(launched.window().isMinimized());
+    bridge.present({"/m/a.srt"});
+    QTRY_VERIFY(!launched.window().isMinimized());
+    QVERIFY(launched.window().isVisible());
   }
 
   void minimisingIsHiding() {
@@ -309,7 +422,7 @@ class LaunchTest : public QObject {
     QVERIFY(bridge.hasVisibleWindows());
     QVERIFY(!delegate.applicationShouldHandleReopen(true));
 
-    launched.window().close();
+    launched.window().hide();
     QVERIFY(!bridge.hasVisibleWindows());
     bridge.reopen();
     QVERIFY(launched.window().isVisible());

@@ -1,134 +1,247 @@
 #include "AppTestSupport.h"
 #include "app/SyncOffset.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 
-#include <cmath>
-#include <limits>
-
+using subconv::app::BatchArguments;
 using subconv::app::normalForm;
+using subconv::app::readSyncOffset;
+using subconv::app::SyncReading;
+using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForCompletion;
+
+Q_DECLARE_METATYPE(SyncReading::Problem)
+
+namespace {
+
+constexpr auto kFine = SyncReading::Problem::None;
+constexpr auto kNotAnOffset = SyncReading::Problem::NotAnOffset;
+constexpr auto kOutOfRange = SyncReading::Problem::OutOfRange;
+
+const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+
+}  // namespace
 
 class SyncFieldTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void editingEndRewritesTheFirstNumber_data() {
+  void readingTheField_data() {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<SyncReading::Problem>("problem");
     QTest::addColumn<double>("offset");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("decimal") << "1.5" << 1.5 << "1.5 sec";
-    QTest::newRow("negative") << "-2" << -2.0 << "-2 sec";
-    QTest::newRow("trailing zero") << "1.50" << 1.5 << "1.5 sec";
-    QTest::newRow("trailing point") << "3." << 3.0 << "3 sec";
-    QTest::newRow("plus sign ignored") << "+2" << 2.0 << "2 sec";
-    QTest::newRow("fraction alone") << ".5" << 0.5 << "0.5 sec";
-    QTest::newRow("negative fraction alone") << "-.5" << -0.5 << "-0.5 sec";
-    QTest::newRow("fraction after a letter") << "a.5" << 0.5 << "0.5 sec";
-    QTest::newRow("comma is no decimal separator") << "1,5" << 1.0 << "1 sec";
-    QTest::newRow("unit word") << "2 min" << 2.0 << "2 sec";
-    QTest::newRow("number inside words") << "abc -3 xyz" << -3.0 << "-3 sec";
-    QTest::newRow("minus apart from the digits") << "- 3" << 3.0 << "3 sec";
-    QTest::newRow("one decimal part only") << "1.2.3" << 1.2 << "1.2 sec";
-    QTest::newRow("empty") << "" << 0.0 << "0 sec";
-    QTest::newRow("no digits") << "abc" << 0.0 << "0 sec";
-    QTest::newRow("small value without exponent") << "0.00001" << 0.00001 << "0.00001 sec";
-    QTest::newRow("smaller still") << "-0.000000123" << -0.000000123 << "-0.000000123 sec";
-    QTest::newRow("exponent is ignored") << "1e-05 sec" << 1.0 << "1 sec";
-    QTest::newRow("normal form read again") << "1.5 sec" << 1.5 << "1.5 sec";
-    QTest::newRow("large value without exponent")
-        << "12345678901234567890" << 12345678901234567890.0 << "12345678901234570000 sec";
-    QTest::newRow("sixteen digits kept") << "0.1234567890123456789" << 0.1234567890123456789
-                                         << "0.1234567890123457 sec";
+    QTest::newRow("decimal") << "1.5"
+                             << "en_US" << kFine << 1.5;
+    QTest::newRow("negative") << "-2"
+                              << "en_US" << kFine << -2.0;
+    QTest::newRow("plus sign") << "+2"
+                               << "en_US" << kFine << 2.0;
+    QTest::newRow("minus sign U+2212") << "\u22122.5"
+                                       << "en_US" << kFine << -2.5;
+    QTest::newRow("sign apart from the digits keeps the sign") << "- 3"
+                                                               << "en_US" << kFine << -3.0;
+    QTest::newRow("fraction alone") << ".5"
+                                    << "en_US" << kFine << 0.5;
+    QTest::newRow("negative fraction alone") << "-.5"
+                                             << "en_US" << kFine << -0.5;
+    QTest::newRow("trailing point") << "3."
+                                    << "en_US" << kFine << 3.0;
+    QTest::newRow("unit s") << "1.5s"
+                            << "en_US" << kFine << 1.5;
+    QTest::newRow("unit sec") << "1.5 sec"
+                              << "en_US" << kFine << 1.5;
+    QTest::newRow("unit in capitals") << "4 SECONDS"
+                                      << "en_US" << kFine << 4.0;
+    QTest::newRow("spaces around") << "  -1.25  sec "
+                                   << "en_US" << kFine << -1.25;
+    QTest::newRow("empty is no offset") << ""
+                                        << "en_US" << kFine << 0.0;
+    QTest::newRow("comma in a comma locale") << "1,5"
+                                             << "de_DE" << kFine << 1.5;
+    QTest::newRow("full stop in a comma locale") << "1.5"
+                                                 << "de_DE" << kFine << 1.5;
+    QTest::newRow("comma in a full-stop locale") << "1,5"
+                                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("minutes and seconds") << "1:30"
+                                         << "en_US" << kFine << 90.0;
+    QTest::newRow("mm:ss.fff") << "-02:03.250"
+                               << "en_US" << kFine << -123.25;
+    QTest::newRow("hh:mm:ss,fff") << "01:02:03,500"
+                                  << "en_US" << kFine << 3723.5;
+    QTest::newRow("largest offset") << "99:59:59"
+                                    << "en_US" << kFine << 359999.0;
+    QTest::newRow("largest negative offset") << "-99:59:59"
+                                             << "en_US" << kFine << -359999.0;
+    QTest::newRow("seconds past 59 in a time") << "1:75"
+                                               << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("one-digit seconds in a time") << "1:5"
+                                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("four fields") << "1:02:03:04"
+                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("minutes are no unit") << "2 min"
+                                         << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("letters") << "abc"
+                             << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("number inside words") << "abc -3 xyz"
+                                         << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("two decimal parts") << "1.2.3"
+                                       << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("exponent") << "1e-05"
+                              << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("sign alone") << "-"
+                                << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("point alone") << "."
+                                 << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("just past the range") << "360000"
+                                         << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("hundred hours") << "100:00:00"
+                                   << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("twenty digits") << "99999999999999999999"
+                                   << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("negative far out") << "-99999999999"
+                                      << "en_US" << kOutOfRange << 0.0;
+    QTest::newRow("330 nines") << QString(330, u'9') << "en_US" << kOutOfRange << 0.0;
   }
 
-  void editingEndRewritesTheFirstNumber() {
+  void readingTheField() {
     QFETCH(QString, typed);
+    QFETCH(QString, locale);
+    QFETCH(SyncReading::Problem, problem);
     QFETCH(double, offset);
-    QFETCH(QString, shown);
-    FreshSettings settings;
-    LaunchedWindow launched;
-    QLineEdit* field = launched.delegate().syncTextField();
-    QVERIFY(field);
-
-    field->clear();
-    QTest::keyClicks(field, typed);
-    // Typing alone changes nothing.
-    QCOMPARE(field->text(), typed);
-    QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(field->text(), shown);
-
-    QCOMPARE(launched.delegate().timeFromString(typed), offset);
-    // The normal form reads back as the value it shows, so ending the
-    // editing again changes nothing.
-    QCOMPARE(launched.delegate().timeFromString(shown), launched.delegate().timeFromString(field->text()));
-    QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(field->text(), shown);
+    const SyncReading reading = readSyncOffset(typed, QLocale(locale), QStringLiteral("sec"));
+    QCOMPARE(reading.problem, problem);
+    if (problem == kFine) QCOMPARE(reading.seconds, offset);
   }
 
-  void normalFormNeverUsesAnExponent_data() {
+  void theTranslatedUnitIsAccepted() {
+    QCOMPARE(readSyncOffset("1.5 초", QLocale("ko_KR"), "초").seconds, 1.5);
+    QCOMPARE(readSyncOffset("1.5 초", QLocale("ko_KR"), "sec").problem, kNotAnOffset);
+  }
+
+  void normalFormHasNoExponentAndReadsBack_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
     QTest::newRow("zero") << 0.0 << "0 sec";
-    QTest::newRow("negative zero as printf writes it") << -0.0 << "-0 sec";
-    QTest::newRow("sum with binary noise") << 0.1 + 0.2 << "0.3 sec";
-    QTest::newRow("ten to the minus five") << 1e-5 << "0.00001 sec";
-    QTest::newRow("ten to the minus twelve") << -2.5e-12 << "-0.0000000000025 sec";
-    QTest::newRow("ten to the sixteen") << 1e16 << "10000000000000000 sec";
-    // The nearest double is 99999999999999991611392.
-    QTest::newRow("ten to the twenty-three") << 1e23 << "99999999999999990000000 sec";
-    QTest::newRow("whole and fraction") << 123.456 << "123.456 sec";
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf sec";
+    QTest::newRow("decimal") << 1.5 << "1.5 sec";
+    QTest::newRow("negative") << -2.0 << "-2 sec";
+    QTest::newRow("small") << 0.00001 << "0.00001 sec";
+    QTest::newRow("largest") << 359999.0 << "359999 sec";
+    QTest::newRow("sixteen digits kept") << 0.1234567890123456789 << "0.1234567890123457 sec";
   }
 
-  void normalFormNeverUsesAnExponent() {
+  void normalFormHasNoExponentAndReadsBack() {
     QFETCH(double, value);
     QFETCH(QString, shown);
-    QCOMPARE(normalForm(value), shown);
-    QVERIFY(!shown.chopped(4).contains(QLatin1Char('e')) || !std::isfinite(value));
+    QCOMPARE(normalForm(value, "sec"), shown);
+    const SyncReading back = readSyncOffset(shown, QLocale("en_US"), "sec");
+    QVERIFY(back.ok());
+    QCOMPARE(normalForm(back.seconds, "sec"), shown);
   }
 
-  void normalFormRoundTripsThroughTheParser() {
-    FreshSettings settings;
-    LaunchedWindow launched;
-    const double values[] = {1e-5, 3.0e-7, 0.1, 1.0 / 3.0, -2.0 / 7.0, 86399.999, 1e15 + 0.5, 6.02e23, 5e-324};
-    for (double value : values) {
-      const QString once = normalForm(value);
-      const double parsed = launched.delegate().timeFromString(once);
-      QVERIFY2(parsed != 0 || value == 0 || std::fabs(value) < 1e-300, qPrintable(once));
-      QCOMPARE(normalForm(parsed), once);
-    }
+  void editingEndNormalisesAValidOffset_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("decimal") << "1.5"
+                             << "1.5 sec";
+    QTest::newRow("trailing zero") << "1.50"
+                                   << "1.5 sec";
+    QTest::newRow("time") << "1:30"
+                          << "90 sec";
+    QTest::newRow("sign apart") << "- 3"
+                                << "-3 sec";
+    QTest::newRow("empty") << ""
+                           << "0 sec";
   }
 
-  void parsingIgnoresTheUsersLocale() {
+  void editingEndNormalisesAValidOffset() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
     FreshSettings settings;
     LaunchedWindow launched;
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const double decimal = launched.delegate().timeFromString("1.5");
-    const double comma = launched.delegate().timeFromString("1,5");
-    launched.delegate().updateSyncTextField(0.25);
-    const QString shown = launched.delegate().syncTextField()->text();
-    QLocale::setDefault(previous);
-    QCOMPARE(decimal, 1.5);
-    QCOMPARE(comma, 1.0);
-    QCOMPARE(shown, QString("0.25 sec"));
-  }
-
-  void losingFocusEndsTheEditingToo() {
-    FreshSettings settings;
-    LaunchedWindow launched;
-    launched.window().show();
-    QVERIFY(QTest::qWaitForWindowActive(&launched.window()));
     QLineEdit* field = launched.delegate().syncTextField();
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
-    field->selectAll();
-    QTest::keyClicks(field, "-.25s");
-    launched.delegate().outputTypePopUpButton()->setFocus();
-    QTRY_COMPARE(field->text(), QString("-0.25 sec"));
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), shown);
+    QVERIFY(!field->property("invalid").toBool());
+  }
+
+  void invalidTextShowsAsAnErrorWhileTyping() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    QLineEdit* field = launched.delegate().syncTextField();
+    QLabel* status = launched.delegate().messageLabelTextField();
+    const QColor normal = field->palette().color(QPalette::Text);
+    field->clear();
+    QTest::keyClicks(field, "2 m");
+    QVERIFY(field->property("invalid").toBool());
+    QVERIFY(field->palette().color(QPalette::Text) != normal);
+    QVERIFY2(status->text().contains("\"2 m\" is not an offset"), qPrintable(status->text()));
+    QVERIFY(!field->accessibleDescription().isEmpty());
+
+    // Editing ends: the text stays as typed, never a guess.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QString("2 m"));
+    QVERIFY(field->property("invalid").toBool());
+
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(!field->property("invalid").toBool());
+    QCOMPARE(field->palette().color(QPalette::Text), normal);
+    QCOMPARE(status->text(), QString());
+
+    field->setText("100:00:00");
+    launched.delegate().controlTextDidChange();
+    QVERIFY(status->text().contains("99:59:59"));
+  }
+
+  void aBatchNeverRunsWithAnOffsetOtherThanTheOneShown_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("sign apart") << "- 3";
+    QTest::newRow("minutes") << "2 min";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("330 nines") << QString(330, u'9');
+    QTest::newRow("twenty digits") << "99999999999999999999";
+    QTest::newRow("negative far out") << "-99999999999";
+  }
+
+  void aBatchNeverRunsWithAnOffsetOtherThanTheOneShown() {
+    QFETCH(QString, typed);
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("film.srt", kSubRip);
+    LaunchedWindow launched;
+    auto& delegate = launched.delegate();
+    QList<double> used;
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments& arguments) {
+      used << arguments.sync;
+      return subconv::app::runConversionJob(path, arguments);
+    });
+    delegate.syncTextField()->setText(typed);
+    delegate.convertFiles({QFile::encodeName(film)});
+    const SyncReading reading = delegate.timeFromString(typed);
+    if (!reading.ok()) {
+      // Refused: nothing converted, the field as typed, the reason shown.
+      QCoreApplication::processEvents();
+      QVERIFY(used.isEmpty());
+      QCOMPARE(delegate.batchFileCount(), 0);
+      QCOMPARE(delegate.syncTextField()->text(), typed);
+      QVERIFY(delegate.messageLabelTextField()->text().startsWith("Sync:"));
+      QCOMPARE(files.read("film.srt"), kSubRip);
+      return;
+    }
+    // Re-timing the original asks first.
+    QTRY_VERIFY(delegate.pendingQuestion());
+    delegate.pendingQuestion()->findChild<QPushButton*>("replaceButton")->click();
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(used, QList<double>{reading.seconds});
+    QCOMPARE(delegate.syncTextField()->text(), normalForm(reading.seconds, "sec"));
   }
 };
 

@@ -1,11 +1,15 @@
 #include "AppTestSupport.h"
 #include "app/Translations.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 using subconv::app::AppDelegate;
@@ -44,7 +48,8 @@ QList<Message> readTranslationSource(const QString& path) {
       messages.last().source = xml.readElementText();
     } else if (xml.name() == u"translation" && !messages.isEmpty()) {
       messages.last().finished = xml.attributes().value("type").isEmpty();
-      messages.last().translation = xml.readElementText();
+      // Plural messages hold their text in <numerusform> children.
+      messages.last().translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     }
   }
   if (xml.hasError()) qFatal("%s", qPrintable(xml.errorString()));
@@ -116,22 +121,24 @@ class TranslationTest : public QObject {
     QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    QCOMPARE(delegate.outputTypeLabelTextField()->text(), QString("출력 형식"));
-    QCOMPARE(delegate.syncLabelTextField()->text(), QString("싱크"));
+    QCOMPARE(delegate.outputTypeLabelTextField()->text(), QString("출력 형식(&T)"));
+    QCOMPARE(delegate.syncLabelTextField()->text(), QString("싱크(&Y)"));
     QCOMPARE(delegate.outputTypePopUpButton()->currentText(), QString("SubRip (srt)"));
-    QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("자동 (UTF-8 또는 시스템 기본값)"));
+    QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("자동 (감지)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("유니코드(UTF-8)"));
-    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"기본값", "Unix", "Windows"}));
+    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
+    QCOMPARE(delegate.syncTextField()->text(), QString("0 초"));
     QCOMPARE(launched.window().windowTitle(), QString("자막 변환기"));
-    QCOMPARE(launched.child<QLabel>("dropHintLabel")->text(), QString("자막 파일을 여기에 끌어다 놓으세요"));
+    QCOMPARE(launched.child<QLabel>("dropHintLabel")->text(), QString("자막 파일이나 폴더를 여기에 끌어다 놓으세요"));
 
-    // The Korean names, in code-value order, after the automatic entry.
+    // The common names first, then all Korean names in code-value order.
     const QStringList input = items(delegate.inputCharsetPopUpButton());
-    QCOMPARE(input.first(), QString("자동 (UTF-8 또는 시스템 기본값)"));
-    QStringList sorted = input.mid(1);
+    QCOMPARE(input.first(), QString("자동 (감지)"));
+    QCOMPARE(input.mid(2, 3), (QStringList{"유니코드(UTF-8)", "한국어(Windows, DOS)", "한국어(EUC)"}));
+    QStringList all = input.mid(input.lastIndexOf(QString()) + 1);
+    QStringList sorted = all;
     std::sort(sorted.begin(), sorted.end());
-    QCOMPARE(input.mid(1), sorted);
-    QVERIFY(input.contains("한국어(Windows, DOS)"));
+    QCOMPARE(all, sorted);
     QVERIFY(!items(delegate.outputCharsetPopUpButton()).contains(input.first()));
   }
 
@@ -143,33 +150,72 @@ class TranslationTest : public QObject {
     delegate.outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     delegate.inputCharsetPopUpButton()->setCurrentText("한국어(Windows, DOS)");
     delegate.outputCharsetPopUpButton()->setCurrentText("유니코드(UTF-16)");
-    delegate.lineDelimiterPopUpButton()->setCurrentText("Windows");
-    delegate.syncTextField()->setText("-.5");
+    delegate.lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
+    // Korean writes decimals with a full stop, as English does.
+    delegate.syncTextField()->setText("-.5 초");
     QCOMPARE(delegate.batchArguments(), (BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16,
                                                         LineDelimiterType::Windows, -0.5}));
-    delegate.lineDelimiterPopUpButton()->setCurrentText("기본값");
+    delegate.lineDelimiterPopUpButton()->setCurrentText("Unix (LF)");
     QCOMPARE(delegate.batchArguments().lineDelimiter, subconv::LineDelimiterTypeUnix);
 
     delegate.applicationWillTerminate();
     QCOMPARE(FreshSettings::open()->value("InputEncoding").toString(), QString("한국어(Windows, DOS)"));
-    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("기본값"));
+    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Unix (LF)"));
   }
 
-  void theBatchReportIsKoreanButConvertingIsNot() {
+  void earlierKoreanTitlesSelectTheirSuccessors() {
+    FreshSettings settings;
+    FreshSettings::open()->setValue("InputEncoding", "자동 (UTF-8 또는 시스템 기본값)");
+    FreshSettings::open()->setValue("LineDelimiter", "기본값");
+    QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
+    LaunchedWindow launched;
+    QCOMPARE(launched.delegate().inputCharsetPopUpButton()->currentText(), QString("자동 (감지)"));
+    QCOMPARE(launched.delegate().lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
+  }
+
+  void theBatchReportIsKorean() {
     FreshSettings settings;
     QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     QStringList messages;
-    delegate.setConversionRunner([&](const QString& path, const BatchArguments& arguments) {
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments& arguments) {
       messages << delegate.messageLabelTextField()->text();
       return subconv::app::runConversionJob(path, arguments);
     });
     delegate.convertFiles({"/nonexistent/a.srt", "/nonexistent/b.srt"});
     QVERIFY(waitForCompletion(delegate));
-    QCOMPARE(messages, (QStringList{"Converting", "Converting"}));
+    QCOMPARE(messages, (QStringList{"변환 중", "변환 중"}));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("완료 (2개 중 2개 실패)"));
-    QCOMPARE(delegate.failureListWidget()->item(0)->text(), QString("a.srt: 파일을 읽을 수 없습니다"));
+    QCOMPARE(delegate.resultListView()->topLevelItem(0)->text(1), QString("파일을 읽을 수 없습니다"));
+    QCOMPARE(delegate.resultListView()->headerItem()->text(0), QString("파일"));
+  }
+
+  // Every text the window shows, in Korean, holds no English word (names of
+  // formats, encodings and line ends aside).
+  void theKoreanWindowShowsNoEnglish() {
+    FreshSettings settings;
+    QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
+    LaunchedWindow launched;
+    const QRegularExpression english(
+        "\\b(?!SAMI|SubRip|smi|sami|srt|UTF|Unix|Windows|LF|CRLF|subconv|DOS|EUC)[A-Za-z]{3,}\\b");
+    QStringList found;
+    for (QWidget* widget : launched.window().findChildren<QWidget*>()) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      text += QLatin1Char(' ') + widget->toolTip() + QLatin1Char(' ') + widget->accessibleName();
+      if (english.match(text).hasMatch()) found << widget->objectName() + ": " + text;
+    }
+    for (QAction* action : launched.window().findChildren<QAction*>()) {
+      if (english.match(action->text()).hasMatch()) found << action->objectName() + ": " + action->text();
+    }
+    for (QMenu* menu : launched.window().findChildren<QMenu*>()) {
+      if (english.match(menu->title()).hasMatch()) found << menu->objectName() + ": " + menu->title();
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
+    const QStringList duplicates = subconv::app::test::duplicateMnemonics(launched.window());
+    QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join("; ")));
   }
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window catches SIGINT, SIGTERM and SIGHUP (to remove the
-# temporary file of a write in progress) and still ends by the signal sent.
+# The real window catches SIGINT, SIGTERM and SIGHUP (to save its choices
+# and remove the temporary file of a write in progress) and still ends by the
+# signal sent.
 #   gui_signal_test.sh BINARY
 set -euo pipefail
 binary=$1
@@ -43,4 +44,7 @@ pid=
 [ "$status" -eq $((128 + $(kill -l TERM))) ] || fail "ended with status $status, not by SIGTERM"
 left=$(find "$work/films" -name '.subconv-*' | wc -l)
 [ "$left" -eq 0 ] || fail "$left temporary file(s) left"
+settings=$(find "$work/config" -name '*.conf' -print -quit)
+[ -n "$settings" ] || fail "the choices were not saved"
+grep -q '^OutputType=SubRip (srt)$' "$settings" || fail "the saved choices lack the output type: $(cat "$settings")"
 echo "gui_signal_test: ok"

@@ -31,4 +31,7 @@ for option in --to --input-encoding --output-encoding --list-encodings; do
     { echo "install_test: subconv(1) lacks $option" >&2; exit 1; }
 done
 zcat "$root/usr/share/man/man1/subconv-gui.1.gz" | grep -q '^\.SH "SEE ALSO"'
+# The files as installed, not only as written in the tree, pass the desktop's own checks.
+desktop-file-validate "$root/usr/share/applications/org.subconv.subconv.desktop"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.subconv.subconv.metainfo.xml" >/dev/null
 echo "installed into $root"

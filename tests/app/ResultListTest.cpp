@@ -1,0 +1,241 @@
+// The question before replacing files, the result list's rows and actions,
+// and cancelling a batch: the real window on real files.
+#include "AppTestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+using subconv::app::AppDelegate;
+using subconv::app::BatchArguments;
+using subconv::app::test::Fixtures;
+using subconv::app::test::FreshSettings;
+using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForCompletion;
+
+namespace {
+
+const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
+const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+// kSami as SubRip.
+const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello";
+const QByteArray kEdited = "1\n00:00:05,000 --> 00:00:06,000\nmy own edit\n";
+// A block before the first cue that is no cue: the reader leaves it out.
+const QByteArray kSubRipWithBadBlock = "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+
+QByteArray onDisk(const QString& path) { return QFile::encodeName(path); }
+
+QPushButton* questionButton(AppDelegate& delegate, const char* name) {
+  QMessageBox* box = delegate.pendingQuestion();
+  return box ? box->findChild<QPushButton*>(name) : nullptr;
+}
+
+QStringList rowStates(AppDelegate& delegate) {
+  QStringList states;
+  QTreeWidget* list = delegate.resultListView();
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    states << list->topLevelItem(i)->data(0, AppDelegate::kResultStateRole).toString();
+  }
+  return states;
+}
+
+}  // namespace
+
+class ResultListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void anExistingOutputAsksOncePerBatch_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("dontAskAgain");
+    QTest::addColumn<QByteArray>("existingAfter");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("remembered");
+    QTest::newRow("replace") << "replaceButton" << false << kConverted << "Complete"
+                             << "";
+    QTest::newRow("skip existing") << "skipButton" << false << kEdited << "Complete"
+                                   << "";
+    QTest::newRow("cancel") << "cancelButton" << false << kEdited << "Nothing was converted"
+                            << "";
+    QTest::newRow("replace, remembered") << "replaceButton" << true << kConverted << "Complete"
+                                         << "Replace";
+    QTest::newRow("skip, remembered") << "skipButton" << true << kEdited << "Complete"
+                                      << "Skip";
+  }
+
+  void anExistingOutputAsksOncePerBatch() {
+    QFETCH(QString, answer);
+    QFETCH(bool, dontAskAgain);
+    QFETCH(QByteArray, existingAfter);
+    QFETCH(QString, status);
+    QFETCH(QString, remembered);
+    FreshSettings settings;
+    Fixtures files;
+    const QString a = files.write("a.smi", kSami);
+    const QString b = files.write("b.smi", kSami);
+    files.write("a.srt", kEdited);
+    files.write("b.srt", kEdited);
+    const QString c = files.write("c.smi", kSami);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+
+    // One question for the batch, naming the files it would replace.
+    QMessageBox* box = delegate.pendingQuestion();
+    QVERIFY(box);
+    QVERIFY2(box->informativeText().contains("(2): a.srt, b.srt"), qPrintable(box->informativeText()));
+    QVERIFY(!files.exists("c.srt"));  // nothing is written before the answer
+    box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(dontAskAgain);
+    questionButton(delegate, answer.toUtf8().constData())->click();
+    if (answer != "cancelButton") QVERIFY(waitForCompletion(delegate));
+
+    QCOMPARE(delegate.messageLabelTextField()->text(), status);
+    QCOMPARE(files.read("a.srt"), existingAfter);
+    QCOMPARE(files.read("b.srt"), existingAfter);
+    QCOMPARE(files.exists("c.srt"), answer != "cancelButton");
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kExistingFilesKey).toString(), remembered);
+    if (answer == "skipButton") {
+      QCOMPARE(rowStates(delegate), (QStringList{"skipped", "skipped", "written"}));
+      QCOMPARE(delegate.resultText(0), QString("skipped: a.srt exists"));
+    }
+
+    // The next batch: asked again unless the answer was remembered.
+    files.write("a.srt", kEdited);
+    delegate.convertFiles({onDisk(a)});
+    QCOMPARE(delegate.pendingQuestion() != nullptr && delegate.pendingQuestion()->isVisible(), !dontAskAgain);
+    if (dontAskAgain) {
+      // A batch whose only file is skipped is complete at once.
+      QTRY_VERIFY(!delegate.batchRunning());
+      QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+      QCOMPARE(files.read("a.srt"), existingAfter);
+    }
+  }
+
+  void reTimingTheOriginalAsksToo() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("film.srt", kSubRip);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.outputTypePopUpButton()->setCurrentText("SubRip (srt)");
+    delegate.syncTextField()->setText("1");
+    delegate.convertFiles({onDisk(film)});
+    QVERIFY(delegate.pendingQuestion());
+    QVERIFY(delegate.pendingQuestion()->informativeText().contains("re-times the original file itself"));
+    questionButton(delegate, "cancelButton")->click();
+    QCOMPARE(files.read("film.srt"), kSubRip);
+
+    // Without an offset nothing is written, so nothing is asked.
+    delegate.syncTextField()->setText("0");
+    delegate.convertFiles({onDisk(film)});
+    QVERIFY(!delegate.pendingQuestion() || !delegate.pendingQuestion()->isVisible());
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(rowStates(delegate), QStringList{"unchanged"});
+  }
+
+  void everyFileHasARowSayingWhatBecameOfIt() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString good = files.write("good.smi", kSami);
+    const QString same = files.write("same.srt", kSubRip);
+    const QString partial = files.write("partial.srt", kSubRipWithBadBlock);
+    const QString empty = files.write("empty.smi", "");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.outputTypePopUpButton()->setCurrentText("SubRip (srt)");
+    delegate.convertFiles({onDisk(good), onDisk(same), onDisk(partial), onDisk(empty)});
+    QVERIFY(waitForCompletion(delegate));
+
+    QCOMPARE(rowStates(delegate), (QStringList{"written", "unchanged", "unchanged", "failed"}));
+    QTreeWidget* list = delegate.resultListView();
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("good.smi"));
+    QVERIFY2(list->topLevelItem(0)->text(1).startsWith("good.srt (read as "),
+             qPrintable(list->topLevelItem(0)->text(1)));
+    QCOMPARE(list->topLevelItem(1)->text(1), QString("unchanged (same format, no offset)"));
+    QCOMPARE(list->topLevelItem(3)->text(1), QString("no subtitles found"));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 4 failed)"));
+
+    // A file read with blocks left out is written, with a warning.
+    delegate.outputTypePopUpButton()->setCurrentText("SAMI (smi)");
+    delegate.convertFiles({onDisk(partial)});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(rowStates(delegate), QStringList{"warning"});
+    const QString text = list->topLevelItem(0)->text(1);
+    QVERIFY2(text.startsWith("partial.smi") && text.contains("blocks that could not be read: 1, the first at line 1"),
+             qPrintable(text));
+    QVERIFY(files.exists("partial.smi"));
+  }
+
+  void theListsActionsOpenShowCopyAndFilter() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString good = files.write("good.smi", kSami);
+    const QString empty = files.write("empty.smi", "");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QList<QUrl> opened;
+    delegate.setUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    // No file manager answers on this name: the folder opens instead.
+    delegate.setFileManagerService("org.subconv.test.NoSuchFileManager");
+    delegate.convertFiles({onDisk(good), onDisk(empty)});
+    QVERIFY(waitForCompletion(delegate));
+
+    QTreeWidget* list = delegate.resultListView();
+    emit list->itemActivated(list->topLevelItem(0), 0);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(files.path("good.srt"))});
+    // A failed row has no output to open.
+    emit list->itemActivated(list->topLevelItem(1), 0);
+    QCOMPARE(opened.size(), 1);
+
+    list->setCurrentItem(list->topLevelItem(0));
+    delegate.showInFolderButton()->click();
+    QTRY_COMPARE(opened.size(), 2);
+    QCOMPARE(opened.last().adjusted(QUrl::StripTrailingSlash), QUrl::fromLocalFile(files.path("")));
+
+    delegate.copyFailuresButton()->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), empty + ": no subtitles found\n");
+
+    delegate.onlyFailuresCheckBox()->setChecked(true);
+    QVERIFY(list->topLevelItem(0)->isHidden());
+    QVERIFY(!list->topLevelItem(1)->isHidden());
+    delegate.onlyFailuresCheckBox()->setChecked(false);
+    QVERIFY(!list->topLevelItem(0)->isHidden());
+  }
+
+  void cancellingFinishesTheCurrentFileAndLeavesTheRest() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString a = files.write("a.smi", kSami);
+    const QString b = files.write("b.smi", kSami);
+    const QString c = files.write("c.smi", kSami);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    int conversions = 0;
+    delegate.setConversionRunner([&](const QByteArray& path, const BatchArguments& arguments) {
+      // Pressed while the first file converts.
+      if (++conversions == 1) delegate.cancelButton()->click();
+      return subconv::app::runConversionJob(path, arguments);
+    });
+    delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+    QVERIFY(delegate.cancelButton()->isVisibleTo(&launched.window()));
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(conversions, 1);
+    QCOMPARE(rowStates(delegate), (QStringList{"written", "cancelled", "cancelled"}));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Cancelled (1 of 3 converted)"));
+    QVERIFY(files.exists("a.srt"));
+    QVERIFY(!files.exists("b.srt") && !files.exists("c.srt"));
+    QVERIFY(!delegate.cancelButton()->isVisibleTo(&launched.window()));
+  }
+};
+
+SUBCONV_APP_TEST_MAIN(ResultListTest)
+#include "ResultListTest.moc"
