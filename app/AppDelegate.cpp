@@ -130,6 +130,7 @@ constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
     QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
     QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
+    QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
 };
 
 // The encodings most subtitle files come in, listed first (then every

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -38,27 +39,33 @@ constexpr std::array<std::string_view, 64> kWords = {
     "아빠", "친구",   "비밀을",     "지켜",   "약속해", "믿어",   "진짜로", "그만해", "들어와", "나가",   "잠깐만",
     "이리", "와",     "보고싶었어", "끝났어", "살려줘", "도와줘", "몰라",   "했잖아", "있어"};
 
+constexpr std::array<std::string_view, 32> kEnglishWords = {
+    "I",   "you",  "we",   "she",   "he",    "now",  "really",  "no",     "okay",  "where", "let's",
+    "go",  "here", "what", "is it", "wait",  "love", "sorry",   "thanks", "today", "home",  "but",
+    "why", "who",  "this", "never", "again", "all",  "careful", "friend", "trust", "stop"};
+
 constexpr std::array<std::string_view, 4> kColors = {"#ffff00", "#00ffff", "#ff8080", "#c0c0c0"};
 
 icu::UnicodeString utf16(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
-icu::UnicodeString line(Random& random) {
+icu::UnicodeString line(Random& random, std::span<const std::string_view> vocabulary = kWords) {
   icu::UnicodeString text;
   if (random.chance(12)) text.append(u"- ");
   const int words = random.between(2, 4);
   for (int i = 0; i < words; ++i) {
     if (i) text.append(u' ');
-    text.append(utf16(kWords[static_cast<std::size_t>(random.between(0, kWords.size() - 1))]));
+    text.append(
+        utf16(vocabulary[static_cast<std::size_t>(random.between(0, static_cast<int>(vocabulary.size()) - 1))]));
   }
   text.append(random.chance(30) ? u"?" : random.chance(40) ? u"." : u"");
   return text;
 }
 
-icu::UnicodeString cueText(Random& random) {
-  icu::UnicodeString text = line(random);
-  if (random.chance(26)) text.append(u"<br>").append(line(random));
+icu::UnicodeString cueText(Random& random, std::span<const std::string_view> vocabulary = kWords) {
+  icu::UnicodeString text = line(random, vocabulary);
+  if (random.chance(26)) text.append(u"<br>").append(line(random, vocabulary));
   if (random.chance(15)) {
     icu::UnicodeString colored("<font color=\"");
     colored.append(utf16(kColors[static_cast<std::size_t>(random.between(0, kColors.size() - 1))]));
@@ -68,9 +75,11 @@ icu::UnicodeString cueText(Random& random) {
   return text;
 }
 
-void appendSync(icu::UnicodeString& film, long milliseconds, const icu::UnicodeString& content) {
+void appendSync(icu::UnicodeString& film, long milliseconds, const icu::UnicodeString& content,
+                const icu::UnicodeString* english = nullptr) {
   film.append(u"<SYNC Start=").append(utf16(std::to_string(milliseconds)));
   film.append(u"><P Class=KRCC>").append(content).append(u"\r\n");
+  if (english) film.append(u"<P Class=ENCC>").append(*english).append(u"\r\n");
 }
 
 }  // namespace
@@ -81,7 +90,9 @@ std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
       u"<SAMI>\r\n<HEAD>\r\n<TITLE>영화 자막</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n<!--\r\n"
       u"P { margin-left:8pt; margin-right:8pt; margin-bottom:2pt; margin-top:2pt;\r\n"
       u"    text-align:center; font-size:20pt; font-family:굴림, Arial; font-weight:bold; color:white; }\r\n"
-      u".KRCC { Name:한국어; lang:ko-KR; SAMIType:CC; }\r\n-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
+      u".KRCC { Name:한국어; lang:ko-KR; SAMIType:CC; }\r\n");
+  if (shape.bilingual) film.append(u".ENCC { Name:English; lang:en-US; SAMIType:CC; }\r\n");
+  film.append(u"-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
 
   // Cues spread evenly over the film: shown for 1.5 to 5 s, then a gap; all
   // of it shorter where more cues than a film's must fit the time.
@@ -90,8 +101,16 @@ std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
   long time = random.between(20000, 60000);
   for (int cue = 0; cue < shape.cueCount; ++cue) {
     const long shown = std::max(1L, static_cast<long>(static_cast<double>(random.between(1500, 5000)) * scale));
-    appendSync(film, time, cueText(random));
-    appendSync(film, time + shown, u"&nbsp;");
+    if (shape.bilingual) {
+      const icu::UnicodeString korean = cueText(random);
+      const icu::UnicodeString english = cueText(random, kEnglishWords);
+      const icu::UnicodeString blank(u"&nbsp;");
+      appendSync(film, time, korean, &english);
+      appendSync(film, time + shown, blank, &blank);
+    } else {
+      appendSync(film, time, cueText(random));
+      appendSync(film, time + shown, u"&nbsp;");
+    }
     time += std::max<long>(shown + std::max(1L, static_cast<long>(200 * scale)),
                            static_cast<long>(slot * random.between(60, 140) / 100));
   }

@@ -13,6 +13,9 @@ namespace subconv::bench {
 struct FilmShape {
   int cueCount = 800;
   double lengthSeconds = 7200;
+  // Korean and English: a KRCC and an ENCC paragraph at every sync point, as
+  // bilingual Korean files have them.
+  bool bilingual = false;
 };
 
 // The film's bytes in code page 949 (Microsoft's Unified Hangul Code).

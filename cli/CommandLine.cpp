@@ -3,6 +3,7 @@
 #include "cli/BatchConversion.h"
 #include "cli/FileDiscovery.h"
 #include "cli/JsonReport.h"
+#include "cli/LanguageCommands.h"
 #include "cli/OptionValues.h"
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
@@ -73,6 +74,15 @@ constexpr const char* kFooter =
     "                                       unchanged, skipped, failed), reason,\n"
     "                                       encoding, cues, warnings\n"
     "\n"
+    "Examples with languages (of SAMI files; a re-timed file keeps all of them):\n"
+    "  subconv --list-languages film.smi    film.smi: ko (KRCC, Korean): 1200 cues\n"
+    "  subconv --language en film.smi       the English lines only: film.srt\n"
+    "  subconv --split-languages film.smi   film.ko.srt and film.en.srt, named as\n"
+    "                                       players and media servers expect\n"
+    "  subconv --to smi --merge film.ko.srt film.en.srt\n"
+    "                                       one bilingual SAMI file: film.smi\n"
+    "  subconv --keep-styling film.smi      italics, bold, underline and colours kept\n"
+    "\n"
     "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
     "any file failed or a folder could not be read (one line each on standard\n"
     "error), 2 on a usage error. With --dry-run: 1 when any file would fail.\n";
@@ -133,6 +143,14 @@ std::string failureLine(const FileOutcome& outcome) {
   return line;
 }
 
+// "film.ko.srt, film.en.srt" for a file per language.
+std::string writtenPaths(const SaveResult& result) {
+  if (result.languageOutputPaths.empty()) return result.outputPath;
+  std::string paths;
+  for (const std::string& path : result.languageOutputPaths) paths += (paths.empty() ? "" : ", ") + path;
+  return paths;
+}
+
 std::string unchangedLine(const FileOutcome& outcome) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
          " and the offset is 0";
@@ -159,6 +177,34 @@ const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool
     return "--json reports on standard output, which - and --stdout use for the subtitles";
   }
   return nullptr;
+}
+
+// Why the language options cannot go as given, or "" when they can.
+// `outputType` is None unless --to was given.
+std::string languageUsageError(const std::string& language, bool split, bool list, bool merge, SubtitleType outputType,
+                               bool streams, bool reportOptions) {
+  if (!language.empty() && !parseLanguageList(language)) return "--language '" + language + "' names an empty language";
+  if (split && !language.empty()) return "--split-languages writes every language; --language keeps one";
+  if (list && (split || merge)) return "--list-languages only lists; it writes nothing";
+  if (list && streams) return "--list-languages reads the FILEs named; - and --stdout are for converting";
+  if (merge) {
+    if (outputType == SubtitleTypeSubRip) return "--merge writes SAMI: use --to smi";
+    if (split) return "--merge joins languages; --split-languages parts them";
+    if (streams || reportOptions) return "--merge writes one file; it takes no -, --stdout, --json, --dry-run or -r";
+  } else if (!language.empty() && parseLanguageList(language)->size() > 1) {
+    return "--language keeps one language; a list (" + language + ") goes with --merge";
+  }
+  if (split && streams) return "--split-languages writes files beside their inputs; - and --stdout write one";
+  return "";
+}
+
+bool makeOutputFolder(const std::string& outputFolder, std::ostream& err) {
+  if (outputFolder.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(outputFolder, error);
+  if (!error) return true;
+  err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+  return false;
 }
 
 // '-' or --stdout: one conversion whose result goes to `out`.
@@ -255,6 +301,11 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::string from;
   bool toStandardOutput = false;
   bool json = false;
+  std::string language;
+  bool splitLanguages = false;
+  bool wantLanguages = false;
+  bool merge = false;
+  bool keepStyling = false;
 
   app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
       ->type_name("FORMAT")
@@ -297,6 +348,17 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       ->group(scripting);
   app.add_flag("--stdout", toStandardOutput, "Write the result of the one FILE to standard output")->group(scripting);
   app.add_flag("--json", json, "Report each file as one line of JSON on standard output")->group(scripting);
+  const std::string languages = "Languages and styling";
+  CLI::Option* toOption = app.get_option("--to");
+  app.add_option("--language", language, "Keep one language: ko, en or a class name; with --merge: ko,en")
+      ->type_name("CODE")
+      ->group(languages);
+  app.add_flag("--split-languages", splitLanguages, "Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")
+      ->group(languages);
+  app.add_flag("--list-languages", wantLanguages, "List each file's languages, classes and cue counts")
+      ->group(languages);
+  app.add_flag("--merge", merge, "With --to smi: join the SubRip FILEs into one bilingual SAMI")->group(languages);
+  app.add_flag("--keep-styling", keepStyling, "Keep <i>, <b>, <u> and <font color> as SubRip tags")->group(languages);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
   try {
@@ -325,6 +387,14 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   const bool fromStandardInput = std::find(files.begin(), files.end(), "-") != files.end();
+  if (const std::string refusal =
+          languageUsageError(language, splitLanguages, wantLanguages, merge,
+                             toOption->count() > 0 ? *parseOutputType(outputType) : SubtitleTypeNone,
+                             fromStandardInput || toStandardOutput, json || dryRun || recursive);
+      !refusal.empty()) {
+    err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
+    return kExitUsage;
+  }
   if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
                                              !outputFolder.empty() || noClobber || dryRun)) {
     err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
@@ -339,24 +409,42 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.offset = *parseOffsetSeconds(offset);
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;
+  settings.language = merge ? "" : language;
+  settings.splitLanguages = splitLanguages;
+  settings.keepStyling = keepStyling;
 
   if (fromStandardInput || toStandardOutput) {
     const SubtitleType inputType = from.empty() ? SubtitleTypeNone : *parseInputType(from);
     return runStandardStreams(files, recursive, inputType, settings, verbose, in, out, err);
   }
 
+  if (merge) {
+    const bool allSubRip = files.size() >= 2 && std::all_of(files.begin(), files.end(), [](const std::string& file) {
+                             return formatOfExtension(file) == SubtitleTypeSubRip;
+                           });
+    if (!allSubRip) {
+      err << "subconv: --merge joins two or more SubRip files (.srt)\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
+    const MergeLanguages codes =
+        mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
+    if (!codes.usageError.empty()) {
+      err << "subconv: " << codes.usageError << "\nRun 'subconv --help' for more information.\n";
+      return kExitUsage;
+    }
+    if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+    ScopedLogSink logSink([&err, verbose](const std::string& line) {
+      if (verbose) err << "subconv: " << line << '\n';
+    });
+    return runMerge(files, codes.codes, settings, verbose, err);
+  }
+
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
   files = inputs.files;
+  if (wantLanguages) return listLanguages(files, settings, out, err);
 
   if (dryRun) return printPlan(BatchPlan(files, settings, inputs.subFolders), out) ? kExitFileFailed : kExitSuccess;
-  if (!outputFolder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(outputFolder, error);
-    if (error) {
-      err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
-      return kExitFileFailed;
-    }
-  }
+  if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
   // Folder reports take their place among the files, in argument order.
@@ -394,7 +482,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     } else {
       ++written;
       if (verbose) {
-        status.message("subconv: " + outcome.path + " -> " + outcome.result.outputPath + " (read as " +
+        status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result) + " (read as " +
                        vq::displayName(outcome.result.inputEncoding) + ")");
       }
     }

@@ -56,15 +56,17 @@ std::string jsonReportLine(const FileOutcome& outcome) {
   }
   std::optional<std::uint64_t> cues;
   if (outcome.cues) cues = *outcome.cues;
-  return JsonLine()
-      .string("input", outcome.path)
+  JsonLine line;
+  line.string("input", outcome.path)
       .stringOrNull("output", result.outputPath.empty() ? std::nullopt : std::optional(result.outputPath))
       .string("status", status)
       .stringOrNull("reason", reason)
       .stringOrNull("encoding", encodingName(result.inputEncoding))
       .numberOrNull("cues", cues)
-      .strings("warnings", warnings)
-      .line();
+      .strings("warnings", warnings);
+  // A file per language: every one written.
+  if (!result.languageOutputPaths.empty()) line.strings("outputs", result.languageOutputPaths);
+  return line.line();
 }
 
 std::string jsonReportLine(const FolderReport& folder) {

@@ -1,5 +1,7 @@
 #include "cli/PlanReport.h"
 
+#include "converter/PathNames.h"
+
 #include <sys/stat.h>
 
 namespace subconv::cli {
@@ -54,7 +56,13 @@ std::size_t printPlan(const BatchPlan& plan, std::ostream& out) {
       out << ": unchanged (already in the output format, offset 0)\n";
       continue;
     }
-    out << " -> " << output << '\n';
+    out << " -> " << output;
+    // Which languages a file holds only reading it tells.
+    if (settings.splitLanguages && formatOfExtension(file.inputPath) == SubtitleTypeSAMI &&
+        file.expectedFormat == SubtitleTypeSubRip) {
+      out << ", or one file per language (" << deletingPathExtension(output) << ".LANG.srt)";
+    }
+    out << '\n';
   }
   return failing;
 }

@@ -55,8 +55,11 @@ FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, co
   return renderJob(
       kStandardInputName,
       [&] {
-        return SubtitleConverter(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                                 settings.lineDelimiter, settings.offset);
+        SubtitleConverter job(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
+                              settings.lineDelimiter, settings.offset);
+        job.setLanguage(settings.language);
+        job.setKeepStyling(settings.keepStyling);
+        return job;
       },
       [&] { return std::optional<std::string>(bytes); }, document);
 }
@@ -65,8 +68,11 @@ FileOutcome convertFileToDocument(const std::string& path, const ConversionSetti
   return renderJob(
       path,
       [&] {
-        return SubtitleConverter(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                                 settings.lineDelimiter, settings.offset);
+        SubtitleConverter job(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
+                              settings.lineDelimiter, settings.offset);
+        job.setLanguage(settings.language);
+        job.setKeepStyling(settings.keepStyling);
+        return job;
       },
       [&] { return vq::readFileBytes(path); }, document);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -96,6 +97,21 @@ struct Claim {
   std::string key;
   bool self = false;    // the input itself
   bool exists = false;  // the output exists now
+};
+
+// A path by its folder's device and inode and its own name: it stays the
+// same when a job replaces the file, which gives it a new inode.
+std::optional<std::string> nameKeyOf(const std::string& path) {
+  std::optional<Identity> folder = identityOf(folderOf(path));
+  if (!folder) return std::nullopt;
+  return std::to_string(folder->device) + ":" + std::to_string(folder->inode) + "/" + nameOf(path);
+}
+
+// The batch's inputs and planned outputs, for outputs named later.
+struct TakenPaths {
+  std::map<std::string, std::size_t> inputs;   // identity and name keys
+  std::map<std::string, std::size_t> outputs;  // name keys
+  std::vector<std::string> paths;              // the inputs, as given
 };
 
 SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath) {
@@ -211,6 +227,36 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       }
       break;
     }
+  }
+
+  auto taken = std::make_shared<TakenPaths>();
+  taken->paths = paths;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (inputs[i]) taken->inputs.try_emplace(keys.of(paths[i]).text, i);
+    if (std::optional<std::string> name = nameKeyOf(paths[i])) taken->inputs.try_emplace(*name, i);
+    for (const Claim& claim : claims[i]) {
+      if (claim.self) continue;
+      if (std::optional<std::string> name = nameKeyOf(outputPath(files_[i], claim.format)))
+        taken->outputs.try_emplace(*name, i);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    files_[i].laterOutputRefusal = [taken, i](const std::string& path) -> std::optional<SaveResult> {
+      std::optional<std::string> name = nameKeyOf(path);
+      std::vector<std::string> pathKeys;
+      if (auto identity = identityOf(path))
+        pathKeys.push_back("=" + std::to_string(identity->device) + ":" + std::to_string(identity->inode));
+      if (name) pathKeys.push_back(*name);
+      for (const std::string& key : pathKeys) {
+        if (auto input = taken->inputs.find(key); input != taken->inputs.end())
+          return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, taken->paths[input->second]);
+      }
+      if (name) {
+        if (auto output = taken->outputs.find(*name); output != taken->outputs.end() && output->second != i)
+          return refused(SaveStatus::Failed, FailureReason::SharedOutput, path, taken->paths[output->second]);
+      }
+      return std::nullopt;
+    };
   }
 
   for (std::size_t i = 0; i < count; ++i) {

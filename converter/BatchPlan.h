@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ struct BatchSettings {
   std::string outputFolder;
   // An output that exists is never replaced: its input is Skipped.
   bool noClobber = false;
+  // SAMI inputs written as SubRip: the one language to keep (a code such as
+  // "ko", a class name or a "lang:" value; empty keeps them all together),
+  std::string language;
+  // or a SubRip file for each language, NAME.LANG.srt.
+  bool splitLanguages = false;
+  // <i>, <b>, <u> and <font color> kept as SubRip tags.
+  bool keepStyling = false;
+  // Each outcome lists the languages its SAMI input holds.
+  bool collectLanguages = false;
 };
 
 struct PlannedFile {
@@ -54,6 +64,10 @@ struct PlannedFile {
   // otherPath.
   std::optional<SaveResult> refusal;
   std::optional<std::size_t> otherIndex;  // the other input of a refusal, by position
+  // Why an output that only reading the input names (a file per language)
+  // may not be written: it is an input of the batch, or another input's
+  // output. Nothing when it is free. Safe to call from any job's thread.
+  std::function<std::optional<SaveResult>(const std::string& path)> laterOutputRefusal;
 };
 
 class BatchPlan {

@@ -52,6 +52,9 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   if (job.subtitles()) outcome.cues = job.subtitles()->size();
   if (!file.samiOutputPath.empty()) job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath);
   if (!file.subRipOutputPath.empty()) job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath);
+  job.setLanguage(settings.language);
+  job.setKeepStyling(settings.keepStyling);
+  if (settings.collectLanguages) outcome.languages = job.languages(false);
 
   // The plan judged existing outputs by the extension; content in the other
   // format picks the other path, which is checked now.
@@ -76,7 +79,22 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
       return outcome;
     }
   }
-  outcome.result = job.save();
+  if (!settings.splitLanguages) {
+    outcome.result = job.save();
+    return outcome;
+  }
+  // The files of the languages are named only now; an existing one keeps
+  // the input from being converted at all, as its usual output would.
+  if (settings.noClobber) {
+    for (const SubtitleConverter::LanguageOutput& output : job.languageOutputs()) {
+      if (!exists(output.path)) continue;
+      outcome.result.status = SaveStatus::Skipped;
+      outcome.result.reason = FailureReason::OutputExists;
+      outcome.result.outputPath = output.path;
+      return outcome;
+    }
+  }
+  outcome.result = job.saveEachLanguage(file.laterOutputRefusal);
   return outcome;
 }
 

@@ -2,11 +2,13 @@
 // Runs the job of one file of a batch plan.
 
 #include "converter/BatchPlan.h"
+#include "converter/LanguageSelection.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace subconv {
 
@@ -14,6 +16,9 @@ struct PlannedOutcome {
   SaveResult result;
   SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as; None when not read
   std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
+  // The languages of a SAMI input (cues not counted), when the settings ask
+  // for them: what a window offers to pick from after a batch.
+  std::vector<SamiLanguage> languages;
 };
 
 // A refused file is not opened: its outcome is the plan's refusal. Otherwise

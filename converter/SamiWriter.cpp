@@ -2,6 +2,7 @@
 // The SAMI writer of the conversion job.
 
 #include "converter/DocumentOutput.h"
+#include "converter/SamiParagraph.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
@@ -132,6 +133,10 @@ SaveResult SubtitleConverter::saveSAMI() {
   document.append(u"</BODY>\n</SAMI>");
   output.take(document);
   return finishOutput(output, path);
+}
+
+void appendSamiParagraph(std::u16string& out, std::u16string_view markup) {
+  appendParagraph(markup, [&](std::u16string_view part) { out.append(part); });
 }
 
 }  // namespace subconv

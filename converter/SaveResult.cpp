@@ -42,6 +42,8 @@ const char* describeFailure(FailureReason reason) {
       return "the output exists and is not replaced";
     case FailureReason::Unlockable:
       return "the file cannot be locked against another run";
+    case FailureReason::LanguageAbsent:
+      return "the language is not in the file";
   }
   return "";
 }

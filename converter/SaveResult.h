@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace subconv {
 
@@ -35,6 +36,7 @@ enum class FailureReason {
   DuplicateInput,        // Skipped: the same file is named earlier in the batch (otherPath)
   OutputExists,          // Skipped: the output exists and the batch never replaces one
   Unlockable,            // the input cannot be locked against another run re-timing it
+  LanguageAbsent,        // the language asked for is not in the file (detail: the ones it has)
 };
 
 struct SaveResult {
@@ -43,6 +45,8 @@ struct SaveResult {
   std::string outputPath;   // set when written, and for write failures
   std::string detail;       // system error text of a write failure
   std::string otherPath{};  // the other file of a batch conflict or of a duplicate, as given
+  // One file per language: every file written, outputPath the first of them.
+  std::vector<std::string> languageOutputPaths{};
 
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read

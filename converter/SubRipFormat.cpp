@@ -4,6 +4,7 @@
 #include "converter/DocumentOutput.h"
 #include "converter/LinearScans.h"
 #include "converter/SubRipBlocks.h"
+#include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
@@ -71,7 +72,7 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   return true;
 }
 
-SaveResult SubtitleConverter::saveSubRip() {
+SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) {
   const std::string path = outputPath(SubtitleTypeSubRip);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
                         renderTarget_);
@@ -79,9 +80,13 @@ SaveResult SubtitleConverter::saveSubRip() {
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);
   int counter = 0;
-  for (const Subtitle& cue : *subtitles_) {
-    const icu::UnicodeString& text = cue.plain();
-    if (text.isEmpty()) continue;  // an empty cue takes no number
+  for (const Subtitle& cue : cues) {
+    const icu::UnicodeString& plain = cue.plain();
+    if (plain.isEmpty()) continue;  // an empty cue takes no number
+    // The cue's plain text is written where it is, unless it is styled.
+    const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
+    const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
+    const icu::UnicodeString& text = styled ? styledText : plain;
     const double start = cue.start(sync_);
     const double end = cue.end(sync_);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {

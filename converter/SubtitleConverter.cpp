@@ -208,6 +208,15 @@ std::string SubtitleConverter::fileToWrite(const std::string& path) const {
   return inputPath_.empty() ? std::string() : path;
 }
 
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
+  const SubtitleType format = std::string_view(extension) == ".smi" ? SubtitleTypeSAMI : SubtitleTypeSubRip;
+  const std::string path = outputPath(format);
+  DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+                        renderTarget_);
+  output.write(document);
+  return finishOutput(output, path);
+}
+
 SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::string& path) {
   SaveResult result;
   result.outputPath = path;

@@ -5,6 +5,8 @@
 // document held in memory and hand its output back as bytes (render()), for
 // standard input and output.
 
+#include "converter/LanguageSelection.h"
+#include "converter/SamiLanguages.h"
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
 #include "converter/SubtitleTypes.h"
@@ -12,6 +14,7 @@
 #include <unicode/unistr.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +79,42 @@ class SubtitleConverter {
   void setOutputPath(SubtitleType format, std::string path);
   std::string outputPath(SubtitleType format) const;
 
+  // Languages and styling of a SAMI input written as SubRip; a re-timed file
+  // keeps all of its languages and markup. The language is a code ("ko"), a
+  // class name ("KRCC") or a "lang:" value ("ko-KR"); empty keeps every
+  // language, one line each, as the file shows them together.
+  void setLanguage(std::string selector) { language_ = std::move(selector); }
+  const std::string& language() const { return language_; }
+  // Keeps <i>, <b>, <u> and <font color> as SubRip tags.
+  void setKeepStyling(bool keep) { keepStyling_ = keep; }
+  bool keepStyling() const { return keepStyling_; }
+  // The style sheet's classes of a SAMI input; empty for other inputs.
+  const std::vector<SamiClass>& samiClasses() const { return samiClasses_; }
+  // The languages of a SAMI input's cues, with their cues counted when
+  // asked; empty for other inputs.
+  std::vector<SamiLanguage> languages(bool countCues = true) const;
+
+  struct LanguageOutput {
+    SamiLanguage language;
+    std::string path;  // NAME.LANG.srt beside the SubRip output path
+  };
+  // The files saveEachLanguage() writes: one per language some paragraph
+  // names, when there are two or more; empty otherwise.
+  std::vector<LanguageOutput> languageOutputs() const;
+  // Writes each of languageOutputs() as SubRip; with fewer than two, does
+  // what save() does. `refusal` may refuse a path before anything is written
+  // (an input of the batch, another job's output): that result is returned.
+  // A failure stops at that file; the ones written before are listed in
+  // languageOutputPaths.
+  using OutputRefusal = std::function<std::optional<SaveResult>(const std::string& path)>;
+  SaveResult saveEachLanguage(const OutputRefusal& refusal = {});
+
+  // Writes a document rendered elsewhere (a bilingual SAMI) as this job's
+  // output of `format`, in its output encoding and line ends.
+  SaveResult saveDocument(SubtitleType format, std::u16string_view document);
+
+  // Why reading failed; None when the file was read and decoded.
+  FailureReason readProblem() const { return readFailure_; }
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -90,6 +129,7 @@ class SubtitleConverter {
   // the input.
   SaveResult saveSAMI();
   SaveResult saveSubRip();
+  SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
   SaveResult saveRetimedSubRip();
   SaveResult saveRetimedSAMI();
 
@@ -99,6 +139,8 @@ class SubtitleConverter {
   std::string fileToWrite(const std::string& path) const;
   void writeInputMark(DocumentOutput& output) const;
   SaveResult finishOutput(DocumentOutput& output, const std::string& path);
+  // A document made whole elsewhere, written as the writers write theirs.
+  SaveResult writeDocument(std::u16string_view document, const char* extension);
 
   double sync_;
   StringEncoding inputEncoding_;
@@ -126,6 +168,10 @@ class SubtitleConverter {
   std::size_t skippedBlocks_ = 0;
   std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
+  std::string language_;
+  bool keepStyling_ = false;
+  std::vector<SamiClass> samiClasses_;
+  const std::vector<std::string>* chosenClasses_ = nullptr;  // set while saveEachLanguage() writes a language
   std::string* renderTarget_ = nullptr;  // set while render() runs: the writers fill it instead of a file
 };
 

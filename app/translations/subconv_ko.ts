@@ -491,6 +491,10 @@
         <source>the file cannot be locked against another run</source>
         <translation>다른 변환 작업과 겹치지 않도록 파일을 잠글 수 없습니다</translation>
     </message>
+    <message>
+        <source>the language is not in the file</source>
+        <translation>파일에 그 언어가 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -109,7 +109,8 @@ class TranslationTest : public QObject {
           FailureReason::NotRepresentable, FailureReason::TimeOutOfRange, FailureReason::TooLarge,
           FailureReason::NotRegularFile, FailureReason::OutputNotRegularFile, FailureReason::OutputReadOnly,
           FailureReason::OutputOwnerNotKept, FailureReason::OutputIsAnInput, FailureReason::SharedOutput,
-          FailureReason::DuplicateInput, FailureReason::OutputExists, FailureReason::Unlockable}) {
+          FailureReason::DuplicateInput, FailureReason::OutputExists, FailureReason::Unlockable,
+          FailureReason::LanguageAbsent}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }

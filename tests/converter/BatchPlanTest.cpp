@@ -232,3 +232,65 @@ TEST(BatchPlanFormats, TheExtensionPromisesTheFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that only reading names (a file per language) is checked against
+// the whole batch when the job gets to it.
+TEST_F(BatchPlanning, AnOutputNamedLaterMayNotBeAnInputOrAnotherInputsOutput) {
+  const std::string film = folder.write("film.smi", kSmi);
+  const std::string english = folder.write("film.en.smi", kSmi);
+  const std::string korean = folder.write("film.ko.srt", kSrt);
+  folder.write("elsewhere.txt", "x");
+  std::filesystem::create_symlink(folder.file("film.smi"), folder.file("link.srt"));
+  const BatchPlan plan({film, english, korean}, settingsFor(SubtitleType::SubRip));
+  ASSERT_TRUE(plan.files()[0].laterOutputRefusal);
+  const auto& refusal = plan.files()[0].laterOutputRefusal;
+  struct Case {
+    const char* name;
+    std::string path;
+    std::optional<subconv::FailureReason> reason;
+    std::string other;
+  } cases[] = {
+      {"another input", folder.file("film.ko.srt"), subconv::FailureReason::OutputIsAnInput, korean},
+      {"a link to its own input", folder.file("link.srt"), subconv::FailureReason::OutputIsAnInput, film},
+      {"another input's output, not yet written", folder.file("film.en.srt"), subconv::FailureReason::SharedOutput,
+       english},
+      {"its own usual output", folder.file("film.srt"), std::nullopt, ""},
+      {"a free name", folder.file("film.ja.srt"), std::nullopt, ""},
+      {"an unrelated existing file", folder.file("elsewhere.txt"), std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<subconv::SaveResult> refused = refusal(c.path);
+    ASSERT_EQ(refused.has_value(), c.reason.has_value()) << c.name;
+    if (!refused) continue;
+    EXPECT_EQ(refused->reason, *c.reason) << c.name;
+    EXPECT_EQ(refused->otherPath, c.other) << c.name;
+    EXPECT_EQ(refused->outputPath, c.path) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchPlanning, OutcomesListTheLanguagesOfSAMIInputsWhenAsked) {
+  const std::string film = folder.write(
+      "film.smi",
+      "<SAMI><HEAD><STYLE><!--\n.KRCC { lang: ko-KR; }\n.ENCC { lang: en-US; }\n--></STYLE></HEAD><BODY>"
+      "<SYNC Start=1000><P Class=KRCC>A<P Class=ENCC>B<SYNC Start=2000><P Class=KRCC>&nbsp;</BODY></SAMI>");
+  const std::string subRip = folder.write("other.srt", kSrt);
+  for (bool asked : {false, true}) {
+    BatchSettings settings = settingsFor(SubtitleType::SubRip);
+    settings.collectLanguages = asked;
+    const BatchPlan plan({film, subRip}, settings);
+    std::vector<std::string> codes;
+    for (const subconv::SamiLanguage& language : subconv::convertPlannedFile(plan.files()[0], settings).languages)
+      codes.push_back(language.code);
+    const std::vector<std::string> expected = asked ? std::vector<std::string>{"ko", "en"} : std::vector<std::string>();
+    EXPECT_EQ(codes, expected) << asked;
+    EXPECT_TRUE(subconv::convertPlannedFile(plan.files()[1], settings).languages.empty());
+  }
+}
+
+}  // namespace

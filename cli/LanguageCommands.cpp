@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/LanguageCommands.h"
+
+#include "cli/PlanReport.h"
+#include "converter/SamiMerging.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/AsciiCase.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace subconv::cli {
+namespace {
+
+std::string cueCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " cue" : " cues"); }
+
+std::string nameOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> parseLanguageList(const std::string& text) {
+  std::vector<std::string> codes;
+  std::string::size_type start = 0;
+  while (true) {
+    const std::string::size_type comma = text.find(',', start);
+    std::string code = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (code.empty()) return std::nullopt;
+    codes.push_back(std::move(code));
+    if (comma == std::string::npos) return codes;
+    start = comma + 1;
+  }
+}
+
+int listLanguages(const std::vector<std::string>& files, const ConversionSettings& settings, std::ostream& out,
+                  std::ostream& err) {
+  bool failed = false;
+  for (const std::string& path : files) {
+    SubtitleConverter job(path, SubtitleTypeSubRip, settings.inputEncoding, 0, settings.lineDelimiter, 0);
+    if (job.readProblem() != FailureReason::None || !job.subtitles()) {
+      const FailureReason reason =
+          job.readProblem() != FailureReason::None ? job.readProblem() : FailureReason::NoSubtitles;
+      err << "subconv: " << path << ": " << describeFailure(reason) << '\n';
+      failed = true;
+      continue;
+    }
+    const std::vector<SamiLanguage> languages = job.languages();
+    if (languages.empty()) {
+      out << path << ": no language named: " << cueCount(job.subtitles()->size()) << '\n';
+      continue;
+    }
+    for (const SamiLanguage& language : languages) {
+      out << path << ": " << language.code << " (";
+      for (std::size_t i = 0; i < language.classes.size(); ++i) out << (i ? ", " : "") << language.classes[i];
+      if (!language.displayName.empty()) out << ", " << language.displayName;
+      out << "): " << cueCount(language.cues) << '\n';
+    }
+  }
+  out.flush();
+  return failed ? 1 : 0;
+}
+
+MergeLanguages mergeLanguages(const std::vector<std::string>& files, const std::vector<std::string>& given) {
+  MergeLanguages result;
+  if (!given.empty()) {
+    if (given.size() != files.size()) {
+      result.usageError = "--language gives " + std::to_string(given.size()) + " languages for " +
+                          std::to_string(files.size()) + " files to merge";
+      return result;
+    }
+    for (const std::string& code : given) {
+      std::string language = languageOfLangValue(code);
+      result.codes.push_back(language.empty() ? code : language);
+    }
+  } else {
+    for (const std::string& path : files) {
+      std::string language = languageOfFileName(path);
+      if (language.empty()) {
+        result.usageError = "cannot tell the language of " + path +
+                            " from its name (such as film.ko.srt); give them all with --language, such as ko,en";
+        return result;
+      }
+      result.codes.push_back(std::move(language));
+    }
+  }
+  for (std::size_t i = 0; i < result.codes.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (vq::asciiLowercase(result.codes[i]) == vq::asciiLowercase(result.codes[j])) {
+        result.usageError = files[j] + " and " + files[i] + " are both in " + result.codes[i];
+        return result;
+      }
+    }
+  }
+  return result;
+}
+
+std::string mergeOutputPath(const std::vector<std::string>& files, const std::string& outputFolder) {
+  std::string base = nameWithoutLanguage(files.front());
+  if (!outputFolder.empty()) base = outputFolder + (outputFolder.back() == '/' ? "" : "/") + nameOf(base);
+  return base + ".smi";
+}
+
+int runMerge(const std::vector<std::string>& files, const std::vector<std::string>& languages,
+             const ConversionSettings& settings, bool verbose, std::ostream& err) {
+  MergeRequest request;
+  request.paths = files;
+  request.languages = languages;
+  request.inputEncoding = settings.inputEncoding;
+  request.outputEncoding = settings.outputEncoding;
+  request.lineDelimiter = settings.lineDelimiter;
+  request.offset = settings.offset;
+  request.outputPath = mergeOutputPath(files, settings.outputFolder);
+  struct stat info {};
+  if (settings.noClobber && ::lstat(request.outputPath.c_str(), &info) == 0) {
+    SaveResult skipped;
+    skipped.status = SaveStatus::Skipped;
+    skipped.reason = FailureReason::OutputExists;
+    skipped.outputPath = request.outputPath;
+    err << "subconv: note: " << files.front() << " skipped: " << reasonWithContext(skipped) << '\n';
+    return 0;
+  }
+  const SaveResult result = mergeIntoBilingualSAMI(request);
+  if (result.status != SaveStatus::Written) {
+    // A file that could not be read is named first, as in a batch.
+    SaveResult shown = result;
+    std::string subject = files.front();
+    if (!shown.otherPath.empty() && shown.reason != FailureReason::OutputIsAnInput) {
+      subject = shown.otherPath;
+      shown.otherPath.clear();
+    }
+    err << "subconv: " << subject << ": " << reasonWithContext(shown) << '\n';
+    return 1;
+  }
+  if (verbose) {
+    err << "subconv: ";
+    for (std::size_t i = 0; i < files.size(); ++i) err << (i ? " + " : "") << files[i] << " (" << languages[i] << ")";
+    err << " -> " << result.outputPath << '\n';
+  }
+  return 0;
+}
+
+}  // namespace subconv::cli

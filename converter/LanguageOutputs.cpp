@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The conversion job's choice of languages: one of a SAMI input's languages,
+// or a SubRip file for each.
+
+#include "converter/PathNames.h"
+#include "converter/SubtitleConverter.h"
+#include "kit/AsciiCase.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+// "ko, en" for a refusal's detail: the languages some paragraph is in, else
+// those the style sheet declares.
+std::string languageList(const std::vector<SamiLanguage>& languages) {
+  std::string list;
+  for (bool usedOnly : {true, false}) {
+    for (const SamiLanguage& language : languages) {
+      if (usedOnly && !language.used) continue;
+      if (!list.empty()) list += ", ";
+      list += language.code;
+    }
+    if (!list.empty()) break;
+  }
+  return list.empty() ? "it names no language" : "it has " + list;
+}
+
+SaveResult languageAbsent(const std::vector<SamiLanguage>& languages) {
+  SaveResult result;
+  result.reason = FailureReason::LanguageAbsent;
+  result.detail = languageList(languages);
+  return result;
+}
+
+}  // namespace
+
+std::vector<SamiLanguage> SubtitleConverter::languages(bool countCues) const {
+  if (inputType_ != SubtitleTypeSAMI || !subtitles_) return {};
+  return samiLanguages(*subtitles_, samiClasses_, countCues);
+}
+
+std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutputs() const {
+  std::vector<LanguageOutput> outputs;
+  for (SamiLanguage& language : languages(false)) {
+    if (!language.used) continue;
+    std::string path =
+        deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
+    outputs.push_back({std::move(language), std::move(path)});
+  }
+  if (outputs.size() < 2) outputs.clear();
+  return outputs;
+}
+
+SaveResult SubtitleConverter::saveSubRip() {
+  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(*subtitles_, *chosenClasses_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(*subtitles_);
+  const std::vector<SamiLanguage> found = languages(false);
+  // A file that names no language at all is in the one asked for.
+  if (found.empty()) return saveSubRipCues(*subtitles_);
+  auto chosen = std::find_if(found.begin(), found.end(),
+                             [&](const SamiLanguage& language) { return languageMatches(language, language_); });
+  if (chosen == found.end()) return languageAbsent(found);
+  // A class name picks that class alone; a language all of its classes.
+  std::vector<std::string> classes = chosen->classes;
+  auto named = std::find_if(classes.begin(), classes.end(), [&](const std::string& name) {
+    return vq::asciiLowercase(name) == vq::asciiLowercase(language_);
+  });
+  if (named != classes.end()) classes = {*named};
+  std::vector<Subtitle> cues = cuesOfClasses(*subtitles_, classes);
+  if (cues.empty()) return languageAbsent(found);
+  return saveSubRipCues(cues);
+}
+
+SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {
+  if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
+  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : ".srt");
+}
+
+SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
+  const std::vector<LanguageOutput> outputs =
+      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None
+          ? languageOutputs()
+          : std::vector<LanguageOutput>();
+  if (outputs.empty()) return save();  // the batch plan has seen to the usual output
+  if (refusal) {
+    for (const LanguageOutput& output : outputs)
+      if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
+  }
+  const std::string subRipPath = subRipOutputPath_;
+  SaveResult result;
+  SaveResult lastWritten;
+  bool failed = false;
+  std::vector<std::string> written;
+  for (const LanguageOutput& output : outputs) {
+    subRipOutputPath_ = output.path;
+    chosenClasses_ = &output.language.classes;
+    SaveResult one = save();
+    chosenClasses_ = nullptr;
+    if (one.status == SaveStatus::Written) {
+      lastWritten = std::move(one);
+      written.push_back(output.path);
+      continue;
+    }
+    result = std::move(one);
+    // A language whose paragraphs all show nothing gets no file.
+    if (result.reason == FailureReason::NoSubtitles) continue;
+    failed = true;
+    break;
+  }
+  subRipOutputPath_ = subRipPath;
+  if (!failed && !written.empty()) {
+    result = std::move(lastWritten);
+    result.outputPath = written.front();
+  }
+  result.languageOutputPaths = std::move(written);
+  return result;
+}
+
+}  // namespace subconv

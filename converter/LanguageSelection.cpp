@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/LanguageSelection.h"
+
+#include "kit/AsciiCase.h"
+#include "kit/StringExtended.h"
+
+#include <algorithm>
+
+namespace subconv {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && vq::asciiLowercase(a) == vq::asciiLowercase(b);
+}
+
+bool isListed(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
+}
+
+char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerASCII(a[i]) != lowerASCII(b[i])) return false;
+  return true;
+}
+
+Subtitle withText(const Subtitle& cue, std::u16string_view text) {
+  return Subtitle(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, vq::makeString(text));
+}
+
+void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {
+  auto language = std::find_if(languages.begin(), languages.end(), [&](const SamiLanguage& known) {
+    return equalsIgnoringCase(known.code, entry.language);
+  });
+  if (language == languages.end()) {
+    languages.push_back({entry.language, entry.displayName, {}, false, 0});
+    language = languages.end() - 1;
+  }
+  if (language->displayName.empty()) language->displayName = entry.displayName;
+  if (!isListed(language->classes, entry.name)) language->classes.push_back(entry.name);
+}
+
+}  // namespace
+
+std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes,
+                                        bool countCues) {
+  std::vector<SamiLanguage> languages;
+  for (const SamiClass& entry : classes) addClass(languages, entry);
+  std::vector<std::string> used;
+  std::vector<SamiParagraph> paragraphs;
+  std::u16string_view previous;  // most paragraphs name the class the one before named
+  for (const Subtitle& cue : cues) {
+    if (cue.type != SubtitleTypeSAMI) continue;
+    samiParagraphs(vq::view(cue.text()), paragraphs);
+    for (const SamiParagraph& paragraph : paragraphs) {
+      if (paragraph.className.empty() || paragraph.className == previous) continue;
+      previous = paragraph.className;
+      std::string name = classNameText(paragraph.className);
+      if (isListed(used, name)) continue;
+      const SamiClass* declared = findSamiClass(classes, name);
+      addClass(languages, declared ? *declared : SamiClass{name, "", languageOfClassName(name), false});
+      used.push_back(std::move(name));
+    }
+  }
+  for (SamiLanguage& language : languages) {
+    language.used = std::any_of(language.classes.begin(), language.classes.end(),
+                                [&](const std::string& name) { return isListed(used, name); });
+    if (countCues) language.cues = cuesOfClasses(cues, language.classes).size();
+  }
+  return languages;
+}
+
+bool languageMatches(const SamiLanguage& language, std::string_view selector) {
+  if (equalsIgnoringCase(language.code, selector) || isListed(language.classes, selector)) return true;
+  const std::string code = languageOfLangValue(selector);
+  return !code.empty() && equalsIgnoringCase(language.code, code);
+}
+
+std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes) {
+  std::vector<std::u16string> names;
+  for (const std::string& name : classes) names.emplace_back(vq::view(vq::fromUTF8(name)));
+  auto chosen = [&](std::u16string_view name) {
+    return name.empty() || std::any_of(names.begin(), names.end(),
+                                       [&](const std::u16string& entry) { return sameNameIgnoringCase(entry, name); });
+  };
+  std::vector<Subtitle> kept;
+  kept.reserve(cues.size());
+  std::u16string text;
+  std::vector<SamiParagraph> paragraphs;
+  for (const Subtitle& cue : cues) {
+    if (cue.type != SubtitleTypeSAMI) {
+      kept.push_back(cue);
+      continue;
+    }
+    samiParagraphs(vq::view(cue.text()), paragraphs);
+    text.clear();
+    bool all = true;
+    for (const SamiParagraph& paragraph : paragraphs) {
+      if (chosen(paragraph.className)) {
+        text.append(paragraph.markup);
+      } else {
+        all = false;
+      }
+    }
+    Subtitle candidate = all ? cue : withText(cue, text);
+    if (candidate.plain().isEmpty()) continue;
+    if (!kept.empty() && kept.back().storedEnd == candidate.storedStart && kept.back().plain() == candidate.plain()) {
+      kept.back().storedEnd = candidate.storedEnd;  // the language's line goes on while another one changes
+      continue;
+    }
+    kept.push_back(std::move(candidate));
+  }
+  return kept;
+}
+
+std::string languageFileTag(std::string_view code) {
+  std::string tag;
+  for (char c : code) {
+    char lower = vq::asciiLowercase(c);
+    bool plain = (lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-';
+    tag.push_back(plain ? lower : '_');
+  }
+  return tag;
+}
+
+}  // namespace subconv

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Picking and splitting the languages of a bilingual SAMI document's cues.
+// A sync point replaces everything shown, so a cue is one sync point's
+// paragraphs; a language keeps the paragraphs of its classes and those
+// without a class, which belong to every language.
+
+#include "converter/SamiLanguages.h"
+#include "converter/Subtitle.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace subconv {
+
+struct SamiLanguage {
+  std::string code;                  // ISO 639-1 ("ko") when known, else a class name
+  std::string displayName;           // the first "Name:" of its classes; may be empty
+  std::vector<std::string> classes;  // as spelled, in order of first mention
+  bool used = false;                 // some paragraph has one of its classes
+  std::size_t cues = 0;              // cues of the language on its own, when counted
+};
+
+// The languages of `cues`: the classes the style sheet declares and those
+// paragraphs name, grouped by language, declared ones first. Counting the
+// cues of each costs as much as picking it.
+std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes,
+                                        bool countCues = true);
+
+// Whether `selector` names the language: its code, one of its class names,
+// or a "lang:" value of it ("ko-KR", "kr"); any letter case.
+bool languageMatches(const SamiLanguage& language, std::string_view selector);
+
+// The cues with only the paragraphs of `classes` (any letter case) and those
+// without a class. A cue left blank is dropped; cues left with the same text
+// one after the other become one.
+std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes);
+
+// The language's code as a file-name part: lower case, only letters, digits
+// and '-' (others become '_').
+std::string languageFileTag(std::string_view code);
+
+}  // namespace subconv

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The languages of any SAMI text: each language picked on its own gives cues
+// that show something, in time order, as many as the count says; and styled
+// text is the plain text with style tags.
+
+#include "converter/LanguageSelection.h"
+#include "converter/SubRipStyling.h"
+#include "converter/SubtitleConverter.h"
+#include "fuzz/FuzzCheck.h"
+#include "kit/Log.h"
+#include "kit/StringExtended.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The styled text without the tags it writes.
+std::u16string withoutStyleTags(std::u16string text) {
+  for (std::u16string_view tag : {u"<i>", u"</i>", u"<b>", u"</b>", u"<u>", u"</u>", u"</font>"}) {
+    for (size_t at = text.find(tag); at != std::u16string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
+  }
+  for (size_t at = text.find(u"<font color=\"#"); at != std::u16string::npos; at = text.find(u"<font color=\"#", at))
+    text.erase(at, 22);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (vq::setLogSink([](const std::string&) {}), true);
+  (void)quiet;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  subconv::SubtitleConverter job(bytes, subconv::SubtitleTypeSAMI, subconv::SubtitleTypeSubRip, 0, vq::kEncodingUTF8,
+                                 subconv::LineDelimiterTypeUnix, 0);
+  if (job.inputType() != subconv::SubtitleTypeSAMI || !job.subtitles()) return 0;
+  const std::vector<subconv::Subtitle>& cues = *job.subtitles();
+
+  for (const subconv::SamiLanguage& language : job.languages()) {
+    const std::vector<subconv::Subtitle> kept = subconv::cuesOfClasses(cues, language.classes);
+    FUZZ_CHECK(kept.size() == language.cues);
+    FUZZ_CHECK(kept.size() <= cues.size());
+    double previousEnd = -std::numeric_limits<double>::infinity();
+    for (const subconv::Subtitle& cue : kept) {
+      FUZZ_CHECK(!cue.plain().isEmpty());
+      FUZZ_CHECK(cue.storedStart < cue.storedEnd);
+      FUZZ_CHECK(cue.storedStart >= previousEnd);
+      previousEnd = cue.storedEnd;
+    }
+  }
+
+  for (const subconv::Subtitle& cue : cues) {
+    const std::u16string_view markup = vq::view(cue.text());
+    const std::u16string styled(vq::view(subconv::styledSubRipText(markup)));
+    if (!subconv::mayHoldStyling(markup)) FUZZ_CHECK(styled == std::u16string(vq::view(cue.plain())));
+    // Text can spell "<i>" (as a reference, or a "<" no tag takes), which taking
+    // the tags away would take too.
+    if (markup.find(u'&') != std::u16string_view::npos || vq::view(cue.plain()).find(u'<') != std::u16string_view::npos)
+      continue;
+    FUZZ_CHECK(withoutStyleTags(styled) == std::u16string(vq::view(cue.plain())));
+  }
+  return 0;
+}

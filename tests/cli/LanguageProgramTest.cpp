@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built subconv on bilingual files: listing, picking, splitting and
+// merging languages, and keeping styling.
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testsupport::TemporaryFolder;
+
+namespace {
+
+struct ProgramRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in `folder` (its working directory) with a UTF-8 locale.
+ProgramRun subconv(const TemporaryFolder& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), SUBCONV_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string lang = "LC_ALL=C.UTF-8";
+  char* envp[] = {lang.data(), nullptr};
+  const fs::path outPath = folder.path().parent_path() / (folder.path().filename().string() + ".out");
+  const fs::path errPath = folder.path().parent_path() / (folder.path().filename().string() + ".err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder.path());
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
+  fs::current_path(previous);
+  posix_spawn_file_actions_destroy(&actions);
+  ProgramRun run;
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
+    return run;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = testsupport::readFile(outPath);
+  run.err = testsupport::readFile(errPath);
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return run;
+}
+
+const std::string kBilingual =
+    "<SAMI>\n<HEAD>\n<STYLE TYPE=\"text/css\"><!--\n.KRCC { Name: Korean; lang: ko-KR; }\n"
+    ".ENCC { Name: English; lang: en-US; }\n--></STYLE>\n</HEAD>\n<BODY>\n"
+    "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font>\n"
+    "<SYNC Start=2000><P Class=KRCC>나\n"
+    "<SYNC Start=3000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n</BODY>\n</SAMI>\n";
+const std::string kKorean = "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:02,000 --> 00:00:03,000\n나";
+const std::string kEnglish = "1\n00:00:01,000 --> 00:00:02,000\nA";
+
+TEST(LanguageProgram, ListsEachFilesLanguages) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  folder.write("plain.srt", kEnglish);
+  ProgramRun run = subconv(folder, {"--list-languages", "film.smi", "plain.srt"});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "film.smi: ko (KRCC, Korean): 2 cues\nfilm.smi: en (ENCC, English): 1 cue\n"
+            "plain.srt: no language named: 1 cue\n");
+  EXPECT_EQ(folder.entryCount(), 2u);  // nothing written
+}
+
+TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  ProgramRun missing = subconv(folder, {"--language", "ja", "film.smi"});
+  EXPECT_EQ(missing.exit, 1);
+  EXPECT_EQ(missing.err, "subconv: film.smi: the language is not in the file (it has ko, en)\n");
+  EXPECT_FALSE(folder.exists("film.srt"));
+
+  ProgramRun english = subconv(folder, {"--language", "en", "film.smi"});
+  EXPECT_EQ(english.exit, 0) << english.err;
+  EXPECT_EQ(folder.read("film.srt"), kEnglish);
+  ProgramRun korean = subconv(folder, {"--language", "KRCC", "--keep-styling", "film.smi"});
+  EXPECT_EQ(korean.exit, 0) << korean.err;
+  EXPECT_EQ(folder.read("film.srt"),
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n2\n00:00:02,000 --> 00:00:03,000\n나");
+}
+
+TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  ProgramRun run = subconv(folder, {"-v", "--split-languages", "film.smi"});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("film.smi -> film.ko.srt, film.en.srt"));
+  EXPECT_EQ(folder.read("film.ko.srt"), kKorean);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_FALSE(folder.exists("film.srt"));
+
+  // -n: an existing file of a language keeps the input from being split.
+  folder.write("film.en.srt", "mine");
+  fs::remove(folder.file("film.ko.srt"));
+  ProgramRun kept = subconv(folder, {"-n", "--split-languages", "film.smi"});
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr("skipped"));
+  EXPECT_EQ(folder.read("film.en.srt"), "mine");
+  EXPECT_FALSE(folder.exists("film.ko.srt"));
+}
+
+TEST(LanguageProgram, TheReportsNameEveryFileOfALanguage) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  ProgramRun dry = subconv(folder, {"--dry-run", "--split-languages", "film.smi"});
+  EXPECT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_EQ(dry.out, "film.smi -> film.srt, or one file per language (film.LANG.srt)\n");
+  EXPECT_EQ(folder.entryCount(), 1u);
+  ProgramRun json = subconv(folder, {"--json", "--split-languages", "film.smi"});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  EXPECT_THAT(json.out, HasSubstr("\"output\":\"film.ko.srt\""));
+  EXPECT_THAT(json.out, HasSubstr("\"outputs\":[\"film.ko.srt\",\"film.en.srt\"]"));
+}
+
+TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOrFollowsALink) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  folder.write("film.en.srt", kEnglish + "\n\n2\n00:00:05,000 --> 00:00:06,000\nmine");
+  const std::string input = folder.read("film.en.srt");
+  ProgramRun run = subconv(folder, {"--split-languages", "film.smi", "film.en.srt"});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_THAT(run.err, HasSubstr("film.smi: the output would replace another input of this batch"));
+  EXPECT_EQ(folder.read("film.en.srt"), input);
+  EXPECT_FALSE(folder.exists("film.ko.srt"));
+
+  // A link at a language's name is replaced by the file; its target is not touched.
+  fs::remove(folder.file("film.en.srt"));
+  const std::string victim = folder.write("victim.txt", "keep me");
+  fs::create_symlink(victim, folder.file("film.en.srt"));
+  ProgramRun linked = subconv(folder, {"--split-languages", "film.smi"});
+  EXPECT_EQ(linked.exit, 0) << linked.err;
+  EXPECT_EQ(folder.read("victim.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(folder.file("film.en.srt")));
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+}
+
+TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {
+  TemporaryFolder folder;
+  folder.write("film.ko.srt", kKorean);
+  folder.write("film.en.srt", kEnglish);
+  ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.srt", "film.en.srt"});
+  ASSERT_EQ(merge.exit, 0) << merge.err;
+  const std::string merged = folder.read("film.smi");
+  EXPECT_THAT(merged, HasSubstr(".KRCC { Name: Korean; lang: ko-KR; }\n.ENCC { Name: English; lang: en-US; }"));
+  EXPECT_THAT(merged, HasSubstr("<SYNC Start=1000><P Class=KRCC>가\n<P Class=ENCC>A\n"));
+
+  fs::remove(folder.file("film.ko.srt"));
+  fs::remove(folder.file("film.en.srt"));
+  ProgramRun split = subconv(folder, {"--split-languages", "film.smi"});
+  ASSERT_EQ(split.exit, 0) << split.err;
+  EXPECT_EQ(folder.read("film.ko.srt"), kKorean);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+
+  // Languages by --language when the names hold none.
+  folder.write("a.srt", kKorean);
+  folder.write("b.srt", kEnglish);
+  ProgramRun named = subconv(folder, {"--merge", "--language", "en,ko", "a.srt", "b.srt"});
+  ASSERT_EQ(named.exit, 0) << named.err;
+  EXPECT_THAT(folder.read("a.smi"), HasSubstr("<SYNC Start=1000><P Class=ENCC>가\n<P Class=KRCC>A\n"));
+}
+
+TEST(LanguageProgram, RefusesLanguageOptionsThatDoNotGoTogether) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  folder.write("a.srt", kKorean);
+  folder.write("b.srt", kEnglish);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--language", "ko", "--split-languages", "film.smi"}, "--language keeps one"},
+      {{"--language", "ko,en", "film.smi"}, "goes with --merge"},
+      {{"--language", "ko,,en", "--merge", "a.srt", "b.srt"}, "names an empty language"},
+      {{"--merge", "a.srt", "b.srt"}, "cannot tell the language of a.srt"},
+      {{"--merge", "--language", "ko", "a.srt", "b.srt"}, "gives 1 languages for 2 files"},
+      {{"--merge", "--language", "ko,kr", "a.srt", "b.srt"}, "are both in ko"},
+      {{"--merge", "--language", "ko,en", "a.srt"}, "--merge joins two or more SubRip files"},
+      {{"--merge", "--language", "ko,en", "film.smi", "b.srt"}, "--merge joins two or more SubRip files"},
+      {{"--to", "srt", "--merge", "--language", "ko,en", "a.srt", "b.srt"}, "use --to smi"},
+      {{"--list-languages", "--split-languages", "film.smi"}, "only lists"},
+      {{"--split-languages", "--stdout", "film.smi"}, "--split-languages writes files"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = subconv(folder, c.args);
+    EXPECT_EQ(run.exit, 2) << c.says;
+    EXPECT_THAT(run.err, HasSubstr(c.says));
+  }
+  EXPECT_EQ(folder.entryCount(), 3u);
+}
+
+}  // namespace
