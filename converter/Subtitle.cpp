@@ -57,6 +57,7 @@ Subtitle::Subtitle(const Subtitle& other)
     : storedStart(other.storedStart),
       storedEnd(other.storedEnd),
       type(other.type),
+      plainKnown_(other.plainKnown_),
       text_(other.text_),
       plain_(other.plain_) {}
 
@@ -66,6 +67,7 @@ Subtitle& Subtitle::operator=(const Subtitle& other) {
   storedEnd = other.storedEnd;
   type = other.type;
   text_ = other.text_;
+  plainKnown_ = other.plainKnown_;
   plain_ = other.plain_;
   referring_ = false;
   return *this;
@@ -160,7 +162,7 @@ icu::UnicodeString Subtitle::sami() const {
 
 const icu::UnicodeString& Subtitle::plain() const {
   if (type != SubtitleTypeSAMI) return text_;
-  if (plain_) return *plain_;
+  if (plainKnown_) return plain_;
   std::u16string text(vq::view(text_));
   replaceLineBreakTags(text);
   separateParagraphs(text);
@@ -180,7 +182,8 @@ const icu::UnicodeString& Subtitle::plain() const {
   } else {
     plain_ = vq::makeString(plain);
   }
-  return *plain_;
+  plainKnown_ = true;
+  return plain_;
 }
 
 }  // namespace subconv

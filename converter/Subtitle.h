@@ -52,11 +52,13 @@ class Subtitle {
   const icu::UnicodeString& text() const { return text_; }
 
  private:
-  icu::UnicodeString text_;
-  // text_ is a view of the reader's document (and so its end may serve as
-  // the plain text). A copy's text is its own.
+  // The flags sit beside `type`, in one word: a film holds hundreds of
+  // thousands of cues. text_ is a view of the reader's document (and so its
+  // end may serve as the plain text); a copy's text is its own.
   bool referring_ = false;
-  mutable std::optional<icu::UnicodeString> plain_;
+  mutable bool plainKnown_ = false;  // plain_ is computed
+  icu::UnicodeString text_;
+  mutable icu::UnicodeString plain_;
 };
 
 // Whether `part` lies inside `whole`'s units, so a cue may refer to it.
