@@ -4,6 +4,7 @@
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
+#include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
 #include "kit/RegexExtended.h"
@@ -622,9 +623,19 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
     // Re-timing replaces the original itself; the same format without an
     // offset leaves it alone.
     const bool inPlace = row.output == row.input;
-    const bool replaces =
-        !planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0) && pathExists(row.output);
-    if (replaces) replacing << static_cast<int>(rows.size());
+    // A file per language is named only once the input is read: any of
+    // them may be there already.
+    const bool split = arguments.splitLanguages && !inPlace &&
+                       formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
+                       row.output.toStdString() == planned.subRipOutputPath;
+    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
+      if (split) {
+        row.existingOutputs = existingSplitOutputs(row.output);
+      } else if (pathExists(row.output)) {
+        row.existingOutputs = {row.output};
+      }
+    }
+    if (!row.existingOutputs.isEmpty()) replacing << static_cast<int>(rows.size());
     rows << row;
   }
   if (replacing.isEmpty()) {
@@ -647,7 +658,7 @@ void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& r
   QStringList names;
   bool retimes = false;
   for (int index : replacing) {
-    names << displayFileName(rows[index].output);
+    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
     retimes = retimes || rows[index].output == rows[index].input;
   }
   QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
@@ -833,8 +844,12 @@ QString AppDelegate::resultText(int index) const {
   switch (row.state) {
     case FileResult::State::Pending:
       return localized(kPendingRow);
-    case FileResult::State::Skipped:
-      return localized(kSkippedRow).arg(displayFileName(row.output));
+    case FileResult::State::Skipped: {
+      QStringList names;
+      for (const FilePath& path : row.existingOutputs) names << displayFileName(path);
+      if (names.isEmpty()) names << displayFileName(row.output);
+      return localized(kSkippedRow).arg(names.join(QStringLiteral(", ")));
+    }
     case FileResult::State::Cancelled:
       return localized(kCancelledRow);
     case FileResult::State::Done:

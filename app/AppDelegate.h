@@ -60,6 +60,9 @@ struct FileResult {
   // Where the output goes; empty when the name picks no reader and the job
   // writes nothing. The input itself when its own format is re-timed.
   FilePath output;
+  // The files that output would replace, found before the batch: more than
+  // one when a SAMI input is split by language.
+  FilePaths existingOutputs;
   // The batch's plan and this file's place in it.
   std::shared_ptr<const BatchPlan> plan;
   std::size_t planIndex = 0;

@@ -13,10 +13,10 @@ constexpr int kFirstLanguageIndex = 3;  // after the separator
 // The languages subtitle files come in most, named in the window's language;
 // others are named in their own. The keys are Qt's English names.
 constexpr const char* kLanguageNames[] = {
-    QT_TRANSLATE_NOOP("Language", "Korean"),   QT_TRANSLATE_NOOP("Language", "English"),
-    QT_TRANSLATE_NOOP("Language", "Japanese"), QT_TRANSLATE_NOOP("Language", "Chinese"),
-    QT_TRANSLATE_NOOP("Language", "French"),   QT_TRANSLATE_NOOP("Language", "German"),
-    QT_TRANSLATE_NOOP("Language", "Spanish"),  QT_TRANSLATE_NOOP("Language", "Russian"),
+    QT_TRANSLATE_NOOP("Language", "Korean"),     QT_TRANSLATE_NOOP("Language", "English"),
+    QT_TRANSLATE_NOOP("Language", "Japanese"),   QT_TRANSLATE_NOOP("Language", "Chinese"),
+    QT_TRANSLATE_NOOP("Language", "French"),     QT_TRANSLATE_NOOP("Language", "German"),
+    QT_TRANSLATE_NOOP("Language", "Spanish"),    QT_TRANSLATE_NOOP("Language", "Russian"),
     QT_TRANSLATE_NOOP("Language", "Vietnamese"), QT_TRANSLATE_NOOP("Language", "Thai"),
 };
 

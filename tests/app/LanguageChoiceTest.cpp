@@ -1,9 +1,12 @@
 #include "AppTestSupport.h"
+#include "app/SplitOutputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using subconv::app::AppDelegate;
@@ -95,12 +98,24 @@ class LanguageChoiceTest : public QObject {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("nameInFile");
     QTest::addColumn<QString>("title");
-    QTest::newRow("common language") << "ko" << "Hangul" << "Korean (ko)";
-    QTest::newRow("common language, no name in the file") << "en" << "" << "English (en)";
-    QTest::newRow("other language, in its own") << "it" << "Italian" << "italiano (it)";
-    QTest::newRow("class name with a name in the file") << "SUBTTL" << "Subtitles" << "Subtitles (SUBTTL)";
-    QTest::newRow("class name alone") << "SUBTTL" << "" << "SUBTTL";
-    QTest::newRow("short class name that is no code") << "XQ" << "" << "XQ";
+    QTest::newRow("common language") << "ko"
+                                     << "Hangul"
+                                     << "Korean (ko)";
+    QTest::newRow("common language, no name in the file") << "en"
+                                                          << ""
+                                                          << "English (en)";
+    QTest::newRow("other language, in its own") << "it"
+                                                << "Italian"
+                                                << "italiano (it)";
+    QTest::newRow("class name with a name in the file") << "SUBTTL"
+                                                        << "Subtitles"
+                                                        << "Subtitles (SUBTTL)";
+    QTest::newRow("class name alone") << "SUBTTL"
+                                      << ""
+                                      << "SUBTTL";
+    QTest::newRow("short class name that is no code") << "XQ"
+                                                      << ""
+                                                      << "XQ";
   }
 
   void aLanguageIsShownWithItsNameAndCode() {
@@ -168,6 +183,65 @@ class LanguageChoiceTest : public QObject {
     chooseLanguage(delegate.languagesPopUpButton(), "en");
     QVERIFY(convert(delegate, path));
     QCOMPARE(files.read("film.srt"), english.toUtf8());
+  }
+
+  void theFilesASplitMayReplaceAreFoundBesideItsOutput_data() {
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("none") << QStringList{"film.smi", "other.ko.srt"} << QStringList{};
+    QTest::newRow("the usual name") << QStringList{"film.srt"} << QStringList{"film.srt"};
+    QTest::newRow("languages, sorted after the usual name")
+        << QStringList{"film.srt", "film.ko.srt", "film.en.srt", "film.SUBTTL_x.srt"}
+        << QStringList{"film.srt", "film.en.srt", "film.ko.srt"};
+    QTest::newRow("not a language's file")
+        << QStringList{"film.ko.txt", "film..srt", "film.ko.en.srt.bak", "films.ko.srt"} << QStringList{};
+    QTest::newRow("a tag with digits and dashes")
+        << QStringList{"film.zh-hant.srt", "film.x_2.srt"} << QStringList{"film.x_2.srt", "film.zh-hant.srt"};
+  }
+
+  void theFilesASplitMayReplaceAreFoundBesideItsOutput() {
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, found);
+    Fixtures files;
+    for (const QString& name : present) files.write(name, "x");
+    QStringList names;
+    for (const QByteArray& path : subconv::app::existingSplitOutputs(onDisk(files.path("film.srt")))) {
+      QVERIFY(path.startsWith(onDisk(files.path(""))));
+      names << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    }
+    QCOMPARE(names, found);
+  }
+
+  void splittingAsksBeforeReplacingTheFilesOfEachLanguage_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("skip") << "skipButton" << false;
+    QTest::newRow("replace") << "replaceButton" << true;
+  }
+
+  void splittingAsksBeforeReplacingTheFilesOfEachLanguage() {
+    QFETCH(QString, button);
+    QFETCH(bool, replaced);
+    FreshSettings settings;
+    Fixtures files;
+    const QString path = files.write("film.smi", kBilingualSami);
+    files.write("film.ko.srt", "earlier Korean");
+    files.write("film.en.srt", "earlier English");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.languagesPopUpButton()->setCurrentIndex(1);
+    delegate.convertFiles({onDisk(path)});
+    QMessageBox* box = delegate.pendingQuestion();
+    QVERIFY(box);
+    QVERIFY2(box->informativeText().contains("(2): film.en.srt, film.ko.srt"), qPrintable(box->informativeText()));
+    box->findChild<QPushButton*>(button)->click();
+    // A batch whose every file is skipped is complete at once.
+    if (delegate.batchRunning()) QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QCOMPARE(files.read("film.ko.srt") != "earlier Korean", replaced);
+    QCOMPARE(files.read("film.en.srt") != "earlier English", replaced);
+    QCOMPARE(delegate.resultText(0), replaced ? QString("film.ko.srt, film.en.srt (read as Unicode (UTF-8))")
+                                              : QString("skipped: film.en.srt, film.ko.srt exists"));
   }
 
   void aLanguageTheFileLacksFailsItWithTheLanguagesItHas() {
