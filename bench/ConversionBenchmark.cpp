@@ -7,9 +7,11 @@
 
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
+#include "converter/BatchPlan.h"
+#include "converter/PlannedConversion.h"
 #include "converter/SubtitleConverter.h"
 
-#include <malloc.h>
+#include "kit/AllocatorSettings.h"
 #include "kit/TextEncoding.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +53,8 @@ BenchFolder& folder() {
   return instance;
 }
 
-// One whole job per iteration: read, decode, parse, render, encode, write.
+// One whole job per iteration, as the tool runs it: plan, read, decode,
+// parse, render, encode, write.
 // The output is removed between iterations (outside the timing), as a
 // conversion usually makes a new file; with replaceOutput it is kept, so
 // every write replaces a file, which the engine flushes to disk first.
@@ -60,14 +63,19 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
                        subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
                        bool replaceOutput = false) {
   const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
+  subconv::BatchSettings settings;
+  settings.outputType = outputType;
+  settings.outputEncoding = vq::kEncodingUTF8;
+  settings.lineDelimiter = lineEnds;
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
       fs::remove(output);
       state.ResumeTiming();
     }
-    SubtitleConverter job(path, outputType, 0, vq::kEncodingUTF8, lineEnds, 0);
-    SaveResult result = job.save();
+    // The tool's own path for a batch of one file: the plan, then the job.
+    const subconv::BatchPlan plan({path}, settings);
+    const SaveResult result = subconv::convertPlannedFile(plan.files()[0], settings).result;
     if (result.status != subconv::SaveStatus::Written) {
       state.SkipWithError(("conversion failed: " + std::string(subconv::describeFailure(result.reason))).c_str());
       return;
@@ -161,12 +169,11 @@ BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMil
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  // glibc's dynamic threshold serves the buffers of a 1 MB input from the
-  // heap again on every iteration but maps fresh, zero-filled pages for those
-  // of a 4 MB input, so the two sizes would be timed under different
-  // allocators. Keeping every buffer on the heap times the converter alone.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  // The allocator as the tool sets it: with glibc's own moving threshold the
+  // buffers of a 1 MB input would come from the heap again on every
+  // iteration while those of a 4 MB input were mapped afresh, and with other
+  // settings than the tool's the figures would flatter it.
+  vq::applyBatchAllocatorSettings();
   registerAdversarial();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

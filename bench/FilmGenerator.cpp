@@ -94,11 +94,13 @@ std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
   if (shape.bilingual) film.append(u".ENCC { Name:English; lang:en-US; SAMIType:CC; }\r\n");
   film.append(u"-->\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
 
-  // Cues spread evenly over the film: shown for 1.5 to 5 s, then a gap.
+  // Cues spread evenly over the film: shown for 1.5 to 5 s, then a gap; all
+  // of it shorter where more cues than a film's must fit the time.
   const double slot = shape.lengthSeconds * 1000.0 / shape.cueCount;
+  const double scale = std::min(1.0, slot / 9000.0);
   long time = random.between(20000, 60000);
   for (int cue = 0; cue < shape.cueCount; ++cue) {
-    const long shown = random.between(1500, 5000);
+    const long shown = std::max(1L, static_cast<long>(static_cast<double>(random.between(1500, 5000)) * scale));
     if (shape.bilingual) {
       const icu::UnicodeString korean = cueText(random);
       const icu::UnicodeString english = cueText(random, kEnglishWords);
@@ -109,7 +111,8 @@ std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
       appendSync(film, time, cueText(random));
       appendSync(film, time + shown, u"&nbsp;");
     }
-    time += std::max<long>(shown + 200, static_cast<long>(slot * random.between(60, 140) / 100));
+    time += std::max<long>(shown + std::max(1L, static_cast<long>(200 * scale)),
+                           static_cast<long>(slot * random.between(60, 140) / 100));
   }
   film.append(u"</BODY>\r\n</SAMI>\r\n");
 

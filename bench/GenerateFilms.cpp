@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
 
   subconv::bench::FilmShape shape;
   shape.cueCount = cues;
+  // More cues than a film's make a longer one, up to the longest time SAMI
+  // holds (99:59:59.999), so that every cue keeps a time of its own.
+  shape.lengthSeconds = std::clamp(9.0 * cues, shape.lengthSeconds, 350000.0);
   std::size_t total = 0;
   for (int i = 0; i < count; ++i) {
     char name[32];

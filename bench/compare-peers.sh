@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times subconv against its peers on 200 generated two-hour Korean SAMI films
 # (code page 949, about 16-17 MB), all converted to UTF-8 SubRip:
-#   - subconv: one call over all 200 files;
-#   - ffmpeg: one process per file, as a shell loop runs it;
+#   - subconv: one call over all 200 files, at the default thread count and
+#     with -j 1 (one core);
+#   - ffmpeg: one process per file, as a shell loop runs it, and fifteen
+#     such processes at a time (xargs -P 15);
 #   - subsrt-ts: all 200 in one node process;
 #   - iconv -f CP949 -t UTF-8 over the same bytes (decoding alone, the floor).
 # Prints the median of RUNS runs of each and the ratios against the targets.
@@ -29,17 +31,24 @@ fi
 subconv=$build/cli/subconv
 films=$work/films
 rm -rf "$work"
-mkdir -p "$films" "$work/ffmpeg" "$work/subsrt"
+mkdir -p "$films" "$work/ffmpeg" "$work/ffmpeg15" "$work/subsrt"
 "$build/bench/subconv-genfilm" --count 200 "$films" >/dev/null
 bytes=$(cat "$films"/*.smi | wc -c)
 
 run_subconv() { "$subconv" "$films"/*.smi; }
+run_subconv_one_core() { "$subconv" -j 1 "$films"/*.smi; }
 run_ffmpeg() {
   local film
   for film in "$films"/*.smi; do
     ffmpeg -nostdin -hide_banner -loglevel fatal -y -sub_charenc CP949 -i "$film" \
       "$work/ffmpeg/$(basename "${film%.smi}").srt"
   done
+}
+# The same, fifteen processes at a time, as a batch tool without threads of
+# its own is best run.
+run_ffmpeg15() {
+  printf '%s\0' "$films"/*.smi | xargs -0 -P 15 -I{} sh -c 'f=$1; ffmpeg -nostdin -hide_banner -loglevel fatal -y \
+    -sub_charenc CP949 -i "$f" "$2/$(basename "${f%.smi}").srt"' sh {} "$work/ffmpeg15"
 }
 run_subsrt() { node "$root/bench/subsrt-convert.mjs" "$films" "$work/subsrt" >/dev/null; }
 run_iconv() { iconv -f CP949 -t UTF-8 "$films"/*.smi >"$work/iconv.txt"; }
@@ -56,10 +65,10 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 
 
 # Every run writes new files, as a first conversion does (subconv flushes a
 # file it replaces to disk before renaming over it; the peers do not).
-clear_outputs() { rm -f "$films"/*.srt "$work"/ffmpeg/*.srt "$work"/subsrt/*.srt "$work/iconv.txt"; }
+clear_outputs() { rm -f "$films"/*.srt "$work"/ffmpeg/*.srt "$work"/ffmpeg15/*.srt "$work"/subsrt/*.srt "$work/iconv.txt"; }
 
 declare -A times
-for tool in subconv ffmpeg subsrt iconv; do
+for tool in subconv subconv_one_core ffmpeg ffmpeg15 subsrt iconv; do
   samples=()
   for ((run = 1; run <= runs; run++)); do
     clear_outputs
@@ -91,11 +100,15 @@ echo
 echo "200 films, $bytes bytes; $srt_count SubRip files written by subconv;"
 echo "cues in film-000: subconv $cues_subconv, ffmpeg $cues_ffmpeg. Medians of $runs runs on $(nproc) hardware threads:"
 printf '  %-36s %8.3f s\n' "subconv, one call" "${times[subconv]}" \
+  "subconv -j 1 (one core)" "${times[subconv_one_core]}" \
   "ffmpeg, one process per file" "${times[ffmpeg]}" \
+  "ffmpeg, 15 processes at a time" "${times[ffmpeg15]}" \
   "subsrt-ts, one node process" "${times[subsrt]}" \
   "iconv -f CP949 -t UTF-8" "${times[iconv]}"
 echo "Ratios:"
 check "ffmpeg loop / subconv" "$(ratio "${times[ffmpeg]}" "${times[subconv]}")" ">=" 50
+check "ffmpeg 15 at a time / subconv" "$(ratio "${times[ffmpeg15]}" "${times[subconv]}")" ">=" 5
 check "subsrt-ts / subconv" "$(ratio "${times[subsrt]}" "${times[subconv]}")" ">=" 5
 check "subconv / iconv" "$(ratio "${times[subconv]}" "${times[iconv]}")" "<=" 3
+check "subconv -j 1 / iconv (wall, one core)" "$(ratio "${times[subconv_one_core]}" "${times[iconv]}")" "<=" 2
 exit $missed

@@ -1,39 +1,70 @@
 #!/usr/bin/env bash
-# Peak memory (maximum resident set size, from /usr/bin/time -v) of one
-# `subconv -j 1` run on a generated film of about MEGABYTES MB (default 50),
-# as a multiple of the input's size. Four runs: the SAMI film to SubRip, that
-# SubRip back to SAMI, and each re-timed in place. Target: at most 4x.
-# Exits 1 when a run is above the target.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Peak memory against input size: the maximum resident set (/usr/bin/time
+# -v's "Maximum resident set size") of one subconv call on
+#   - one generated film of about MEGABYTES MB (default 100; -j 1): the cp949
+#     SAMI film to UTF-8 SubRip, that SubRip back to SAMI, and each re-timed
+#     in place;
+#   - every adversarial kind at 16 MB (-j 1);
+#   - fifteen 10 MB films in one call at the default thread count.
+# Prints the peak, the input and their ratio; the target is a peak of at most
+# twice the input (the largest file in flight per thread) plus 30 MB. Exits 1
+# when a case misses it.
 #
-#   bench/peak-memory.sh [MEGABYTES]   BUILD=dir picks the build
-set -euo pipefail
-export LC_ALL=C
-root=$(cd "$(dirname "$0")/.." && pwd)
-megabytes=${1:-50}
-build=$root/${BUILD:-build}
-"$root/scripts/build" "${BUILD:-build}" >/dev/null
-[ -x /usr/bin/time ] || { echo "peak-memory.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-
-work=$(mktemp -d)
+#   bench/peak-memory.sh [MEGABYTES]     BUILD=dir picks the build; LIMIT=seconds a run
+#                                        may take (default 300)
+source "$(dirname "$0")/measure.sh"
+megabytes=${1:-100}
+work=$(mktemp -d "${TMPDIR:-/tmp}/subconv-peak-memory.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# A generated film is about 110 bytes per cue.
-"$build/bench/subconv-genfilm" --cues $((megabytes * 1000000 / 110)) "$work" >/dev/null
-film=$work/film-000.smi
 
 missed=0
-printf '%-28s %12s %12s %7s\n' run "input (B)" "peak RSS (B)" ratio
-measure() {  # label input subconv-arguments...
-  local label=$1 input=$2 size peak
-  shift 2
-  size=$(stat -c %s "$input")
-  peak=$(/usr/bin/time -v "$build/cli/subconv" -j 1 "$@" 2>&1 >/dev/null |
-    awk '/Maximum resident set size/ { print $NF * 1024 }')
-  awk -v l="$label" -v s="$size" -v p="$peak" 'BEGIN { printf "%-28s %12d %12d %7.2f\n", l, s, p, p / s }'
-  if awk -v s="$size" -v p="$peak" 'BEGIN { exit !(p > 4 * s) }'; then missed=1; fi
+printf '%-24s %10s %10s %7s %10s\n' case input peak ratio target
+# report NAME INPUT_BYTES LIMIT_BYTES PEAK_KB
+report() {
+  if [ "$4" -lt 0 ]; then
+    printf '%-24s %8.1fMB  no result within %s s\n' "$1" "$(ratio "$2" 1048576)" "${LIMIT:-300}"
+    missed=1
+    return
+  fi
+  local peak=$(($4 * 1024))
+  printf '%-24s %8.1fMB %8.1fMB %7s %8.1fMB\n' "$1" "$(ratio "$2" 1048576)" "$(ratio "$peak" 1048576)" \
+    "$(ratio "$peak" "$2")" "$(ratio "$3" 1048576)"
+  [ "$peak" -le "$3" ] || missed=1
 }
-measure "SAMI (cp949) to SubRip" "$film" "$film"
-cp "$work/film-000.srt" "$work/copy.srt"
-measure "SubRip to SAMI" "$work/copy.srt" --to smi "$work/copy.srt"
-measure "SAMI re-timed in place" "$film" --to smi --offset 1 "$film"
-measure "SubRip re-timed in place" "$work/film-000.srt" --offset 1 "$work/film-000.srt"
-exit $missed
+limit_for() { echo $((2 * $1 + 30 * 1048576)); }
+
+# run NAME INPUT subconv-arguments...
+run() {
+  local name=$1 input=$2 bytes
+  shift 2
+  bytes=$(stat -c %s "$input")
+  report "$name" "$bytes" "$(limit_for "$bytes")" "$(peak_kb "$subconv" -j 1 "$@")"
+}
+mkdir -p "$work/large"
+# A generated film is about 106 bytes per cue.
+"$genfilm" --cues $((megabytes * 1048576 / 106)) "$work/large" >/dev/null
+film=$work/large/film-000.smi
+run "film SAMI to SubRip" "$film" "$film"
+cp "$work/large/film-000.srt" "$work/large/copy.srt"
+run "film SubRip to SAMI" "$work/large/copy.srt" --to smi "$work/large/copy.srt"
+run "film SAMI re-timed" "$film" --to smi --offset 1 "$film"
+run "film SubRip re-timed" "$work/large/film-000.srt" --offset 1 "$work/large/film-000.srt"
+
+while read -r kind extension; do
+  "$genfilm" --adversarial "$kind" --megabytes 16 "$work/adversarial" >/dev/null
+  input=$work/adversarial/$kind-16MB.$extension
+  other=srt
+  [ "$extension" = srt ] && other=smi
+  run "$kind-16MB" "$input" --to "$other" "$input"
+done < <(printf '%s\n' srt-spaces:srt smi-spaces:smi open-tags:smi open-comments:smi open-syncs:smi \
+  huge-cue:srt huge-cue-crlf:srt | tr : ' ')
+
+mkdir -p "$work/many"
+"$genfilm" --count 15 --cues 94000 "$work/many" >/dev/null
+bytes=$(cat "$work/many"/*.smi | wc -c)
+largest=$(stat -c %s "$work/many"/*.smi | sort -n | tail -n 1)
+threads=$(nproc)
+[ "$threads" -gt 15 ] && threads=15
+report "15-films-10MB" "$bytes" "$((threads * 2 * largest + 30 * 1048576))" "$(peak_kb "$subconv" "$work/many"/*.smi)"
+exit "$missed"

@@ -31,11 +31,19 @@ FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& setti
   return outcome;
 }
 
+unsigned threadsFor(const BatchPlan& plan) {
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  // Small files cost system calls more than conversion, and beyond four
+  // threads creating and renaming files in one folder only adds the
+  // kernel's lock spinning; larger inputs keep every hardware thread busy.
+  constexpr std::uint64_t kBytesPerThread = 256 << 10;
+  const std::uint64_t wanted = std::max<std::uint64_t>(4, plan.inputBytes() / kBytesPerThread);
+  return static_cast<unsigned>(std::min<std::uint64_t>(hardware, wanted));
+}
+
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders) {
   if (paths.empty()) return;
-  SubtitleConverter::load();  // before any worker exists
-
   const BatchPlan plan(paths, settings, subFolders);
   std::mutex mutex;
   std::condition_variable changed;
@@ -51,8 +59,41 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
       jobs.push_back(i);
     }
   }
-  std::atomic<std::size_t> nextJob{0};
+  std::size_t reported = 0;
+  std::size_t progressShown = 0;
+  // Hands on the outcomes that are next in order, then the progress.
+  auto report = [&](std::vector<FileOutcome> ready, std::size_t doneNow) {
+    for (const FileOutcome& outcome : ready) {
+      if (callbacks.onOutcome) callbacks.onOutcome(outcome);
+    }
+    if (doneNow != progressShown && callbacks.onProgress) callbacks.onProgress(doneNow);
+    progressShown = doneNow;
+  };
+  auto takeReady = [&] {
+    std::vector<FileOutcome> ready;
+    while (reported < paths.size() && outcomes[reported]) {
+      ready.push_back(std::move(*outcomes[reported]));
+      outcomes[reported].reset();
+      ++reported;
+    }
+    return ready;
+  };
 
+  if (threads == 0) threads = threadsFor(plan);
+  const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1u), jobs.size());
+  if (wanted <= 1) {
+    // A single worker would only hand each file back to this thread; here
+    // there is no thread to start and no wake-up per file.
+    report(takeReady(), done);
+    for (std::size_t index : jobs) {
+      outcomes[index] = convertFile(plan.files()[index], settings);
+      ++done;
+      report(takeReady(), done);
+    }
+    return;
+  }
+
+  std::atomic<std::size_t> nextJob{0};
   auto work = [&] {
     for (std::size_t job = nextJob++; job < jobs.size(); job = nextJob++) {
       const std::size_t index = jobs[job];
@@ -67,7 +108,6 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
   };
 
   std::vector<std::jthread> workers;
-  const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1u), jobs.size());
   for (std::size_t i = 0; i < wanted; ++i) {
     try {
       workers.emplace_back(work);
@@ -77,24 +117,13 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
   }
   if (workers.empty()) work();
 
-  std::size_t reported = 0;
-  std::size_t progressShown = 0;
   std::unique_lock lock(mutex);
   while (reported < paths.size()) {
     changed.wait(lock, [&] { return done != progressShown || outcomes[reported].has_value(); });
-    std::vector<FileOutcome> ready;
-    while (reported < paths.size() && outcomes[reported]) {
-      ready.push_back(std::move(*outcomes[reported]));
-      outcomes[reported].reset();
-      ++reported;
-    }
+    std::vector<FileOutcome> ready = takeReady();
     const std::size_t doneNow = done;
     lock.unlock();
-    for (const FileOutcome& outcome : ready) {
-      if (callbacks.onOutcome) callbacks.onOutcome(outcome);
-    }
-    if (doneNow != progressShown && callbacks.onProgress) callbacks.onProgress(doneNow);
-    progressShown = doneNow;
+    report(std::move(ready), doneNow);
     lock.lock();
   }
 }

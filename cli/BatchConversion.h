@@ -34,13 +34,18 @@ struct BatchCallbacks {
   std::function<void(std::size_t done)> onProgress;
 };
 
+// The threads a batch is converted on by default: one per hardware thread,
+// but no more than four while the inputs are small.
+unsigned threadsFor(const BatchPlan& plan);
+
 // Converts every path with `settings` on up to `threads` threads (at least
 // one), as one BatchPlan: no two jobs touch the same file, so they all run
 // at once. A file named twice is converted once and its later namings are
 // Skipped; files whose outputs would meet an input or each other fail
 // without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
-// `subFolders` as BatchPlan takes them.
+// `subFolders` as BatchPlan takes them. `threads` 0 means threadsFor(the
+// batch's plan).
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {});
 

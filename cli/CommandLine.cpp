@@ -262,8 +262,6 @@ void listEncodings(std::ostream& out) {
   }
 }
 
-unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 std::optional<unsigned> parseJobCount(const std::string& text) {
   unsigned count = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
@@ -294,7 +292,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::string offset = "0";
   bool verbose = false;
   bool wantList = false;
-  unsigned jobs = defaultJobs();
+  unsigned jobs = 0;  // the batch decides
   std::string outputFolder;
   bool noClobber = false;
   bool dryRun = false;
@@ -335,7 +333,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
   app.add_flag("--dry-run", dryRun, "Print what each file would give (output or reason); write nothing");
   app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
-  app.add_option("-j,--jobs", jobs, "Convert N files at once; default: one per hardware thread")
+  app.add_option("-j,--jobs", jobs, "Convert N files at once; default: hardware threads (4 for small files)")
       ->type_name("N")
       ->check(acceptedBy([](const std::string& value) { return parseJobCount(value).has_value(); },
                          "is not a number of files from 1 to 4096"));

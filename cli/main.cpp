@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "kit/AllocatorSettings.h"
 #include "kit/FileIO.h"
 
 #include <unistd.h>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   // the locale.
   std::setlocale(LC_ALL, "");
   std::ios::sync_with_stdio(false);
+  vq::applyBatchAllocatorSettings();
   // Ctrl-C or a kill in the middle of a batch leaves no temporary files.
   vq::removeTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

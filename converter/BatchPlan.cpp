@@ -25,10 +25,11 @@ struct Identity {
 
 // Follows links: a link named like an output that points at an input counts
 // as that input, whichever way the writer treats links.
-std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nullptr) {
+std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nullptr, std::uint64_t* bytes = nullptr) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   if (isFolder) *isFolder = S_ISDIR(info.st_mode);
+  if (bytes && S_ISREG(info.st_mode)) *bytes += static_cast<std::uint64_t>(info.st_size);
   return Identity{info.st_dev, info.st_ino};
 }
 
@@ -158,7 +159,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
     }
     bool isFolder = false;
-    inputs[i] = identityOf(paths[i], &isFolder);
+    inputs[i] = identityOf(paths[i], &isFolder, &inputBytes_);
     // A missing input or a folder is left to its job, which says why it
     // cannot be read; it writes nothing. Another job's output must still not
     // appear under a missing input's name while that job looks for it.

@@ -14,6 +14,7 @@
 #include "converter/SubtitleTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +81,9 @@ class BatchPlan {
   const BatchSettings& settings() const { return settings_; }
   // One entry per path, in the order given.
   const std::vector<PlannedFile>& files() const { return files_; }
+  // The size of the regular files among the inputs when planned, each
+  // counted once per naming: what the batch has to read.
+  std::uint64_t inputBytes() const { return inputBytes_; }
 
   // Where the job of `file` writes when its output is in `format`.
   static const std::string& outputPath(const PlannedFile& file, SubtitleType format);
@@ -87,6 +91,7 @@ class BatchPlan {
  private:
   BatchSettings settings_;
   std::vector<PlannedFile> files_;
+  std::uint64_t inputBytes_ = 0;
 };
 
 // The format a file's extension promises: SAMI for smi and sami, SubRip for

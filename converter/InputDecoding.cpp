@@ -1,5 +1,8 @@
 #include "converter/InputDecoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace subconv {
 namespace {
 
@@ -62,7 +65,15 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     return input;
   }
   auto korean = vq::decodeBytes(bytes, vq::kEncodingDOSKorean);
-  auto utf8Length = vq::decodedLength(bytes, vq::kEncodingUTF8);
+  if (!korean) {
+    // UTF-8 Korean is nearly always invalid as 949: one decoding decides.
+    if (auto text = vq::decodeBytes(bytes, vq::kEncodingUTF8)) {
+      input.encoding = vq::kEncodingUTF8;
+      input.text = std::move(text);
+      return input;
+    }
+  }
+  auto utf8Length = korean ? vq::decodedLength(bytes, vq::kEncodingUTF8) : std::nullopt;
   if (korean && (!utf8Length || korean->length() < *utf8Length)) {
     input.encoding = vq::kEncodingDOSKorean;
     input.text = std::move(korean);
@@ -86,17 +97,40 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
   return input;
 }
 
+namespace {
+
+// The first "\r" at or after `at`, or `length`; four units at a time, as
+// films have one a line.
+size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
+  for (; at + 4 <= length; at += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, units + at, sizeof word);
+    const std::uint64_t x = word ^ 0x000D000D000D000Dull;  // a "\r" lane becomes zero
+    if ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) break;
+  }
+  while (at < length && units[at] != u'\r') ++at;
+  return at;
+}
+
+}  // namespace
+
 void joinWindowsLineEnds(icu::UnicodeString& text) {
   const int32_t first = text.indexOf(u'\r');
   if (first < 0) return;
-  const int32_t length = text.length();
-  char16_t* units = text.getBuffer(length);
-  int32_t write = first;
-  for (int32_t read = first; read < length; ++read) {
-    if (units[read] == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
-    units[write++] = units[read];
+  const size_t length = static_cast<size_t>(text.length());
+  char16_t* units = text.getBuffer(text.length());
+  size_t write = static_cast<size_t>(first);
+  size_t read = write;
+  // Each round starts at a "\r", dropped when a "\n" follows, and moves the
+  // stretch up to the next one down in one piece.
+  while (read < length) {
+    if (read + 1 < length && units[read + 1] == u'\n') ++read;
+    const size_t next = nextCarriageReturn(units, read + 1, length);
+    std::memmove(units + write, units + read, (next - read) * sizeof(char16_t));
+    write += next - read;
+    read = next;
   }
-  text.releaseBuffer(write);
+  text.releaseBuffer(static_cast<int32_t>(write));
 }
 
 }  // namespace subconv

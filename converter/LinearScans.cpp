@@ -177,7 +177,12 @@ void replaceSpaceAfterNewline(std::u16string& text) {
 void replaceSpaceBeforeNewline(std::u16string& text) {
   // Within one run of white space the greedy match reaches the run's last
   // "\n" that is not its first character; positions behind it cannot match.
-  if (text.find(u'\n') == npos) return;
+  // A match ends with white space right before a "\n" (white space is never
+  // a surrogate, so the unit before tells); most texts have none.
+  bool any = false;
+  for (size_t newline = text.find(u'\n'); newline != npos && !any; newline = text.find(u'\n', newline + 1))
+    any = newline > 0 && isPatternSpace(text[newline - 1]);
+  if (!any) return;
   Compactor out(text);
   size_t i = 0;
   while (i < text.size()) {
@@ -331,6 +336,62 @@ std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece) {
     return SyncPoint{piece.substr(value, digitsEnd - value), vq::trimmedView(piece.substr(close + 1))};
   }
   return std::nullopt;
+}
+
+}  // namespace subconv
+
+namespace subconv {
+namespace {
+
+// The end of a time stamp "\d{1,2}:\d{1,2}:\d{1,2}(?:[,.]\d{1,3})?" that
+// starts at `at`; npos when none does. Taking the most digits is the only
+// way the pattern can match: a shorter field leaves a digit where ":", a
+// blank, "-->" or a line end has to follow.
+size_t timeStampEnd(std::u16string_view text, size_t at) {
+  auto digits = [&](size_t most) {
+    size_t n = 0;
+    while (n < most && at < text.size() && isDecimalDigit(codePointAt(text, at))) {
+      at = nextIndex(text, at);
+      ++n;
+    }
+    return n;
+  };
+  for (int field = 0; field < 3; ++field) {
+    if (field > 0) {
+      if (at >= text.size() || text[at] != u':') return npos;
+      ++at;
+    }
+    if (digits(2) == 0) return npos;
+  }
+  if (at < text.size() && (text[at] == u',' || text[at] == u'.')) {
+    const size_t separator = at++;
+    if (digits(3) == 0) at = separator;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::optional<SubRipTimeLine> matchSubRipTimeLine(std::u16string_view block) {
+  SubRipTimeLine line;
+  size_t at = skipWhile(block, 0, isLineSpace);
+  size_t end = timeStampEnd(block, at);
+  if (end == npos) return std::nullopt;
+  line.startStamp = block.substr(at, end - at);
+  at = skipWhile(block, end, isLineSpace);
+  if (block.substr(at, 3) != u"-->") return std::nullopt;
+  at = skipWhile(block, at + 3, isLineSpace);
+  end = timeStampEnd(block, at);
+  if (end == npos) return std::nullopt;
+  line.endStamp = block.substr(at, end - at);
+  at = end;
+  // A blank after the end time starts what is ignored: the rest of the line.
+  if (at < block.size() && isLineSpace(codePointAt(block, at))) {
+    while (at < block.size() && !isLineEnd(block[at])) ++at;
+  }
+  if (at < block.size() && !isLineEnd(block[at])) return std::nullopt;
+  line.text = block.substr(skipLineEnd(block, at));
+  return line;
 }
 
 }  // namespace subconv

@@ -60,6 +60,17 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
 // at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
 
+struct SubRipTimeLine {
+  std::u16string_view startStamp;  // group 1
+  std::u16string_view endStamp;    // group 2
+  std::u16string_view text;        // group 3: everything after the time line
+};
+
+// subRipCuePattern matched at the start of one block (lookingAt), as views
+// into `block`, or nothing. Compiling the pattern alone took most of the
+// start-up of a short run, and matching it a fifth of reading a film.
+std::optional<SubRipTimeLine> matchSubRipTimeLine(std::u16string_view block);
+
 struct SyncPoint {
   std::u16string_view digits;   // group 1: the start attribute's digits
   std::u16string_view content;  // group 2, trimmed

@@ -2,10 +2,6 @@
 
 #include "kit/RegexExtended.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
 namespace subconv {
 namespace {
 
@@ -48,20 +44,6 @@ PatternSet build() {
 const PatternSet& patterns() {
   static const PatternSet set = build();
   return set;
-}
-
-icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text) {
-  thread_local const std::unique_ptr<icu::RegexMatcher> matcher = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> made(patterns().subRipCuePattern->matcher(status));
-    if (U_FAILURE(status) || !made) {
-      std::fprintf(stderr, "internal error: no matcher for the SubRip cue pattern: %s\n", u_errorName(status));
-      std::abort();
-    }
-    return made;
-  }();
-  matcher->reset(text);
-  return *matcher;
 }
 
 }  // namespace subconv

@@ -1,13 +1,10 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The converter's shared compiled patterns. Built once before main and only
-// read afterwards, so any number of jobs may use them at once.
-//
-// The SubRip reader reads each block with subRipCuePattern directly. The
-// other patterns run as the linear scans of LinearScans.h, which give the
-// same matches without the backtracking that made hostile files take hours
-// (or, for the cue separator, without trying every position); the tests and
-// a fuzz target hold the scans to these patterns.
+// The patterns the converter's reading follows. Conversions run them as the
+// linear scans of LinearScans.h, which give the same matches without the
+// backtracking that made hostile files take hours (or, for the cue
+// separator, without trying every position) and without compiling anything
+// at start-up; the tests and a fuzz target hold the scans to these patterns.
 
 #include <unicode/regex.h>
 
@@ -30,12 +27,8 @@ struct PatternSet {
   Pattern commentPattern;             // <!-- ... -->
 };
 
-// The shared set; the first call builds it.
+// The shared set; the first call builds it (once, even when threads race
+// to it), and it is only read afterwards.
 const PatternSet& patterns();
-
-// A matcher of subRipCuePattern reset to `text`, owned by the calling thread
-// and reused across blocks (creating a matcher per block would dominate short
-// cues). `text` must outlive the matcher's use.
-icu::RegexMatcher& subRipCueMatcher(const icu::UnicodeString& text);
 
 }  // namespace subconv

@@ -1,7 +1,6 @@
 #include "converter/SubRipBlocks.h"
 
 #include "converter/LinearScans.h"
-#include "converter/PatternSet.h"
 #include "kit/StringExtended.h"
 
 namespace subconv {
@@ -28,25 +27,15 @@ std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document) {
   const char16_t* firstSkipped = nullptr;
   for (std::u16string_view units : *pieces) {
     SubRipBlock& block = out.blocks.emplace_back();
-    // A read-only alias of the piece: the matcher needs an ICU string.
-    const icu::UnicodeString piece(false, units.data(), static_cast<int32_t>(units.size()));
-    icu::RegexMatcher& matcher = subRipCueMatcher(piece);
-    UErrorCode status = U_ZERO_ERROR;
     // Every block but the text before the first cue starts with its time
     // line.
-    if (matcher.lookingAt(status) && U_SUCCESS(status)) {
-      auto group = [&](int n) {
-        const int32_t start = matcher.start(n, status);
-        const int32_t end = matcher.end(n, status);
-        return units.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-      };
-      block.startStamp = group(1);
-      block.endStamp = group(2);
-      block.text = group(3);
-      block.readable = U_SUCCESS(status);
+    if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {
+      block.startStamp = line->startStamp;
+      block.endStamp = line->endStamp;
+      block.text = line->text;
+      block.readable = true;
     }
     if (block.readable) continue;
-    block.startStamp = block.endStamp = block.text = {};
     const std::u16string_view content = vq::trimmedView(units);
     if (content.empty()) continue;  // nothing was lost
     if (out.skipped++ == 0) firstSkipped = content.data();

@@ -13,7 +13,22 @@
 namespace subconv {
 namespace {
 
+// Whether cleanCueText would change nothing but the ends: no "\r", no run
+// of spaces or ideographic space, no white space beside a "\n". Most cues
+// are like that, and are then taken as they are, without four passes.
+bool isClean(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == 0x3000) return false;
+    if (c == u' ' && i + 1 < text.size() && text[i + 1] == u' ') return false;
+    if (c == u'\n' && ((i > 0 && isPatternSpace(text[i - 1])) || (i + 1 < text.size() && isPatternSpace(text[i + 1]))))
+      return false;
+  }
+  return true;
+}
+
 icu::UnicodeString cleanCueText(std::u16string_view text) {
+  if (isClean(text)) return vq::makeString(vq::trimmedView(text));
   std::u16string clean(text);
   // Line ends reach here as "\n", or as a lone "\r" in files that use it.
   std::replace(clean.begin(), clean.end(), u'\r', u'\n');
@@ -46,6 +61,12 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
 
 SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) {
   std::u16string document;
+  // Room for every cue at once (a rendering is never longer than its
+  // markup): growing by doubling would copy the document and hold it twice.
+  // Room that is never written is never touched either.
+  size_t room = 0;
+  for (const Subtitle& cue : *subtitles_) room += static_cast<size_t>(cue.text().length()) + 48;
+  document.reserve(room);
   int counter = 0;
   for (const Subtitle& cue : cues) {
     icu::UnicodeString text = cue.plain();

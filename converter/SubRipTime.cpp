@@ -15,6 +15,12 @@ std::optional<long long> digitsAt(std::u16string_view text, size_t& at, int most
   long long value = 0;
   int n = 0;
   while (n < most && at < text.size()) {
+    if (text[at] < 0x80) {  // nearly every character here; no property lookup
+      if (text[at] < u'0' || text[at] > u'9') break;
+      value = value * 10 + (text[at++] - u'0');
+      ++n;
+      continue;
+    }
     UChar32 c;
     size_t next = at;
     U16_NEXT(text.data(), next, text.size(), c);

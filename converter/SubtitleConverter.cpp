@@ -2,7 +2,6 @@
 
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
-#include "converter/PatternSet.h"
 #include "converter/SamiRetiming.h"
 #include "converter/SubRipRetiming.h"
 #include "kit/AsciiCase.h"
@@ -16,9 +15,6 @@
 
 namespace subconv {
 namespace {
-
-// The shared patterns exist before main, ahead of any job or thread.
-const bool kPatternsLoaded = (SubtitleConverter::load(), true);
 
 // The format a path's extension names; None for any other extension.
 SubtitleType formatOfExtension(const std::string& path) {
@@ -69,8 +65,6 @@ FailureReason writeFailure(vq::WriteProblem problem) {
 
 }  // namespace
 
-void SubtitleConverter::load() { (void)patterns(); }
-
 SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
                                      StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync)
     : sync_(sync),
@@ -79,7 +73,6 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
       lineDelimiterType_(lineDelimiterType),
       outputType_(outputType),
       inputPath_(path) {
-  (void)kPatternsLoaded;
   openWithFile(path);
 }
 

@@ -37,10 +37,6 @@ class SubtitleConverter {
                     StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
                     double sync);
 
-  // Builds the shared pattern set; runs by itself before main, and is safe to
-  // call again.
-  static void load();
-
   // Writes the output of outputType(). Never replaces a file with an empty
   // or partial one.
   SaveResult save();

@@ -32,5 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(vq::makeString(point->digits) == sync->group(1, status));
     FUZZ_CHECK(vq::makeString(point->content) == vq::stringByTrimming(sync->group(2, status)));
   }
+
+  std::unique_ptr<icu::RegexMatcher> cue(set.subRipCuePattern->matcher(text, status));
+  const bool atTimeLine = cue->lookingAt(status);
+  auto line = subconv::matchSubRipTimeLine(vq::view(text));
+  FUZZ_CHECK(atTimeLine == line.has_value());
+  if (atTimeLine) {
+    FUZZ_CHECK(vq::makeString(line->startStamp) == cue->group(1, status));
+    FUZZ_CHECK(vq::makeString(line->endStamp) == cue->group(2, status));
+    FUZZ_CHECK(vq::makeString(line->text) == cue->group(3, status));
+  }
   return 0;
 }

@@ -112,8 +112,9 @@ struct Temporary {
   std::unique_ptr<ListedTemporary> listing;
 };
 
-// A new, empty, listed temporary file in `folder`, or the errno.
-int createTemporary(const std::string& folder, Temporary& temporary) {
+// A new, empty, listed temporary file in `folder` with the permission bits
+// `mode` (less the umask), or the errno.
+int createTemporary(const std::string& folder, Temporary& temporary, mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = (folder == "/" ? "" : folder) + "/" + temporaryName();
     gCreating.fetch_add(1);
@@ -122,7 +123,7 @@ int createTemporary(const std::string& folder, Temporary& temporary) {
       return EINTR;
     }
     auto listing = std::make_unique<ListedTemporary>(path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     const int error = errno;
     gCreating.fetch_sub(1);
     if (fd >= 0) {
@@ -190,7 +191,10 @@ WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   Temporary temporary;
-  if (int error = createTemporary(folder, temporary)) return failure(path, error);
+  // A new file is made with its permissions at once (the umask is already
+  // out of them); a replacement starts private and takes the old file's
+  // owner and bits before it is renamed into place.
+  if (int error = createTemporary(folder, temporary, replacingFile ? 0600 : mode)) return failure(path, error);
   const int fd = temporary.fd;
 
   auto abandon = [&](WriteOutcome outcome) {
@@ -221,7 +225,7 @@ WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes
     }
   }
   // After fchown, which may clear the set-user-ID and set-group-ID bits.
-  if (::fchmod(fd, mode) != 0) return abandon(failure(path, errno));
+  if (replacingFile && ::fchmod(fd, mode) != 0) return abandon(failure(path, errno));
   // Before a file is replaced its successor must be on disk, or a crash could
   // leave neither. A new file has no predecessor to lose, so it skips the wait.
   if (present && ::fsync(fd) != 0) return abandon(failure(path, errno));

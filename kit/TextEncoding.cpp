@@ -5,8 +5,13 @@
 #include <uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <langinfo.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -117,6 +122,13 @@ const std::vector<EncodingInfo>& availableEncodings() {
 }
 
 const EncodingInfo* encodingInfo(StringEncoding encoding) {
+  // ICU builds the Unicode converters in, so they need no catalogue, which
+  // opens every converter (a tenth of converting one short file).
+  if (encoding == kEncodingUTF8 || isUnicodeWithMark(encoding)) {
+    for (const EncodingInfo& candidate : kCandidates) {
+      if (candidate.number == encoding) return &candidate;
+    }
+  }
   for (const EncodingInfo& entry : availableEncodings()) {
     if (entry.number == encoding) return &entry;
   }
@@ -168,17 +180,83 @@ std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   return text;
 }
 
+// Subtitles are mostly markup, digits and line ends: eight units at a time
+// while they are ASCII.
+bool eightASCII(const char16_t* units) {
+#if defined(__SSE2__)
+  const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+  const __m128i high = _mm_and_si128(word, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+#else
+  std::uint64_t words[2];
+  std::memcpy(words, units, sizeof words);
+  return ((words[0] | words[1]) & 0xFF80FF80FF80FF80ull) == 0;
+#endif
+}
+
+void storeEightASCII(char* out, const char16_t* units) {
+#if defined(__SSE2__)
+  const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(word, word));
+#else
+  for (int k = 0; k < 8; ++k) out[k] = static_cast<char>(units[k]);
+#endif
+}
+
+// Sized exactly before writing: a buffer of three bytes a unit, zero-filled
+// and then cut, touched three times the memory the output needs. An unpaired
+// surrogate has no UTF-8 form, so the text fails as a whole.
 std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
-  // Measured first: a buffer of the worst case, three bytes a unit, would be
-  // written through (zero-filled) and so held in memory for its whole size.
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strToUTF8(nullptr, 0, &length, text.getBuffer(), text.length(), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
-  std::string out(static_cast<size_t>(length), '\0');
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), length, &length, text.getBuffer(), text.length(), &status);
-  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
+  const char16_t* units = text.getBuffer();
+  const size_t length = static_cast<size_t>(text.length());
+  size_t bytes = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (i + 8 <= length && eightASCII(units + i)) {
+      bytes += 8;
+      i += 7;
+      continue;
+    }
+    const char16_t c = units[i];
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (!U16_IS_SURROGATE(c)) {
+      bytes += 3;
+    } else if (U16_IS_SURROGATE_LEAD(c) && i + 1 < length && U16_IS_TRAIL(units[i + 1])) {
+      bytes += 4;
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::string out(bytes, '\0');
+  char* p = out.data();
+  for (size_t i = 0; i < length; ++i) {
+    if (i + 8 <= length && eightASCII(units + i)) {
+      storeEightASCII(p, units + i);
+      p += 8;
+      i += 7;
+      continue;
+    }
+    const char32_t c = units[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (!U16_IS_SURROGATE(c)) {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      const char32_t point = U16_GET_SUPPLEMENTARY(c, units[++i]);
+      *p++ = static_cast<char>(0xF0 | (point >> 18));
+      *p++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (point & 0x3F));
+    }
+  }
   return out;
 }
 

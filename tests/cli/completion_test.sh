@@ -101,7 +101,7 @@ specs=$(zsh_specs "$real")
 expect "zsh specs" "$specs" \
   '--to[srt (default), smi, or other: the format the input is not in]:format:(srt smi other)' \
   "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_encodings auto" \
-  '(-j --jobs)-j[Convert N files at once; default: one per hardware thread]:n: ' \
+  '(-j --jobs)-j[Convert N files at once; default: hardware threads (4 for small files)]:n: ' \
   '--list-encodings[List the encodings (number, tab, name) and exit]' \
   '*:subtitle file:_files -g "*.(#i)(smi|sami|srt)(-.)"'
 expect "zsh new option" "$(zsh_specs "$grown")" '(-o --output-dir)--output-dir[Write every output into DIR]:folder:_files -/'

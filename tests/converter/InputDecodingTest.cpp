@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using icu::UnicodeString;
 
@@ -135,3 +136,24 @@ TEST(InputDecoding, AChosenEncodingIsNeverSecondGuessed) {
 }
 
 }  // namespace
+
+TEST(WindowsLineEnds, EveryCarriageReturnBeforeALineFeedGoesAndNoOtherCharacter) {
+  // Each piece at every offset, so that the four-at-a-time search meets it
+  // in every lane and across the end.
+  const std::vector<std::u16string> pieces = {u"\r\n", u"\r", u"\n\r", u"\r\r\n", u"\r\n\r\n", u"\r\n\n", u"\u3000\r"};
+  for (const std::u16string& piece : pieces) {
+    for (size_t before = 0; before < 9; ++before) {
+      for (size_t after = 0; after < 6; ++after) {
+        const std::u16string text = std::u16string(before, u'a') + piece + std::u16string(after, u'b') + piece;
+        std::u16string expected;
+        for (size_t i = 0; i < text.size(); ++i) {
+          if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) expected.push_back(text[i]);
+        }
+        UnicodeString joined(text.data(), static_cast<int32_t>(text.size()));
+        subconv::joinWindowsLineEnds(joined);
+        EXPECT_EQ(std::u16string(joined.getBuffer(), static_cast<size_t>(joined.length())), expected)
+            << before << " " << after;
+      }
+    }
+  }
+}

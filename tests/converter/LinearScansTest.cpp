@@ -105,6 +105,66 @@ TEST(LinearScans, CueStartSplitMatchesTheEngine) {
   }
 }
 
+TEST(LinearScans, SubRipTimeLineMatchesTheEngine) {
+  // Pieces of time lines and what may follow them, so that most texts come
+  // close to a match: fields of one to three digits, both fraction marks,
+  // digits of other scripts, every kind of blank and line end.
+  static const std::vector<UnicodeString> symbols = [] {
+    std::vector<UnicodeString> out;
+    for (const char* s : {"00:00:01,000",
+                          "0:0:1.5",
+                          "12:34:56",
+                          "1",
+                          "12",
+                          "123",
+                          ":",
+                          ",",
+                          ".",
+                          "-->",
+                          "->",
+                          " ",
+                          "\t",
+                          "\r",
+                          "\n",
+                          "\r\n",
+                          "x",
+                          "X1:40",
+                          "\xC2\xA0",
+                          "\xE3\x80\x80",
+                          "\xD9\xA3",
+                          "\xF0\x9D\x9F\x8E",
+                          "\x0B",
+                          "\xE2\x80\xA8",
+                          " --> "})
+      out.push_back(UnicodeString::fromUTF8(s));
+    return out;
+  }();
+  const subconv::PatternSet& set = subconv::patterns();
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(set.subRipCuePattern->matcher(status));
+  ASSERT_TRUE(U_SUCCESS(status));
+  std::mt19937 random(13);
+  std::uniform_int_distribution<size_t> pick(0, symbols.size() - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  int matched = 0;
+  for (int i = 0; i < 40000; ++i) {
+    // Most blocks start as a time line does, up to a point.
+    static const char16_t* const kStarts[] = {u"", u"1:02:03", u"1:02:03 --> ", u"00:00:01,5-->0:0:2"};
+    UnicodeString block(kStarts[i % 4]);
+    for (int n = length(random); n > 0; --n) block.append(symbols[pick(random)]);
+    matcher->reset(block);
+    const bool found = matcher->lookingAt(status);
+    const auto line = subconv::matchSubRipTimeLine(vq::view(block));
+    ASSERT_EQ(line.has_value(), found) << vq::toUTF8(block);
+    if (!found) continue;
+    ++matched;
+    EXPECT_EQ(vq::makeString(line->startStamp), matcher->group(1, status)) << vq::toUTF8(block);
+    EXPECT_EQ(vq::makeString(line->endStamp), matcher->group(2, status)) << vq::toUTF8(block);
+    EXPECT_EQ(vq::makeString(line->text), matcher->group(3, status)) << vq::toUTF8(block);
+  }
+  EXPECT_GT(matched, 4000);  // the texts reach the matching cases, not only failures
+}
+
 TEST(LinearScans, FirstSyncPointMatchesTheEngine) {
   const subconv::PatternSet& set = subconv::patterns();
   for (const UnicodeString& text : generatedTexts(11, 20000, 20)) {

@@ -1,5 +1,8 @@
 #include "JobFixture.h"
+#include "converter/LinearScans.h"
 #include "kit/StringExtended.h"
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,41 @@ TEST_F(SamiReader, SyncPointsSharingAStartFormOneBlock) {
       "<SYNC Start=3000>");
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0], (CueView{1.0, 2.0, "<P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\n<P Class=ENCC>Hello"}));
+}
+
+TEST_F(SamiReader, CommentsAnywhereAreReadAsIfCutOutFirst) {
+  // The reader copies only the part of a document that its comments reach;
+  // wherever they lie (style sheet, between or inside cues, around or inside
+  // sync tags, never closed), the cues are those of the text without them.
+  static constexpr const char* kSymbols[] = {"<!--",
+                                             "-->",
+                                             "<!-- c -->",
+                                             "<SYNC Start=1000>",
+                                             "<sync start=2000>",
+                                             "<SYNC ",
+                                             "Start=3000>",
+                                             " ",
+                                             "\n",
+                                             "A",
+                                             "B",
+                                             "&nbsp;",
+                                             "<P>",
+                                             "<br>",
+                                             "<STYLE><!-- P { } --></STYLE>"};
+  std::mt19937 random(17);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kSymbols) - 1);
+  std::uniform_int_distribution<int> length(1, 14);
+  int withComments = 0;
+  for (int i = 0; i < 1500; ++i) {
+    std::string body;
+    for (int n = length(random); n > 0; --n) body += kSymbols[pick(random)];
+    std::u16string cut(vq::view(icu::UnicodeString::fromUTF8(body)));
+    subconv::removeComments(cut);
+    const std::string without = vq::toUTF8(vq::makeString(cut));
+    if (without != body) ++withComments;
+    ASSERT_EQ(cues(body), cues(without)) << body;
+  }
+  EXPECT_GT(withComments, 300);  // most documents held a comment to cut
 }
 
 TEST_F(SamiReader, RefusesTextWithoutSyncTagsAndAcceptsOnesWithoutTimes) {

@@ -40,6 +40,17 @@ TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
   EXPECT_EQ(entries(), 1u);  // no temporary file left behind
 }
 
+TEST_F(FileIOTest, ANewFileGetsTheUsualPermissionsLessTheUmask) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  auto outcome = vq::writeFileAtomically(path("new.srt"), "new");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  struct stat info {};
+  ASSERT_EQ(::stat(path("new.srt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(FileIOTest, FailedWriteLeavesTheTargetUntouched) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   std::ofstream(path("t.srt")) << "old";

@@ -1,7 +1,9 @@
 #include "kit/TextEncoding.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ustring.h>
 
+#include <algorithm>
 #include <clocale>
 #include <set>
 
@@ -72,6 +74,21 @@ TEST(EncodingDecode, KoreanUTF8IsLongerOrInvalidAsCodePage949) {
   EXPECT_TRUE(!asKorean || asKorean->length() > asUTF8->length());
 }
 
+TEST(EncodingCatalogue, TheUnicodeEncodingsAreAlwaysThereAsTheCatalogueListsThem) {
+  // encodingInfo answers for these without building the catalogue.
+  for (vq::StringEncoding number : {vq::kEncodingUTF8, vq::kEncodingUTF16, vq::kEncodingUTF16BE, vq::kEncodingUTF16LE,
+                                    vq::kEncodingUTF32, vq::kEncodingUTF32BE, vq::kEncodingUTF32LE}) {
+    const vq::EncodingInfo* info = vq::encodingInfo(number);
+    ASSERT_NE(info, nullptr) << number;
+    const auto& catalogue = vq::availableEncodings();
+    auto listed = std::find_if(catalogue.begin(), catalogue.end(),
+                               [&](const vq::EncodingInfo& entry) { return entry.number == number; });
+    ASSERT_NE(listed, catalogue.end()) << number;
+    EXPECT_STREQ(info->converterName, listed->converterName);
+    EXPECT_STREQ(info->displayName, listed->displayName);
+  }
+}
+
 TEST(EncodingEncode, IsLosslessOrFails) {
   UnicodeString ga = UnicodeString::fromUTF8(kGaUTF8);
   EXPECT_EQ(vq::encodeText(ga, vq::kEncodingDOSKorean), kGaCP949);
@@ -81,6 +98,46 @@ TEST(EncodingEncode, IsLosslessOrFails) {
   UnicodeString lone;
   lone.append(static_cast<UChar>(0xD800));
   EXPECT_FALSE(vq::encodeText(lone, vq::kEncodingUTF8));
+}
+
+TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
+  // Each case alone, amid other text and amid runs of ASCII long enough to
+  // be taken eight units at a time, so that sizing and writing are both
+  // checked away from the ends.
+  const std::vector<std::u16string> cases = {u"",
+                                             u"A",
+                                             u"\u007F",
+                                             u"\u0080",
+                                             u"\u07FF",
+                                             u"\u0800",
+                                             u"\uD7FF",
+                                             u"\uE000",
+                                             u"\uFFFF",
+                                             u"\U00010000",
+                                             u"\U0010FFFF",
+                                             u"\uAC00\U0001F600x",
+                                             std::u16string(1, 0xD800),
+                                             std::u16string(1, 0xDC00),
+                                             std::u16string{0xDC00, 0xD800},
+                                             u"x" + std::u16string(1, 0xDBFF)};
+  for (const std::u16string& piece : cases) {
+    for (const std::u16string& text :
+         {piece, u"ab" + piece + u"\u00E9\uAC00", u"0123456789abcde" + piece + u"0123456789" + piece + u"xyz"}) {
+      const UnicodeString unicode(text.data(), static_cast<int32_t>(text.size()));
+      UErrorCode status = U_ZERO_ERROR;
+      std::string expected(text.size() * 3 + 1, '\0');
+      int32_t length = 0;
+      u_strToUTF8(expected.data(), static_cast<int32_t>(expected.size()), &length, unicode.getBuffer(),
+                  unicode.length(), &status);
+      const std::optional<std::string> encoded = vq::encodeText(unicode, vq::kEncodingUTF8);
+      if (U_FAILURE(status)) {
+        EXPECT_FALSE(encoded) << unicode.length();
+        continue;
+      }
+      expected.resize(static_cast<size_t>(length));
+      EXPECT_EQ(encoded, expected);
+    }
+  }
 }
 
 TEST(EncodingEncode, UnicodeEncodingsCarryAByteOrderMark) {
