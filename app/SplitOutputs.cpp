@@ -11,9 +11,8 @@ namespace {
 
 bool isLanguageTag(const QByteArray& tag) {
   if (tag.isEmpty()) return false;
-  return std::all_of(tag.begin(), tag.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
+  return std::all_of(tag.begin(), tag.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'; });
 }
 
 bool isFileOrLink(const FilePath& path) {
