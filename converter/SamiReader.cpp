@@ -2,8 +2,10 @@
 // The SAMI reader of the conversion job.
 
 #include "converter/LinearScans.h"
+#include "converter/SamiLanguages.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
+#include "kit/AsciiCase.h"
 #include "kit/StringExtended.h"
 
 #include <algorithm>
@@ -118,6 +120,19 @@ std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16st
   return pieces;
 }
 
+// Whether two blocks' paragraphs name the same classes in the same order: the
+// same text in another language (a "♪" in English after a Korean one) is a
+// line of its own, which picking that language must not lose.
+bool sameParagraphClasses(std::u16string_view a, std::u16string_view b) {
+  const std::vector<SamiParagraph> first = samiParagraphs(a);
+  const std::vector<SamiParagraph> second = samiParagraphs(b);
+  auto sameName = [](const SamiParagraph& x, const SamiParagraph& y) {
+    return std::equal(x.className.begin(), x.className.end(), y.className.begin(), y.className.end(),
+                      [](char16_t c, char16_t d) { return vq::asciiLowercase(c) == vq::asciiLowercase(d); });
+  };
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameName);
+}
+
 }  // namespace
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
@@ -157,7 +172,8 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     Subtitle cue(SubtitleTypeSAMI, start, end, vq::makeString(markup));
     if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
       shown = kNone;
-    } else if (shown != kNone && cues[shown].plain() == cue.plain()) {
+    } else if (shown != kNone && cues[shown].plain() == cue.plain() &&
+               sameParagraphClasses(vq::view(cues[shown].text()), markup)) {
       cues[shown].storedEnd = end;  // the same text goes on being shown
     } else {
       cues.push_back(std::move(cue));

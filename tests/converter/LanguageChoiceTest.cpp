@@ -88,6 +88,15 @@ TEST_F(LanguageChoice, KeepsTheParagraphsOfOneLanguage) {
        sami(".KOREAN { LANG: ko-KR; }\n.ENGLISH { Lang: EN-US; }\n",
             "<SYNC Start=1000><P Class=korean>가\n<P Class=english>A\n<SYNC Start=2000>&nbsp;"),
        "ko", "1\n00:00:01,000 --> 00:00:02,000\n가"},
+      // Mended: the English line joined the Korean cue before it and was lost.
+      {"the same text in another language right after is that language's line",
+       sami(kKoreanEnglish,
+            "<SYNC Start=1000><P Class=KRCC>♪\n<SYNC Start=3000><P Class=ENCC>♪\n<SYNC Start=5000>&nbsp;"),
+       "en", "1\n00:00:03,000 --> 00:00:05,000\n♪"},
+      {"the same text in one language goes on as one cue",
+       sami(kKoreanEnglish,
+            "<SYNC Start=1000><P Class=KRCC>♪\n<SYNC Start=3000><P class=krcc>♪\n<SYNC Start=5000>&nbsp;"),
+       "ko", "1\n00:00:01,000 --> 00:00:05,000\n♪"},
       {"a file that names no language is in any", sami("", "<SYNC Start=1000><P>가\n<SYNC Start=2000>&nbsp;"), "en",
        "1\n00:00:01,000 --> 00:00:02,000\n가"},
   };
