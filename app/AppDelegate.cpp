@@ -4,6 +4,7 @@
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
+#include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
 #include "kit/RegexExtended.h"
@@ -41,6 +42,10 @@ constexpr const char* kInputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "
 constexpr const char* kOutputEncodingCaption = QT_TRANSLATE_NOOP("AppDelegate", "Output &Encoding");
 constexpr const char* kLineDelimiterCaption = QT_TRANSLATE_NOOP("AppDelegate", "&Line Delimiter");
 constexpr const char* kSyncCaption = QT_TRANSLATE_NOOP("AppDelegate", "S&ync");
+constexpr const char* kLanguagesCaption = QT_TRANSLATE_NOOP("AppDelegate", "Lan&guages");
+constexpr const char* kAllTogetherTitle = QT_TRANSLATE_NOOP("AppDelegate", "All together");
+constexpr const char* kEachToItsOwnFileTitle = QT_TRANSLATE_NOOP("AppDelegate", "Each to its own file");
+constexpr const char* kKeepStylingTitle = QT_TRANSLATE_NOOP("AppDelegate", "&Keep italics, bold and colours");
 constexpr const char* kSAMITitle = QT_TRANSLATE_NOOP("AppDelegate", "SAMI (smi)");
 constexpr const char* kSubRipTitle = QT_TRANSLATE_NOOP("AppDelegate", "SubRip (srt)");
 constexpr const char* kAutomaticTitle = QT_TRANSLATE_NOOP("AppDelegate", "Automatic (detect)");
@@ -62,6 +67,8 @@ constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subti
 constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 (%2)");
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
 constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
+constexpr const char* kLanguagesInFile = QT_TRANSLATE_NOOP("AppDelegate", "it has %1");
+constexpr const char* kNoLanguageInFile = QT_TRANSLATE_NOOP("AppDelegate", "it names no language");
 constexpr const char* kSkippedBlocks =
     QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
 constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
@@ -178,8 +185,18 @@ void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
 }
 
-QString describeFailureOf(const SaveResult& result) {
+// The codes of the languages a file has, for a language it lacks.
+QString languagesInFile(const QList<OfferedLanguage>& languages) {
+  QStringList codes;
+  for (const OfferedLanguage& language : languages) codes << language.code;
+  return codes.isEmpty() ? localized(kNoLanguageInFile)
+                         : localized(kLanguagesInFile).arg(codes.join(QStringLiteral(", ")));
+}
+
+QString describeFailureOf(const SaveResult& result, const QList<OfferedLanguage>& languages) {
   QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
+  if (result.reason == FailureReason::LanguageAbsent)
+    return localized(kFailureWithDetail).arg(reason, languagesInFile(languages));
   // A batch conflict names the other file.
   if (!result.otherPath.empty())
     return localized(kFailureWithDetail).arg(reason, displayPath(QByteArray::fromStdString(result.otherPath)));
@@ -248,6 +265,9 @@ void AppDelegate::applicationDidFinishLaunching() {
   setLabelText(_outputCharsetLabelTypeTextField, localized(kOutputEncodingCaption));
   setLabelText(_lineDelimiterLabelTextField, localized(kLineDelimiterCaption));
   setLabelText(_syncLabelTextField, localized(kSyncCaption));
+  setLabelText(_languagesLabelTextField, localized(kLanguagesCaption));
+  if (_keepStylingCheckBox) _keepStylingCheckBox->setText(localized(kKeepStylingTitle));
+  fillLanguagePopUp(_languagesPopUpButton, localized(kAllTogetherTitle), localized(kEachToItsOwnFileTitle));
 
   if (_outputTypePopUpButton) _outputTypePopUpButton->addItems({localized(kSAMITitle), localized(kSubRipTitle)});
   fillEncodingPopUp(_inputCharsetPopUpButton, true);
@@ -360,6 +380,8 @@ void AppDelegate::restoreSettings() {
            {localized(kLegacyUnixTitle), unix},
            {QString::fromLatin1(kLegacyWindowsTitle), windows},
            {localized(kLegacyWindowsTitle), windows}});
+  restoreLanguageChoice(_languagesPopUpButton, settings.value(QLatin1String(kLanguagesKey)).toString());
+  if (_keepStylingCheckBox) _keepStylingCheckBox->setChecked(settings.value(QLatin1String(kKeepStylingKey)).toBool());
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -375,6 +397,9 @@ void AppDelegate::applicationWillTerminate() {
   store(_inputCharsetPopUpButton, kInputEncodingKey);
   store(_outputCharsetPopUpButton, kOutputEncodingKey);
   store(_lineDelimiterPopUpButton, kLineDelimiterKey);
+  if (_languagesPopUpButton)
+    settings.setValue(QLatin1String(kLanguagesKey), storedLanguageChoice(_languagesPopUpButton));
+  if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());
   settings.sync();
 }
 
@@ -425,16 +450,11 @@ void AppDelegate::requestTermination() {
 
 void AppDelegate::setEnabled(bool enabled) {
   const QList<QWidget*> controls = {
-      _outputTypeLabelTextField,
-      _inputCharsetLabelTextField,
-      _outputCharsetLabelTypeTextField,
-      _lineDelimiterLabelTextField,
-      _syncLabelTextField,
-      _outputTypePopUpButton,
-      _inputCharsetPopUpButton,
-      _outputCharsetPopUpButton,
-      _lineDelimiterPopUpButton,
-      _syncTextField,
+      _outputTypeLabelTextField,    _inputCharsetLabelTextField, _outputCharsetLabelTypeTextField,
+      _lineDelimiterLabelTextField, _syncLabelTextField,         _languagesLabelTextField,
+      _outputTypePopUpButton,       _inputCharsetPopUpButton,    _outputCharsetPopUpButton,
+      _lineDelimiterPopUpButton,    _languagesPopUpButton,       _syncTextField,
+      _keepStylingCheckBox,
   };
   for (QWidget* control : controls) {
     if (control) control->setEnabled(enabled);
@@ -570,6 +590,8 @@ BatchArguments AppDelegate::batchArguments() const {
       lineDelimiter && *lineDelimiter == localized(kWindowsTitle) ? LineDelimiterTypeWindows : LineDelimiterTypeUnix;
   const SyncReading sync = readSyncField();
   arguments.sync = sync.ok() ? sync.seconds : 0;
+  applyLanguageChoice(_languagesPopUpButton, arguments);
+  arguments.keepStyling = _keepStylingCheckBox && _keepStylingCheckBox->isChecked();
   return arguments;
 }
 
@@ -601,9 +623,19 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
     // Re-timing replaces the original itself; the same format without an
     // offset leaves it alone.
     const bool inPlace = row.output == row.input;
-    const bool replaces =
-        !planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0) && pathExists(row.output);
-    if (replaces) replacing << static_cast<int>(rows.size());
+    // A file per language is named only once the input is read: any of
+    // them may be there already.
+    const bool split = arguments.splitLanguages && !inPlace &&
+                       formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
+                       row.output.toStdString() == planned.subRipOutputPath;
+    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
+      if (split) {
+        row.existingOutputs = existingSplitOutputs(row.output);
+      } else if (pathExists(row.output)) {
+        row.existingOutputs = {row.output};
+      }
+    }
+    if (!row.existingOutputs.isEmpty()) replacing << static_cast<int>(rows.size());
     rows << row;
   }
   if (replacing.isEmpty()) {
@@ -626,7 +658,7 @@ void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& r
   QStringList names;
   bool retimes = false;
   for (int index : replacing) {
-    names << displayFileName(rows[index].output);
+    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
     retimes = retimes || rows[index].output == rows[index].input;
   }
   QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
@@ -735,6 +767,7 @@ void AppDelegate::runNextTask() {
   const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
   FileResult::State state = FileResult::State::Cancelled;
   SaveResult result;
+  QList<OfferedLanguage> languages;
   if (!_cancelled) {
     // A file the plan refuses (its output would replace another input of
     // the batch, say) is not converted at all.
@@ -743,12 +776,19 @@ void AppDelegate::runNextTask() {
     } else if (_runner) {
       result = _runner(input, task.arguments);
     } else {
-      result = runPlannedJob(planned, task.arguments);
+      PlannedOutcome outcome = runPlannedJob(planned, task.arguments);
+      result = std::move(outcome.result);
+      for (const SamiLanguage& language : outcome.languages) {
+        if (language.used) {
+          languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+        }
+      }
     }
     state = FileResult::State::Done;
   }
   _results[task.row].state = state;
   _results[task.row].result = std::move(result);
+  _results[task.row].languages = std::move(languages);
   finishRow(task.row);
 }
 
@@ -783,6 +823,7 @@ void AppDelegate::completeBatch() {
   if (_messageLabelTextField) _messageLabelTextField->setToolTip(lines.join(QLatin1Char('\n')));
   if (_copyFailuresButton) _copyFailuresButton->setEnabled(!failures.isEmpty());
   if (_cancelButton) _cancelButton->hide();
+  offerLanguagesOfResults();
   if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
   if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
     _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
@@ -792,23 +833,41 @@ void AppDelegate::completeBatch() {
   emit batchCompleted();
 }
 
+void AppDelegate::offerLanguagesOfResults() {
+  QList<OfferedLanguage> found;
+  for (const FileResult& row : _results) found += row.languages;
+  offerLanguages(_languagesPopUpButton, found);
+}
+
 QString AppDelegate::resultText(int index) const {
   const FileResult& row = _results[index];
   switch (row.state) {
     case FileResult::State::Pending:
       return localized(kPendingRow);
-    case FileResult::State::Skipped:
-      return localized(kSkippedRow).arg(displayFileName(row.output));
+    case FileResult::State::Skipped: {
+      QStringList names;
+      for (const FilePath& path : row.existingOutputs) names << displayFileName(path);
+      if (names.isEmpty()) names << displayFileName(row.output);
+      return localized(kSkippedRow).arg(names.join(QStringLiteral(", ")));
+    }
     case FileResult::State::Cancelled:
       return localized(kCancelledRow);
     case FileResult::State::Done:
       break;
   }
   const SaveResult& result = row.result;
-  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped) return describeFailureOf(result);
+  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped)
+    return describeFailureOf(result, row.languages);
   if (result.status == SaveStatus::Unchanged) return localized(kUnchangedRow);
   const FilePath output = result.outputPath.empty() ? row.output : QByteArray::fromStdString(result.outputPath);
   QString text = displayFileName(output);
+  // A file for each language: every one of them.
+  if (result.languageOutputPaths.size() > 1) {
+    QStringList names;
+    for (const std::string& path : result.languageOutputPaths)
+      names << displayFileName(QByteArray::fromStdString(path));
+    text = names.join(QStringLiteral(", "));
+  }
   const QString encoding = _encodings.name(result.inputEncoding);
   if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);
   if (result.skippedBlocks > 0) {
@@ -849,7 +908,7 @@ QList<FailedFile> AppDelegate::failedFiles() const {
   QList<FailedFile> failures;
   for (const FileResult& row : _results) {
     if (row.state == FileResult::State::Done && !row.result.ok()) {
-      failures.append({displayPath(row.input), describeFailureOf(row.result)});
+      failures.append({displayPath(row.input), describeFailureOf(row.result, row.languages)});
     }
   }
   return failures;

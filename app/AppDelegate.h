@@ -14,6 +14,7 @@
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
 #include "app/FilePaths.h"
+#include "app/LanguagePopUp.h"
 #include "app/SyncOffset.h"
 
 #include <QCheckBox>
@@ -59,11 +60,16 @@ struct FileResult {
   // Where the output goes; empty when the name picks no reader and the job
   // writes nothing. The input itself when its own format is re-timed.
   FilePath output;
+  // The files that output would replace, found before the batch: more than
+  // one when a SAMI input is split by language.
+  FilePaths existingOutputs;
   // The batch's plan and this file's place in it.
   std::shared_ptr<const BatchPlan> plan;
   std::size_t planIndex = 0;
   State state = State::Pending;
   SaveResult result;
+  // The languages of a SAMI input, as its job found them.
+  QList<OfferedLanguage> languages;
 };
 
 class AppDelegate : public QObject, public DropViewDelegate {
@@ -81,6 +87,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // What to do, without asking, when outputs would replace files: "Replace"
   // or "Skip"; absent to ask every batch.
   static constexpr const char* kExistingFilesKey = "ExistingFiles";
+  // "All", "Each" or a language's code (see LanguagePopUp).
+  static constexpr const char* kLanguagesKey = "Languages";
+  static constexpr const char* kKeepStylingKey = "KeepStyling";
   // Folders give at most this many files before the user is asked.
   static constexpr std::size_t kFolderFileLimit = 10000;
   // The data role of a result row's state: "pending", "written", "warning",
@@ -103,8 +112,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // when no batch runs, else asks first.
   void requestTermination();
 
-  // Enables or disables the captions, the pop-ups and the sync field, in
-  // that order; the window, drop view, progress bar and message stay as they are.
+  // Enables or disables the captions, the pop-ups, the sync field and the
+  // styling check box, in that order; the window, drop view, progress bar and
+  // message stay as they are.
   void setEnabled(bool enabled);
 
   // File intake.
@@ -139,8 +149,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // converted are left alone and listed as cancelled.
   void cancelBatch();
   bool batchRunning() const { return _finished < _total; }
-  // The five arguments the window's choices give right now (the sync field
-  // as it reads, 0 when it holds no valid offset).
+  // The arguments the window's choices give right now (the sync field as it
+  // reads, 0 when it holds no valid offset).
   BatchArguments batchArguments() const;
 
   // Sync offset field.
@@ -196,6 +206,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setLineDelimiterLabelTextField(QLabel* label) { _lineDelimiterLabelTextField = label; }
   QLabel* syncLabelTextField() const { return _syncLabelTextField; }
   void setSyncLabelTextField(QLabel* label) { _syncLabelTextField = label; }
+  QLabel* languagesLabelTextField() const { return _languagesLabelTextField; }
+  void setLanguagesLabelTextField(QLabel* label) { _languagesLabelTextField = label; }
   QComboBox* outputTypePopUpButton() const { return _outputTypePopUpButton; }
   void setOutputTypePopUpButton(QComboBox* popUp) { _outputTypePopUpButton = popUp; }
   QComboBox* inputCharsetPopUpButton() const { return _inputCharsetPopUpButton; }
@@ -206,6 +218,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setLineDelimiterPopUpButton(QComboBox* popUp) { _lineDelimiterPopUpButton = popUp; }
   QLineEdit* syncTextField() const { return _syncTextField; }
   void setSyncTextField(QLineEdit* field) { _syncTextField = field; }
+  // All languages together, each to its own file, or one the last batch found.
+  QComboBox* languagesPopUpButton() const { return _languagesPopUpButton; }
+  void setLanguagesPopUpButton(QComboBox* popUp) { _languagesPopUpButton = popUp; }
+  QCheckBox* keepStylingCheckBox() const { return _keepStylingCheckBox; }
+  void setKeepStylingCheckBox(QCheckBox* box) { _keepStylingCheckBox = box; }
   QProgressBar* progressIndicator() const { return _progressIndicator; }
   void setProgressIndicator(QProgressBar* bar) { _progressIndicator = bar; }
   QLabel* messageLabelTextField() const { return _messageLabelTextField; }
@@ -248,6 +265,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void runNextTask();
   void finishRow(int row);
   void completeBatch();
+  void offerLanguagesOfResults();
   void showRow(int row);
   int currentResultRow() const;
   void showStatus(const QString& message);
@@ -266,11 +284,14 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QLabel> _outputCharsetLabelTypeTextField;
   QPointer<QLabel> _lineDelimiterLabelTextField;
   QPointer<QLabel> _syncLabelTextField;
+  QPointer<QLabel> _languagesLabelTextField;
   QPointer<QComboBox> _outputTypePopUpButton;
   QPointer<QComboBox> _inputCharsetPopUpButton;
   QPointer<QComboBox> _outputCharsetPopUpButton;
   QPointer<QComboBox> _lineDelimiterPopUpButton;
   QPointer<QLineEdit> _syncTextField;
+  QPointer<QComboBox> _languagesPopUpButton;
+  QPointer<QCheckBox> _keepStylingCheckBox;
   QPointer<QProgressBar> _progressIndicator;
   QPointer<QLabel> _messageLabelTextField;
   QPointer<QStackedWidget> _dropZoneStack;

@@ -1,14 +1,16 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The five arguments a batch takes from the window once, at its start, and
-// hands to the conversion job of each of its files.
+// The arguments a batch takes from the window once, at its start, and hands
+// to the conversion job of each of its files.
 
 #include "app/FilePaths.h"
 #include "converter/BatchPlan.h"
+#include "converter/PlannedConversion.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
 #include <functional>
+#include <string>
 
 namespace subconv::app {
 
@@ -18,6 +20,12 @@ struct BatchArguments {
   StringEncoding outputEncoding = 0;
   LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
   double sync = 0;
+  // A SAMI input written as SubRip: the one language kept (a code such as
+  // "ko"; empty keeps them all together), or a file for each language.
+  std::string language{};
+  bool splitLanguages = false;
+  // <i>, <b>, <u> and <font color> kept as SubRip tags.
+  bool keepStyling = false;
 
   friend bool operator==(const BatchArguments&, const BatchArguments&) = default;
 };
@@ -28,8 +36,9 @@ using ConversionRunner = std::function<SaveResult(const FilePath& path, const Ba
 // The plan of a batch of `paths` with these arguments.
 BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments);
 
-// The job of one file of a plan: writes where the plan says.
-SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments);
+// The job of one file of a plan: writes where the plan says, and lists the
+// languages of a SAMI input for the window to offer.
+PlannedOutcome runPlannedJob(const PlannedFile& file, const BatchArguments& arguments);
 
 // The real runner for one file on its own: a plan of that file, then its job.
 SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments);

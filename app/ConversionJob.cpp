@@ -12,6 +12,10 @@ BatchSettings settingsOf(const BatchArguments& arguments) {
   settings.outputEncoding = arguments.outputEncoding;
   settings.lineDelimiter = arguments.lineDelimiter;
   settings.offset = arguments.sync;
+  settings.language = arguments.language;
+  settings.splitLanguages = arguments.splitLanguages;
+  settings.keepStyling = arguments.keepStyling;
+  settings.collectLanguages = true;
   return settings;
 }
 
@@ -25,13 +29,13 @@ BatchPlan planBatch(const FilePaths& paths, const BatchArguments& arguments) {
   return BatchPlan(names, settingsOf(arguments));
 }
 
-SaveResult runPlannedJob(const PlannedFile& file, const BatchArguments& arguments) {
-  return convertPlannedFile(file, settingsOf(arguments)).result;
+PlannedOutcome runPlannedJob(const PlannedFile& file, const BatchArguments& arguments) {
+  return convertPlannedFile(file, settingsOf(arguments));
 }
 
 SaveResult runConversionJob(const FilePath& path, const BatchArguments& arguments) {
   const BatchPlan plan = planBatch({path}, arguments);
-  return runPlannedJob(plan.files().front(), arguments);
+  return runPlannedJob(plan.files().front(), arguments).result;
 }
 
 }  // namespace subconv::app

@@ -30,11 +30,14 @@ WindowResource::WindowResource()
   delegate.setOutputCharsetLabelTypeTextField(ui.outputCharsetLabelTypeTextField);
   delegate.setLineDelimiterLabelTextField(ui.lineDelimiterLabelTextField);
   delegate.setSyncLabelTextField(ui.syncLabelTextField);
+  delegate.setLanguagesLabelTextField(ui.languagesLabelTextField);
   delegate.setOutputTypePopUpButton(ui.outputTypePopUpButton);
   delegate.setInputCharsetPopUpButton(ui.inputCharsetPopUpButton);
   delegate.setOutputCharsetPopUpButton(ui.outputCharsetPopUpButton);
   delegate.setLineDelimiterPopUpButton(ui.lineDelimiterPopUpButton);
   delegate.setSyncTextField(ui.syncTextField);
+  delegate.setLanguagesPopUpButton(ui.languagesPopUpButton);
+  delegate.setKeepStylingCheckBox(ui.keepStylingCheckBox);
   delegate.setProgressIndicator(ui.progressIndicator);
   delegate.setMessageLabelTextField(ui.messageLabelTextField);
   delegate.setDropZoneStack(ui.dropZoneStack);

@@ -245,6 +245,30 @@
             <numerusform>폴더에서 찾은 자막 파일: %n개</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Lan&amp;guages</source>
+        <translation>언어(&amp;G)</translation>
+    </message>
+    <message>
+        <source>All together</source>
+        <translation>모든 언어를 한 파일에</translation>
+    </message>
+    <message>
+        <source>Each to its own file</source>
+        <translation>언어마다 따로 파일로</translation>
+    </message>
+    <message>
+        <source>&amp;Keep italics, bold and colours</source>
+        <translation>기울임꼴, 굵게, 색 유지(&amp;K)</translation>
+    </message>
+    <message>
+        <source>it has %1</source>
+        <translation>파일에 있는 언어: %1</translation>
+    </message>
+    <message>
+        <source>it names no language</source>
+        <translation>파일에 언어 구분이 없음</translation>
+    </message>
 </context>
 <context>
     <name>Encoding</name>
@@ -497,6 +521,49 @@
     </message>
 </context>
 <context>
+    <name>Language</name>
+    <message>
+        <source>Korean</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>영어</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>일본어</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>중국어</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>프랑스어</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>독일어</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>스페인어</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>러시아어</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>베트남어</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>태국어</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Subtitle Converter</source>
@@ -589,6 +656,18 @@
     <message>
         <source>Show in Fol&amp;der</source>
         <translation>폴더에서 보기(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Which languages of a bilingual SAMI file go into its SubRip files: all together, each to its own file (NAME.ko.srt, NAME.en.srt), or only one</source>
+        <translation>여러 언어가 든 SAMI 파일의 어떤 언어를 SubRip 파일에 담을지: 모든 언어를 한 파일에, 언어마다 따로 파일로(이름.ko.srt, 이름.en.srt), 또는 한 언어만</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>SubRip files keep the italics, bold, underlining and font colours of SAMI files</source>
+        <translation>SAMI 파일의 기울임꼴, 굵게, 밑줄, 글자 색을 SubRip 파일에서도 유지합니다</translation>
     </message>
 </context>
 </TS>

@@ -37,16 +37,11 @@ class EnabledChangeRecorder : public QObject {
 };
 
 const QStringList kLockedControls = {
-    "outputTypeLabelTextField",
-    "inputCharsetLabelTextField",
-    "outputCharsetLabelTypeTextField",
-    "lineDelimiterLabelTextField",
-    "syncLabelTextField",
-    "outputTypePopUpButton",
-    "inputCharsetPopUpButton",
-    "outputCharsetPopUpButton",
-    "lineDelimiterPopUpButton",
-    "syncTextField",
+    "outputTypeLabelTextField",    "inputCharsetLabelTextField", "outputCharsetLabelTypeTextField",
+    "lineDelimiterLabelTextField", "syncLabelTextField",         "languagesLabelTextField",
+    "outputTypePopUpButton",       "inputCharsetPopUpButton",    "outputCharsetPopUpButton",
+    "lineDelimiterPopUpButton",    "languagesPopUpButton",       "syncTextField",
+    "keepStylingCheckBox",
 };
 
 // Runs the event loop until the application quits; false when it had to be

@@ -128,6 +128,10 @@ class TranslationTest : public QObject {
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("유니코드(UTF-8)"));
     QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
     QCOMPARE(delegate.syncTextField()->text(), QString("0 초"));
+    QCOMPARE(delegate.languagesLabelTextField()->text(), QString("언어(&G)"));
+    QCOMPARE(delegate.languagesPopUpButton()->accessibleName(), QString("언어"));
+    QCOMPARE(items(delegate.languagesPopUpButton()), (QStringList{"모든 언어를 한 파일에", "언어마다 따로 파일로"}));
+    QCOMPARE(delegate.keepStylingCheckBox()->text(), QString("기울임꼴, 굵게, 색 유지(&K)"));
     QCOMPARE(launched.window().windowTitle(), QString("자막 변환기"));
     QCOMPARE(launched.child<QLabel>("dropHintLabel")->text(), QString("자막 파일이나 폴더를 여기에 끌어다 놓으세요"));
 
@@ -189,6 +193,24 @@ class TranslationTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("완료 (2개 중 2개 실패)"));
     QCOMPARE(delegate.resultListView()->topLevelItem(0)->text(1), QString("파일을 읽을 수 없습니다"));
     QCOMPARE(delegate.resultListView()->headerItem()->text(0), QString("파일"));
+  }
+
+  void theLanguagesFoundAndALackingOneAreNamedInKorean() {
+    FreshSettings settings;
+    FreshSettings::open()->setValue(AppDelegate::kLanguagesKey, "ja");
+    QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
+    subconv::app::test::Fixtures files;
+    const QString path = files.write(
+        "film.smi",
+        "<SAMI><HEAD><STYLE><!--\n.KRCC { Name: Korean; lang: ko-KR; }\n.ENCC { Name: English; lang: en-US; }\n-->"
+        "</STYLE></HEAD><BODY>\n<SYNC Start=1000><P Class=KRCC>안녕<P Class=ENCC>Hello\n</BODY></SAMI>\n");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.convertFiles({QFile::encodeName(path)});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(delegate.resultText(0), QString("파일에 그 언어가 없습니다 (파일에 있는 언어: ko, en)"));
+    const QStringList offered = items(delegate.languagesPopUpButton());
+    QCOMPARE(offered.mid(offered.size() - 3), (QStringList{"한국어 (ko)", "영어 (en)", "일본어 (ja)"}));
   }
 
   // Every text the window shows, in Korean, holds no English word (names of

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a window manager on a virtual display: a batch with
-# one failure, a second launch that raises the minimised window and converts
+# one failure and a bilingual file split by language, a second launch that raises the minimised window and converts
 # there a file whose name is not UTF-8, and Alt+F4 that quits the program and saves its choices. Saves a
 # screenshot of the window after the batch.
 #   gui_window_manager_test.sh BINARY SCREENSHOT.png [LOCALE]
@@ -53,16 +53,26 @@ printf '<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n<
 later=$work/films/$'\xc7\xd1\xb1\xdb'
 cp "$work/films/film.smi" "$later.smi"
 : >"$work/films/empty.smi"
+printf '%s\n' '<SAMI><HEAD><STYLE TYPE="text/css"><!--' '.KRCC { Name: Korean; lang: ko-KR; }' \
+  '.ENCC { Name: English; lang: en-US; }' '--></STYLE></HEAD><BODY>' \
+  '<SYNC Start=1000><P Class=KRCC><i>안녕하세요</i><P Class=ENCC><i>Hello</i>' \
+  '<SYNC Start=2500><P Class=KRCC>&nbsp;<P Class=ENCC>&nbsp;' '</BODY></SAMI>' >"$work/films/bilingual.smi"
+# Choices of an earlier run: each language to its own file, styling kept.
+mkdir -p "$work/config/subconv"
+printf '[General]\nLanguages=Each\nKeepStyling=true\n' >"$work/config/subconv/subconv.conf"
 # exec: in the background, $! is then the program itself.
 launch() {
   exec env XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LANG="$language" LC_ALL="$language" \
     LANGUAGE= QT_QPA_PLATFORM=xcb "$binary" "$@"
 }
 
-launch "$work/films/film.smi" "$work/films/empty.smi" 2>"$work/stderr" &
+launch "$work/films/film.smi" "$work/films/bilingual.smi" "$work/films/empty.smi" 2>"$work/stderr" &
 pid=$!
 within test -s "$work/films/film.srt" || fail "no converted file: $(cat "$work/stderr")"
 [ ! -e "$work/films/empty.srt" ] || fail "a failed file left an output"
+within test -s "$work/films/bilingual.en.srt" || fail "the bilingual file was not split: $(cat "$work/stderr")"
+grep -q '^<i>안녕하세요</i>$' "$work/films/bilingual.ko.srt" || fail "the Korean file lost its italics or got English"
+[ ! -e "$work/films/bilingual.srt" ] || fail "a split file was also written whole"
 
 window=
 find_window() {
@@ -87,7 +97,7 @@ kill -0 "$pid" 2>/dev/null || fail "the first program ended"
 
 # Alt+F4 closes the window through the window manager: the program quits
 # and saves the choices.
-[ -z "$(find "$work/config" -name '*.conf')" ] || fail "choices saved before quitting"
+! grep -q '^OutputType=' "$work/config/subconv/subconv.conf" || fail "choices saved before quitting"
 xdotool key --clearmodifiers alt+F4
 status=0
 for _ in $(seq 100); do
@@ -100,4 +110,6 @@ pid=
 [ "$status" -eq 0 ] || fail "ended with status $status: $(tail -c 3000 "$work/stderr")"
 settings=$(find "$work/config" -name '*.conf' -print -quit)
 [ -n "$settings" ] && grep -q '^OutputType=' "$settings" || fail "the choices were not saved"
+grep -q '^Languages=Each$' "$settings" && grep -q '^KeepStyling=true$' "$settings" ||
+  fail "the language and styling choices were not kept"
 echo "gui_window_manager_test: ok ($language)"
