@@ -4,8 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -124,15 +122,6 @@ SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPa
 }
 
 }  // namespace
-
-SubtitleType formatOfExtension(const std::string& path) {
-  std::string extension = pathExtension(path);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
-  if (extension == "srt") return SubtitleTypeSubRip;
-  return SubtitleTypeNone;
-}
 
 const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType format) {
   return format == SubtitleTypeSAMI ? file.samiOutputPath : file.subRipOutputPath;

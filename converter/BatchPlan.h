@@ -10,6 +10,7 @@
 // file, and nothing of it is written. The plan reads no file: it stats each
 // input and each output once (and each output folder once).
 
+#include "converter/PathNames.h"  // formatOfExtension, for the plan's callers
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 
@@ -93,9 +94,5 @@ class BatchPlan {
   std::vector<PlannedFile> files_;
   std::uint64_t inputBytes_ = 0;
 };
-
-// The format a file's extension promises: SAMI for smi and sami, SubRip for
-// srt (any letter case), else None.
-SubtitleType formatOfExtension(const std::string& path);
 
 }  // namespace subconv

@@ -18,12 +18,10 @@ bool isListed(const std::vector<std::string>& names, std::string_view name) {
                      [&](const std::string& entry) { return equalsIgnoringCase(entry, name); });
 }
 
-char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (lowerASCII(a[i]) != lowerASCII(b[i])) return false;
+    if (vq::asciiLowercase(a[i]) != vq::asciiLowercase(b[i])) return false;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "converter/PathNames.h"
 
+#include "kit/AsciiCase.h"
+
 namespace subconv {
 namespace {
 
@@ -30,6 +32,13 @@ std::string deletingPathExtension(const std::string& path) {
   std::string trimmed = withoutTrailingSlashes(path);
   std::string::size_type dot = extensionDot(trimmed);
   return dot == std::string::npos ? trimmed : trimmed.substr(0, dot);
+}
+
+SubtitleType formatOfExtension(const std::string& path) {
+  const std::string extension = vq::asciiLowercase(pathExtension(path));
+  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
+  if (extension == "srt") return SubtitleTypeSubRip;
+  return SubtitleTypeNone;
 }
 
 }  // namespace subconv

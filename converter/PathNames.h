@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Path-name rules the job uses for choosing readers and naming outputs.
 
+#include "converter/SubtitleTypes.h"
+
 #include <string>
 
 namespace subconv {
@@ -13,5 +15,9 @@ std::string pathExtension(const std::string& path);
 
 // The path without its last extension (and without trailing slashes).
 std::string deletingPathExtension(const std::string& path);
+
+// The format a file's extension promises: SAMI for smi and sami, SubRip for
+// srt (any letter case), else None.
+SubtitleType formatOfExtension(const std::string& path);
 
 }  // namespace subconv

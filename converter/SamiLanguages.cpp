@@ -14,12 +14,10 @@ namespace {
 
 constexpr size_t npos = std::u16string_view::npos;
 
-char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 bool equalsIgnoringCase(std::u16string_view text, std::u16string_view lowerWord) {
   if (text.size() != lowerWord.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (lowerASCII(text[i]) != lowerWord[i]) return false;
+    if (vq::asciiLowercase(text[i]) != lowerWord[i]) return false;
   return true;
 }
 

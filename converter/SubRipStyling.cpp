@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/SubRipStyling.h"
 
+#include "kit/AsciiCase.h"
+
 #include "converter/ColourNames.h"
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
@@ -13,22 +15,14 @@ namespace {
 
 constexpr size_t npos = std::u16string_view::npos;
 
-char16_t lowerASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 bool isHexDigit(char16_t c) {
-  c = lowerASCII(c);
+  c = vq::asciiLowercase(c);
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-}
-
-std::u16string lowerASCII(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) c = lowerASCII(c);
-  return lower;
 }
 
 // The value of the tag's color attribute ("color=red", "COLOR = '#f00'").
 std::u16string_view colourAttribute(std::u16string_view tag) {
-  const std::u16string lower = lowerASCII(tag);
+  const std::u16string lower = vq::asciiLowercase(tag);
   for (size_t at = lower.find(u"color"); at != npos; at = lower.find(u"color", at + 1)) {
     if (at == 0 || !isPatternSpace(lower[at - 1])) continue;
     size_t value = at + 5;
@@ -52,15 +46,16 @@ enum class Kind { Break, Paragraph, Italic, Bold, Underline, Font, Other };
 bool equalsLower(std::u16string_view text, std::u16string_view lower) {
   if (text.size() != lower.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (lowerASCII(text[i]) != lower[i]) return false;
+    if (vq::asciiLowercase(text[i]) != lower[i]) return false;
   return true;
 }
 
 // What a tag's name makes of it, any letter case.
 Kind kindOf(std::u16string_view name) {
-  if (name.size() >= 2 && lowerASCII(name[0]) == u'b' && lowerASCII(name[1]) == u'r') return Kind::Break;
+  if (name.size() >= 2 && vq::asciiLowercase(name[0]) == u'b' && vq::asciiLowercase(name[1]) == u'r')
+    return Kind::Break;
   if (name.size() == 1) {
-    switch (lowerASCII(name[0])) {
+    switch (vq::asciiLowercase(name[0])) {
       case u'p':
         return Kind::Paragraph;
       case u'i':
@@ -221,7 +216,7 @@ std::optional<std::string> normalizedColour(std::u16string_view value) {
   std::string lower;
   for (char16_t c : value) {
     if (c > 0x7F) return std::nullopt;
-    lower.push_back(static_cast<char>(lowerASCII(c)));
+    lower.push_back(static_cast<char>(vq::asciiLowercase(c)));
   }
   if (!value.starts_with(u'#')) {
     if (std::optional<std::string_view> named = colourOfName(lower)) return std::string(*named);

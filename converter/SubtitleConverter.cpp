@@ -15,14 +15,6 @@
 namespace subconv {
 namespace {
 
-// The format a path's extension names; None for any other extension.
-SubtitleType formatOfExtension(const std::string& path) {
-  const std::string extension = vq::asciiLowercase(pathExtension(path));
-  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
-  if (extension == "srt") return SubtitleTypeSubRip;
-  return SubtitleTypeNone;
-}
-
 FailureReason readFailure(vq::ReadProblem problem) {
   switch (problem) {
     case vq::ReadProblem::TooLarge:

@@ -22,4 +22,10 @@ inline std::string asciiLowercase(std::string_view text) {
   return out;
 }
 
+inline std::u16string asciiLowercase(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) c = asciiLowercase(c);
+  return out;
+}
+
 }  // namespace vq
