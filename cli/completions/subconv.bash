@@ -8,9 +8,9 @@ _subconv_option_table() {
   "$1" --help 2>/dev/null | awk '
     /^  +-/ {
       line = $0; sub(/^ +/, "", line)
-      spec = line; description = ""
-      if (match(line, /   */)) { spec = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
-      n = split(spec, words, " "); argument = n > 1 ? words[2] : ""
+      flags = line; description = ""
+      if (match(line, /   */)) { flags = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
+      n = split(flags, words, " "); argument = n > 1 ? words[2] : ""
       short = ""; long = ""
       m = split(words[1], names, ",")
       for (i = 1; i <= m; i++) {

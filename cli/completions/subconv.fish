@@ -25,9 +25,9 @@ complete -c subconv -f -a '(__subconv_subtitle_files)'
 command -q subconv; and subconv --help 2>/dev/null | awk '
     /^  +-/ {
       line = $0; sub(/^ +/, "", line)
-      spec = line; description = ""
-      if (match(line, /   */)) { spec = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
-      n = split(spec, words, " "); argument = n > 1 ? words[2] : ""
+      flags = line; description = ""
+      if (match(line, /   */)) { flags = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
+      n = split(flags, words, " "); argument = n > 1 ? words[2] : ""
       short = ""; long = ""
       m = split(words[1], names, ",")
       for (i = 1; i <= m; i++) {
@@ -36,33 +36,33 @@ command -q subconv; and subconv --help 2>/dev/null | awk '
       }
       if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
     }' | while read -l -d \t short long argument description
-    set -l spec -c subconv
-    test -n "$short"; and set -a spec -s (string sub -s 2 -- $short)
-    test -n "$long"; and set -a spec -l (string sub -s 3 -- $long)
-    test -n "$description"; and set -a spec -d $description
+    set -l option -c subconv
+    test -n "$short"; and set -a option -s (string sub -s 2 -- $short)
+    test -n "$long"; and set -a option -l (string sub -s 3 -- $long)
+    test -n "$description"; and set -a option -d $description
     if test -n "$argument"
         switch "$long:$argument"
             case '*{*}*'
-                set -a spec -x -a (string split ',' -- (string replace -r '.*\{(.*)\}.*' '$1' -- $argument) | string join ' ')
+                set -a option -x -a (string split ',' -- (string replace -r '.*\{(.*)\}.*' '$1' -- $argument) | string join ' ')
             case '--to:*'
-                set -a spec -x -a 'srt smi other'
+                set -a option -x -a 'srt smi other'
             case '--from:*'
-                set -a spec -x -a 'smi srt'
+                set -a option -x -a 'smi srt'
             case '--line-ending:*'
-                set -a spec -x -a 'unix windows'
+                set -a option -x -a 'unix windows'
             case '--input-encoding:*'
-                set -a spec -x -a '(__subconv_encodings auto)'
+                set -a option -x -a '(__subconv_encodings auto)'
             case '--output-encoding:*'
-                set -a spec -x -a '(__subconv_encodings same)'
+                set -a option -x -a '(__subconv_encodings same)'
             case '*:*ENC*'
-                set -a spec -x -a '(__subconv_encodings)'
+                set -a option -x -a '(__subconv_encodings)'
             case '*:DIR' '*:FOLDER'
-                set -a spec -x -a '(__fish_complete_directories (commandline -ct))'
+                set -a option -x -a '(__fish_complete_directories (commandline -ct))'
             case '*:FILE' '*:PATH'
-                set -a spec -r -F
+                set -a option -r -F
             case '*'
-                set -a spec -x
+                set -a option -x
         end
     end
-    complete $spec
+    complete $option
 end
