@@ -6,6 +6,7 @@
 #include "converter/ColourNames.h"
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
+#include "converter/SamiParagraph.h"
 #include "kit/StringExtended.h"
 
 #include <vector>
@@ -178,29 +179,6 @@ std::u16string fontOpener(std::u16string_view tag) {
   return opener.append(u"\">");
 }
 
-// Every paragraph start tag becomes a line break, as the plain text makes
-// it, with where each one now stands.
-void separateParagraphs(std::u16string& text, std::vector<size_t>& breaks) {
-  size_t write = 0;
-  size_t read = 0;
-  for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
-    if (open + 2 >= text.size() || (text[open + 1] != u'p' && text[open + 1] != u'P')) continue;
-    char16_t after = text[open + 2];
-    if (after != u'>' && after != u'/' && !isPatternSpace(after)) continue;
-    size_t close = text.find(u'>', open + 2);
-    if (close == npos) break;
-    std::char_traits<char16_t>::move(text.data() + write, text.data() + read, open - read);
-    write += open - read;
-    breaks.push_back(write);
-    text[write++] = u'\n';
-    read = close + 1;
-    open = close;
-  }
-  if (read == 0) return;
-  std::char_traits<char16_t>::move(text.data() + write, text.data() + read, text.size() - read);
-  text.resize(write + text.size() - read);
-}
-
 UChar32 codePointAt(std::u16string_view text, size_t at) {
   if (U16_IS_LEAD(text[at]) && at + 1 < text.size() && U16_IS_TRAIL(text[at + 1]))
     return U16_GET_SUPPLEMENTARY(text[at], text[at + 1]);
@@ -246,7 +224,7 @@ icu::UnicodeString styledSubRipText(std::u16string_view source) {
   std::u16string markup(source);
   replaceLineBreakTags(markup);
   std::vector<size_t> breaks;
-  separateParagraphs(markup, breaks);
+  separateParagraphs(markup, &breaks);
   size_t nextBreak = 0;
 
   StyledText styled;

@@ -2,18 +2,14 @@
 
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
+#include "converter/SamiParagraph.h"
 #include "kit/StringExtended.h"
 
 #include <algorithm>
 
 namespace subconv {
-namespace {
 
-// Every paragraph start tag ("<p>", "<P Class=KRCC>") becomes a line break,
-// so that the languages of a bilingual block, or the paragraphs of one, are
-// lines of their own and not glued together. Blank lines this leaves fold
-// away later. A "<p" that no ">" closes stays text, as for other tags.
-void separateParagraphs(std::u16string& text) {
+void separateParagraphs(std::u16string& text, std::vector<size_t>* breaks) {
   constexpr size_t npos = std::u16string::npos;
   size_t write = 0;
   size_t read = 0;
@@ -25,6 +21,7 @@ void separateParagraphs(std::u16string& text) {
     if (close == npos) break;
     std::char_traits<char16_t>::move(text.data() + write, text.data() + read, open - read);
     write += open - read;
+    if (breaks) breaks->push_back(write);
     text[write++] = u'\n';
     read = close + 1;
     open = close;
@@ -33,8 +30,6 @@ void separateParagraphs(std::u16string& text) {
   std::char_traits<char16_t>::move(text.data() + write, text.data() + read, text.size() - read);
   text.resize(write + text.size() - read);
 }
-
-}  // namespace
 
 Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
 
@@ -165,7 +160,7 @@ const icu::UnicodeString& Subtitle::plain() const {
   if (plainKnown_) return plain_;
   std::u16string text(vq::view(text_));
   replaceLineBreakTags(text);
-  separateParagraphs(text);
+  separateParagraphs(text);  // the blank lines this leaves fold away below
   removeMarkupTags(text);
   // Tags go before references are decoded, so "&lt;i&gt;" survives as "<i>".
   decodeCharacterReferences(text);
