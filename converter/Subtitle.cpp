@@ -1,7 +1,7 @@
 #include "converter/Subtitle.h"
 
-#include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
+#include "converter/PlainLines.h"
 #include "converter/SamiParagraph.h"
 #include "kit/StringExtended.h"
 
@@ -158,15 +158,17 @@ icu::UnicodeString Subtitle::sami() const {
 const icu::UnicodeString& Subtitle::plain() const {
   if (type != SubtitleTypeSAMI) return text_;
   if (plainKnown_) return plain_;
-  std::u16string text(vq::view(text_));
-  replaceLineBreakTags(text);
-  separateParagraphs(text);  // the blank lines this leaves fold away below
-  removeMarkupTags(text);
-  // Tags go before references are decoded, so "&lt;i&gt;" survives as "<i>".
-  decodeCharacterReferences(text);
-  foldWideSpace(text);
-  replaceSpaceAfterNewline(text);
-  replaceSpaceBeforeNewline(text);
+  // One buffer a thread for the renderings of ordinary cues; a huge one's
+  // is let go at once, as it would stay with the thread.
+  constexpr size_t kKeptUnits = size_t{1} << 14;
+  thread_local std::u16string text;
+  struct Release {
+    std::u16string& buffer;
+    ~Release() {
+      if (buffer.capacity() > kKeptUnits) std::u16string().swap(buffer);
+    }
+  } release{text};
+  plainLines(vq::view(text_), text);
   const std::u16string_view plain = vq::trimmedView(text);
   // Most cues are one line after their paragraph tag: their plain text is
   // the end of their markup, and is then referred to, not copied.

@@ -8,6 +8,7 @@
 
 #include "converter/LinearScans.h"
 #include "converter/PatternSet.h"
+#include "converter/PlainLines.h"
 #include "fuzz/FuzzCheck.h"
 #include "kit/StringExtended.h"
 #include "tests/support/ReferencePatterns.h"
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                testsupport::engineReplaceAll(*scan.pattern, text, scan.replacement));
   for (const testsupport::SplitScan& scan : testsupport::splitScans())
     FUZZ_CHECK(testsupport::linearSplit(scan, text) == testsupport::engineSplit(scan, text));
+
+  std::u16string inOnePass;
+  std::u16string byPasses;
+  subconv::plainLines(vq::view(text), inOnePass);
+  subconv::plainLinesByPasses(vq::view(text), byPasses);
+  FUZZ_CHECK(inOnePass == byPasses);
 
   const subconv::PatternSet& set = subconv::patterns();
   UErrorCode status = U_ZERO_ERROR;
