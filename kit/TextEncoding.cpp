@@ -260,6 +260,73 @@ std::optional<std::string> encodeUTF8(const icu::UnicodeString& text) {
   return out;
 }
 
+// Writes the UTF-8 form of `units` at `out`, which has room for three bytes
+// a unit, in one pass; gives the end of what it wrote, or nothing at an
+// unpaired surrogate.
+std::optional<char*> writeUTF8(std::u16string_view units, char* out) {
+  const size_t length = units.size();
+  char* p = out;
+  size_t i = 0;
+  while (i < length) {
+    while (i + 8 <= length && eightASCII(units.data() + i)) {
+      storeEightASCII(p, units.data() + i);
+      p += 8;
+      i += 8;
+    }
+    if (i == length) break;
+    char32_t c = units[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // The rest of a run of non-ASCII units goes without the ASCII test:
+    // Hangul, say, comes in words of three-byte characters.
+    for (;;) {
+      if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else if (!U16_IS_SURROGATE(c)) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else if (U16_IS_SURROGATE_LEAD(c) && i + 1 < length && U16_IS_TRAIL(units[i + 1])) {
+        const char32_t point = U16_GET_SUPPLEMENTARY(c, units[++i]);
+        *p++ = static_cast<char>(0xF0 | (point >> 18));
+        *p++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (point & 0x3F));
+      } else {
+        return std::nullopt;
+      }
+      if (++i == length || units[i] < 0x80) break;
+      c = units[i];
+    }
+  }
+  return p;
+}
+
+// Appends the UTF-8 form of `units` to `out`, through a buffer on the stack:
+// room for the longest form in `out` itself would be filled with zeros first.
+// `out` is left as it was at an unpaired surrogate.
+bool appendUTF8(std::u16string_view units, std::string& out) {
+  constexpr size_t kBlockUnits = 2048;
+  char buffer[kBlockUnits * 3];
+  const size_t start = out.size();
+  while (!units.empty()) {
+    size_t block = std::min(units.size(), kBlockUnits);
+    if (block < units.size() && U16_IS_LEAD(units[block - 1])) --block;  // a pair stays together
+    const std::optional<char*> end = writeUTF8(units.substr(0, block), buffer);
+    if (!end) {
+      out.resize(start);
+      return false;
+    }
+    out.append(buffer, static_cast<size_t>(*end - buffer));
+    units.remove_prefix(block);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding) {
@@ -350,11 +417,7 @@ TextEncoder::~TextEncoder() { delete converter_; }
 
 bool TextEncoder::encodeUnicode(std::u16string_view piece, std::string& out) {
   if (piece.empty()) return true;
-  const icu::UnicodeString alias(false, piece.data(), static_cast<int32_t>(piece.size()));
-  std::optional<std::string> bytes = encodeUTF8(alias);
-  if (!bytes) return false;
-  out.append(*bytes);
-  return true;
+  return appendUTF8(piece, out);
 }
 
 bool TextEncoder::encodeConverted(std::u16string_view piece, bool flush, std::string& out) {

@@ -103,7 +103,8 @@ TEST(EncodingEncode, IsLosslessOrFails) {
 TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
   // Each case alone, amid other text and amid runs of ASCII long enough to
   // be taken eight units at a time, so that sizing and writing are both
-  // checked away from the ends.
+  // checked away from the ends, and where the streaming encoder's blocks of
+  // 2048 units meet.
   const std::vector<std::u16string> cases = {u"",
                                              u"A",
                                              u"\u007F",
@@ -122,7 +123,8 @@ TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
                                              u"x" + std::u16string(1, 0xDBFF)};
   for (const std::u16string& piece : cases) {
     for (const std::u16string& text :
-         {piece, u"ab" + piece + u"\u00E9\uAC00", u"0123456789abcde" + piece + u"0123456789" + piece + u"xyz"}) {
+         {piece, u"ab" + piece + u"\u00E9\uAC00", u"0123456789abcde" + piece + u"0123456789" + piece + u"xyz",
+          std::u16string(2047, u'a') + piece + u"z", std::u16string(2046, u'\uAC00') + piece + u"z"}) {
       const UnicodeString unicode(text.data(), static_cast<int32_t>(text.size()));
       UErrorCode status = U_ZERO_ERROR;
       std::string expected(text.size() * 3 + 1, '\0');
@@ -130,12 +132,19 @@ TEST(EncodingEncode, UTF8AgreesWithICUAtEveryLengthBoundary) {
       u_strToUTF8(expected.data(), static_cast<int32_t>(expected.size()), &length, unicode.getBuffer(),
                   unicode.length(), &status);
       const std::optional<std::string> encoded = vq::encodeText(unicode, vq::kEncodingUTF8);
+      // The streaming encoder has a one-pass form of its own; it appends.
+      vq::TextEncoder encoder(vq::kEncodingUTF8);
+      std::string streamed = "before";
+      const bool streamedOK = encoder.encode(text, streamed) && encoder.finish(streamed);
       if (U_FAILURE(status)) {
         EXPECT_FALSE(encoded) << unicode.length();
+        EXPECT_FALSE(streamedOK) << unicode.length();
         continue;
       }
       expected.resize(static_cast<size_t>(length));
       EXPECT_EQ(encoded, expected);
+      EXPECT_TRUE(streamedOK);
+      EXPECT_EQ(streamed, "before" + expected);
     }
   }
 }
