@@ -72,22 +72,33 @@ bool fitsSubRipTime(double seconds) {
 }
 
 void appendSubRipTime(std::u16string& out, double seconds, char16_t separator) {
-  long long ms = std::llround(clampedMilliseconds(seconds));
-  // Formatted by hand: this runs twice per cue and printf dominated it.
+  const long long ms = std::llround(clampedMilliseconds(seconds));
+  // Written by hand, in one append: this runs twice per cue, and printf, or
+  // a loop a digit, dominated writing a film.
   char16_t buffer[32];
-  char16_t* end = buffer + 32;
-  char16_t* p = end;
-  auto put = [&](long long value, int width) {
-    for (int n = 0; n < width || value > 0; ++n, value /= 10) *--p = static_cast<char16_t>(u'0' + value % 10);
+  char16_t* p = buffer;
+  auto two = [&](long long value) {
+    *p++ = static_cast<char16_t>(u'0' + value / 10);
+    *p++ = static_cast<char16_t>(u'0' + value % 10);
   };
-  put(ms % 1000, 3);
-  *--p = separator;
-  put(ms / 1000 % 60, 2);
-  *--p = u':';
-  put(ms / 60000 % 60, 2);
-  *--p = u':';
-  put(ms / 3600000, 2);
-  out.append(p, static_cast<size_t>(end - p));
+  const long long hours = ms / 3600000;
+  if (hours < 100) {
+    two(hours);
+  } else {
+    char16_t digits[20];
+    int n = 0;
+    for (long long rest = hours; rest > 0; rest /= 10) digits[n++] = static_cast<char16_t>(u'0' + rest % 10);
+    while (n > 0) *p++ = digits[--n];
+  }
+  *p++ = u':';
+  two(ms / 60000 % 60);
+  *p++ = u':';
+  two(ms / 1000 % 60);
+  *p++ = separator;
+  const long long fraction = ms % 1000;
+  *p++ = static_cast<char16_t>(u'0' + fraction / 100);
+  two(fraction % 100);
+  out.append(buffer, static_cast<size_t>(p - buffer));
 }
 
 }  // namespace subconv

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using subconv::SaveStatus;
@@ -187,6 +189,10 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
       {100 * 3600, "100:00:00,000"},
       {-3, "00:00:00,000"},
       {1.0005, "00:00:01,001"},
+      {9.9995, "00:00:10,000"},
+      {subconv::kLargestSubRipSeconds, "99:59:59,999"},
+      {1e12, "277777777:46:40,000"},  // past the largest count of milliseconds kept
+      {std::nan(""), "00:00:00,000"},
   };
   for (const Case& c : cases) {
     std::u16string stamp;
