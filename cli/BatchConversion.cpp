@@ -42,9 +42,10 @@ unsigned threadsFor(const BatchPlan& plan) {
 }
 
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders) {
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders,
+                  const std::vector<std::optional<InputLook>>& looks) {
   if (paths.empty()) return;
-  const BatchPlan plan(paths, settings, subFolders);
+  const BatchPlan plan(paths, settings, subFolders, looks);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<FileOutcome>> outcomes(paths.size());

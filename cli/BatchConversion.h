@@ -44,10 +44,11 @@ unsigned threadsFor(const BatchPlan& plan);
 // Skipped; files whose outputs would meet an input or each other fail
 // without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
-// `subFolders` as BatchPlan takes them. `threads` 0 means threadsFor(the
-// batch's plan).
+// `subFolders` and `looks` as BatchPlan takes them. `threads` 0 means
+// threadsFor(the batch's plan).
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {});
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {},
+                  const std::vector<std::optional<InputLook>>& looks = {});
 
 // One planned job: reads, converts and saves. Never throws.
 FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings);
