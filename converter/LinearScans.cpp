@@ -1,6 +1,7 @@
 #include "converter/LinearScans.h"
 
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -78,6 +79,16 @@ bool isLetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'
 // ligatures U+FB05 and U+FB06. `literal` is lower-case ASCII. Gives the end
 // of the match at `at`, or npos.
 size_t matchFolded(std::u16string_view text, size_t at, std::u16string_view literal) {
+  // The literal's own letters, in either case, as files spell it: settled
+  // without the folding cases below.
+  if (literal.size() <= text.size() - std::min(at, text.size())) {
+    size_t same = 0;
+    auto matches = [](char16_t c, char16_t want) {
+      return (want >= u'a' && want <= u'z') ? isLetter(c, want) : c == want;
+    };
+    while (same < literal.size() && matches(text[at + same], literal[same])) ++same;
+    if (same == literal.size()) return at + same;
+  }
   size_t k = 0;
   while (k < literal.size()) {
     if (at >= text.size()) return npos;
@@ -206,7 +217,7 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
   // previous match.
   std::vector<std::u16string_view> pieces;
   size_t position = 0;
-  for (size_t open = text.find(u'<'); open != npos; open = text.find(u'<', open + 1)) {
+  for (size_t open = vq::findUnit(text, u'<'); open != npos; open = vq::findUnit(text, u'<', open + 1)) {
     if (open + 1 >= text.size() || !mayStartS(text[open + 1])) continue;
     size_t name = matchFolded(text, open + 1, u"sync");
     if (name == npos) continue;
@@ -318,7 +329,7 @@ std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece) {
   // trimmed. When the last ">" of the piece lies before a candidate's digits
   // end, no later candidate can match either: the stretch from "start" to
   // the digits holds no "s", so a later candidate begins behind them.
-  const size_t lastClose = piece.rfind(u'>');
+  const size_t lastClose = vq::findLastUnit(piece, u'>');
   if (lastClose == npos) return std::nullopt;
   for (size_t at = 0; at < lastClose; ++at) {
     if (!mayStartS(piece[at])) continue;

@@ -7,6 +7,7 @@
 #include "converter/SubtitleConverter.h"
 #include "kit/AsciiCase.h"
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,26 +66,11 @@ bool isPlainlyBlank(std::u16string_view markup) {
 }
 
 // Where the last "-->" ends; 0 when there is none. The search runs back
-// from the end over the whole body of a film, so it looks at four units at
-// a time for a ">".
+// from the end over the whole body of a film, from one ">" to the one before.
 size_t endOfLastCommentClose(std::u16string_view text) {
-  auto closesAt = [&](size_t end) { return text.substr(end - 3, 3) == u"-->"; };
-  size_t end = text.size();
-  while (end >= 4) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + end - 4, sizeof word);
-    // A lane of the four that holds ">" (0x003E) becomes zero.
-    const std::uint64_t x = word ^ 0x003E003E003E003Eull;
-    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) == 0) {
-      end -= 4;
-      continue;
-    }
-    for (size_t k = 0; k < 4; --end, ++k) {
-      if (text[end - 1] == u'>' && end >= 3 && closesAt(end)) return end;
-    }
-  }
-  for (; end >= 3; --end) {
-    if (closesAt(end)) return end;
+  for (size_t close = vq::findLastUnit(text, u'>'); close != std::u16string_view::npos;
+       close = vq::findLastUnit(text, u'>', close)) {
+    if (close >= 2 && text[close - 1] == u'-' && text[close - 2] == u'-') return close + 1;
   }
   return 0;
 }
