@@ -323,7 +323,34 @@ std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_
   return pieces;
 }
 
+namespace {
+
+bool isASCIIDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A piece that starts as sync tags are written, "Start=" and ASCII digits
+// that a ">" follows, has its match there: the first candidate the search
+// below tries. Then the piece's last ">" need not be looked for. `decided`
+// is false for any other piece, which the search has to read.
+std::optional<SyncPoint> plainSyncPointAtStart(std::u16string_view piece, bool& decided) {
+  decided = false;
+  const size_t key = matchFolded(piece, 0, u"start");
+  if (key == npos || key + 1 >= piece.size() || piece[key] != u'=' || !isASCIIDigit(piece[key + 1]))
+    return std::nullopt;
+  size_t digitsEnd = key + 1;
+  while (digitsEnd < piece.size() && isASCIIDigit(piece[digitsEnd])) ++digitsEnd;
+  if (digitsEnd < piece.size() && piece[digitsEnd] >= 0x80) return std::nullopt;  // a digit of another script, maybe
+  decided = true;
+  const size_t close = vq::findUnit(piece, u'>', digitsEnd);
+  if (close == npos) return std::nullopt;  // no ">" behind the digits, so none behind a later candidate's
+  return SyncPoint{piece.substr(key + 1, digitsEnd - key - 1), vq::trimmedView(piece.substr(close + 1))};
+}
+
+}  // namespace
+
 std::optional<SyncPoint> firstSyncPoint(std::u16string_view piece) {
+  bool decided = false;
+  std::optional<SyncPoint> plain = plainSyncPointAtStart(piece, decided);
+  if (decided) return plain;
   // A candidate "start = <digits>" matches exactly when a ">" follows its
   // digits; that ">" ends the tag and the content is everything behind it,
   // trimmed. When the last ">" of the piece lies before a candidate's digits

@@ -11,9 +11,13 @@ namespace subconv {
 double samiSecondsFromDigits(std::u16string_view digits) {
   long long value = 0;
   for (size_t i = 0; i < digits.size() && value <= kLatestSamiMilliseconds;) {
+    if (digits[i] < 0x80) {  // nearly every digit: no decoding, no property lookup
+      value = value * 10 + (digits[i++] - u'0');
+      continue;
+    }
     UChar32 c;
     U16_NEXT(digits.data(), i, digits.size(), c);
-    value = value * 10 + (c < 0x80 ? c - u'0' : u_charDigitValue(c));
+    value = value * 10 + u_charDigitValue(c);
   }
   return static_cast<double>(std::min(value, kLatestSamiMilliseconds)) / 1000.0;
 }

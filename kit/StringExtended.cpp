@@ -11,7 +11,18 @@ bool isWhitespaceOrNewline(UChar32 c) {
   return u_charType(c) == U_SPACE_SEPARATOR;
 }
 
+namespace {
+
+// A unit that is a character of its own and no white space, told without a
+// property lookup: printable ASCII, or a character past U+3000, the last
+// space separator (Hangul and CJK text).
+bool isPlainlyVisible(char16_t c) { return (c > 0x20 && c < 0x7F) || (c > 0x3000 && !U16_IS_SURROGATE(c)); }
+
+}  // namespace
+
 std::u16string_view trimmedView(std::u16string_view units) {
+  // Most texts begin and end with a visible character: nothing to trim.
+  if (!units.empty() && isPlainlyVisible(units.front()) && isPlainlyVisible(units.back())) return units;
   const char16_t* data = units.data();
   int32_t start = 0;
   int32_t end = static_cast<int32_t>(units.size());
