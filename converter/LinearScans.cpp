@@ -247,8 +247,10 @@ bool isLineSpace(UChar32 c) {
   return u_charType(c) == U_SPACE_SEPARATOR;
 }
 
-size_t skipWhile(std::u16string_view text, size_t at, bool (*accept)(UChar32)) {
-  while (at < text.size() && accept(codePointAt(text, at))) at = nextIndex(text, at);
+// A template, so that the test is inlined: this runs at every line start.
+template <bool (*Accept)(UChar32)>
+size_t skipWhile(std::u16string_view text, size_t at) {
+  while (at < text.size() && Accept(codePointAt(text, at))) at = nextIndex(text, at);
   return at;
 }
 
@@ -270,22 +272,24 @@ bool isDecimalDigit(UChar32 c) {
 // Whether a time line starts at `at`: blanks, a digit, and "-->" later on
 // the same line.
 bool timeLineAt(std::u16string_view text, size_t at) {
-  const size_t time = skipWhile(text, at, isLineSpace);
+  const size_t time = skipWhile<isLineSpace>(text, at);
   if (time >= text.size() || !isDecimalDigit(codePointAt(text, time))) return false;
   const size_t rest = nextIndex(text, time);
-  size_t lineEnd = rest;
-  while (lineEnd < text.size() && !isLineEnd(text[lineEnd])) ++lineEnd;
-  return text.substr(rest, lineEnd - rest).find(u"-->") != npos;
+  const std::u16string_view line = text.substr(rest, vq::findEitherUnit(text, u'\r', u'\n', rest) - rest);
+  for (size_t close = vq::findUnit(line, u'>'); close != npos; close = vq::findUnit(line, u'>', close + 1)) {
+    if (close >= 2 && line[close - 1] == u'-' && line[close - 2] == u'-') return true;
+  }
+  return false;
 }
 
 // Where the cue that starts with the line at `at` has its time line: behind
 // a number line (blanks, digits, blanks) right before the time line, or at
 // `at` for a cue without a number. Nothing when no cue starts there.
 std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
-  const size_t i = skipWhile(text, at, isLineSpace);
-  const size_t digits = skipWhile(text, i, isDecimalDigit);
+  const size_t i = skipWhile<isLineSpace>(text, at);
+  const size_t digits = skipWhile<isDecimalDigit>(text, i);
   if (digits > i) {
-    const size_t end = skipWhile(text, digits, isLineSpace);
+    const size_t end = skipWhile<isLineSpace>(text, digits);
     const size_t next = skipLineEnd(text, end);
     if (next > end && timeLineAt(text, next)) return next;
   }
@@ -306,10 +310,8 @@ std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_
   // A match begins at a line end; "\r\n" is tried whole first, and where it
   // fails its "\n" alone cannot succeed either.
   for (size_t at = position; at < text.size();) {
-    if (!isLineEnd(text[at])) {
-      ++at;
-      continue;
-    }
+    at = vq::findEitherUnit(text, u'\r', u'\n', at);
+    if (at == npos) break;
     const size_t next = skipLineEnd(text, at);
     if (auto end = cueStartAt(text, next)) {
       cut(at, *end);
@@ -408,17 +410,43 @@ size_t timeStampEnd(std::u16string_view text, size_t at) {
   return at;
 }
 
+// Whether `stamp` is a stamp as writers write it: "00:00:00,000" (or with
+// "."), in ASCII digits.
+bool isPlainTimeStamp(std::u16string_view stamp) {
+  static constexpr char16_t kForm[] = u"00:00:00,000";
+  for (size_t i = 0; i < 12; ++i) {
+    const char16_t c = stamp[i];
+    const bool fits = kForm[i] == u'0' ? c >= u'0' && c <= u'9' : kForm[i] == u':' ? c == u':' : c == u',' || c == u'.';
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// The time line as writers write it, "00:00:00,000 --> 00:00:00,000" and its
+// line end, read without the general scan: each field then has all the
+// digits the pattern can take, and only a line end may follow. Nothing for
+// any other line, which the general scan reads.
+std::optional<SubRipTimeLine> plainSubRipTimeLine(std::u16string_view block) {
+  constexpr size_t kLength = 29;
+  if (block.size() < kLength || !isPlainTimeStamp(block) || block.substr(12, 5) != u" --> " ||
+      !isPlainTimeStamp(block.substr(17)))
+    return std::nullopt;
+  if (block.size() > kLength && !isLineEnd(block[kLength])) return std::nullopt;
+  return SubRipTimeLine{block.substr(0, 12), block.substr(17, 12), block.substr(skipLineEnd(block, kLength))};
+}
+
 }  // namespace
 
 std::optional<SubRipTimeLine> matchSubRipTimeLine(std::u16string_view block) {
+  if (std::optional<SubRipTimeLine> line = plainSubRipTimeLine(block)) return line;
   SubRipTimeLine line;
-  size_t at = skipWhile(block, 0, isLineSpace);
+  size_t at = skipWhile<isLineSpace>(block, 0);
   size_t end = timeStampEnd(block, at);
   if (end == npos) return std::nullopt;
   line.startStamp = block.substr(at, end - at);
-  at = skipWhile(block, end, isLineSpace);
+  at = skipWhile<isLineSpace>(block, end);
   if (block.substr(at, 3) != u"-->") return std::nullopt;
-  at = skipWhile(block, at + 3, isLineSpace);
+  at = skipWhile<isLineSpace>(block, at + 3);
   end = timeStampEnd(block, at);
   if (end == npos) return std::nullopt;
   line.endStamp = block.substr(at, end - at);

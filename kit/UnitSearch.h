@@ -31,6 +31,25 @@ inline std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t
   return std::u16string_view::npos;
 }
 
+// The first `one` or `other` at or after `from`, or npos.
+inline std::size_t findEitherUnit(std::u16string_view text, char16_t one, char16_t other, std::size_t from = 0) {
+  const char16_t* data = text.data();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi16(static_cast<short>(one));
+  const __m128i second = _mm_set1_epi16(static_cast<short>(other));
+  for (; at + 8 <= text.size(); at += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(block, first), _mm_cmpeq_epi16(block, second)));
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (data[at] == one || data[at] == other) return at;
+  }
+  return std::u16string_view::npos;
+}
+
 // The last `unit` before `end` (at most the text's size), or npos.
 inline std::size_t findLastUnit(std::u16string_view text, char16_t unit, std::size_t end) {
   const char16_t* data = text.data();

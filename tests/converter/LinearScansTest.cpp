@@ -149,8 +149,10 @@ TEST(LinearScans, SubRipTimeLineMatchesTheEngine) {
   int matched = 0;
   for (int i = 0; i < 40000; ++i) {
     // Most blocks start as a time line does, up to a point.
-    static const char16_t* const kStarts[] = {u"", u"1:02:03", u"1:02:03 --> ", u"00:00:01,5-->0:0:2"};
-    UnicodeString block(kStarts[i % 4]);
+    // The last two come near the form writers write, which is read apart.
+    static const char16_t* const kStarts[] = {
+        u"", u"1:02:03", u"1:02:03 --> ", u"00:00:01,5-->0:0:2", u"00:00:01,000 --> ", u"00:00:01,000 --> 00:00:02,00"};
+    UnicodeString block(kStarts[i % std::size(kStarts)]);
     for (int n = length(random); n > 0; --n) block.append(symbols[pick(random)]);
     matcher->reset(block);
     const bool found = matcher->lookingAt(status);

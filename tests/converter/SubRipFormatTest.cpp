@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -198,6 +199,48 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
     std::u16string stamp;
     subconv::appendSubRipTime(stamp, c.seconds);
     EXPECT_EQ(vq::toUTF8(icu::UnicodeString(stamp.data(), static_cast<int32_t>(stamp.size()))), c.stamp) << c.seconds;
+  }
+}
+
+TEST(SubRipTime, ReadsStampsOfEveryForm) {
+  struct Case {
+    const char* stamp;
+    std::optional<double> seconds;
+  } cases[] = {
+      {"00:00:01,000", 1.0},
+      {"01:02:03,456", 3723.0 + 456 / 1000.0},
+      {"99:59:59.999", 359999.0 + 999 / 1000.0},
+      {"1:2:3,4", 3723.0 + 4 / 10.0},
+      {"00:00:01,05", 1.0 + 5 / 100.0},
+      {"00:00:01", 1.0},
+      {"25:61:00,000", 25 * 3600.0 + 61 * 60},
+      {"00:00:01,0000", std::nullopt},
+      {"00:00:01;000", std::nullopt},
+      {"0a:00:01,000", std::nullopt},
+      {"00:00:01,", std::nullopt},
+      {"000:00:01,000", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const icu::UnicodeString stamp = icu::UnicodeString::fromUTF8(c.stamp);
+    EXPECT_EQ(subconv::subRipSecondsFromString(vq::view(stamp)), c.seconds) << c.stamp;
+  }
+}
+
+// Stamps as writers write them are read apart from the others; the same
+// stamp in the digits of another script takes the general reading and must
+// give the very same number.
+TEST(SubRipTime, WrittenStampsReadAsTheGeneralFormDoes) {
+  for (long long ms = 0; ms < 360000000; ms += 987654) {
+    std::u16string written;
+    subconv::appendSubRipTime(written, static_cast<double>(ms) / 1000.0, ms % 2 ? u',' : u'.');
+    std::u16string arabic = written;
+    for (char16_t& c : arabic) {
+      if (c >= u'0' && c <= u'9') c = static_cast<char16_t>(0x0660 + (c - u'0'));
+    }
+    const std::optional<double> plain = subconv::subRipSecondsFromString(written);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain, subconv::subRipSecondsFromString(arabic)) << ms;
   }
 }
 
