@@ -30,13 +30,21 @@ long long samiMilliseconds(double seconds) {
 }
 
 void appendDecimal(std::u16string& out, long long milliseconds) {
+  // Two digits a division: a film writes one number per sync point.
   char16_t buffer[24];
   char16_t* end = buffer + 24;
   char16_t* p = end;
-  do {
+  while (milliseconds >= 100) {
+    const int pair = static_cast<int>(milliseconds % 100);
+    milliseconds /= 100;
+    *--p = static_cast<char16_t>(u'0' + pair % 10);
+    *--p = static_cast<char16_t>(u'0' + pair / 10);
+  }
+  if (milliseconds >= 10) {
     *--p = static_cast<char16_t>(u'0' + milliseconds % 10);
     milliseconds /= 10;
-  } while (milliseconds > 0);
+  }
+  *--p = static_cast<char16_t>(u'0' + milliseconds);
   out.append(p, static_cast<size_t>(end - p));
 }
 

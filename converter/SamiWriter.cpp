@@ -12,6 +12,11 @@
 namespace subconv {
 namespace {
 
+// Literals with their length known where they are written: a char16_t
+// string's is otherwise counted a unit at a time on every append, once per
+// sync point.
+using namespace std::string_view_literals;
+
 bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
 // One cue as the time line sees it: whole milliseconds, as written.
@@ -52,14 +57,14 @@ void appendParagraph(std::u16string_view markup, Put&& put) {
                 isASCIILetter(after[1], u'y') && isASCIILetter(after[2], u'n') && isASCIILetter(after[3], u'c');
     if (!comment && !sync && lastClose != std::u16string_view::npos && lastClose > at) continue;
     put(markup.substr(copied, at - copied));
-    put(u"&lt;");
+    put(u"&lt;"sv);
     copied = at + 1;
   }
   put(markup.substr(copied));
 }
 
 void appendSyncTag(std::u16string& out, long long milliseconds) {
-  out.append(u"<SYNC Start=");
+  out.append(u"<SYNC Start="sv);
   appendDecimal(out, milliseconds);
   out.push_back(u'>');
 }
@@ -92,7 +97,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   document.append(u"--></STYLE>\n</HEAD>\n<BODY>\n");
   // Written out a piece at a time: the whole document is never held.
   document.reserve(DocumentOutput::kPieceUnits * 2);
-  const std::u16string_view opener = korean ? u"<P Class=KRCC>" : u"<P>";
+  const std::u16string_view opener = korean ? u"<P Class=KRCC>"sv : u"<P>"sv;
 
   // A SAMI document is one time line: each sync point replaces what is shown.
   // Every moment where a cue starts or ends gets a sync point showing the cues
@@ -116,7 +121,7 @@ SaveResult SubtitleConverter::saveSAMI() {
     if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
     appendSyncTag(document, moment);
     if (active.empty()) {
-      document.append(opener).append(u"&nbsp;\n");
+      document.append(opener).append(u"&nbsp;\n"sv);
       continue;
     }
     for (size_t i = 0; i < active.size(); ++i) {
