@@ -1,5 +1,8 @@
 #include "converter/InputDecoding.h"
 
+#include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -99,27 +102,22 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
 
 namespace {
 
-// The first "\r" at or after `at`, or `length`; four units at a time, as
+// The first "\r" at or after `at`, or `length`; eight units at a time, as
 // films have one a line.
 size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
-  for (; at + 4 <= length; at += 4) {
-    std::uint64_t word;
-    std::memcpy(&word, units + at, sizeof word);
-    const std::uint64_t x = word ^ 0x000D000D000D000Dull;  // a "\r" lane becomes zero
-    if ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) break;
-  }
-  while (at < length && units[at] != u'\r') ++at;
-  return at;
+  const size_t found = vq::findUnit(std::u16string_view(units, length), u'\r', at);
+  return found == std::u16string_view::npos ? length : found;
 }
 
 }  // namespace
 
 void joinWindowsLineEnds(icu::UnicodeString& text) {
-  const int32_t first = text.indexOf(u'\r');
-  if (first < 0) return;
+  // Most files have no "\r" at all: the search for one is all they cost.
+  const size_t first = vq::findUnit(vq::view(text), u'\r');
+  if (first == std::u16string_view::npos) return;
   const size_t length = static_cast<size_t>(text.length());
   char16_t* units = text.getBuffer(text.length());
-  size_t write = static_cast<size_t>(first);
+  size_t write = first;
   size_t read = write;
   // Each round starts at a "\r", dropped when a "\n" follows, and moves the
   // stretch up to the next one down in one piece.

@@ -244,6 +244,7 @@ namespace {
 
 bool isLineSpace(UChar32 c) {
   if (c < 0x80) return c == u'\t' || c == u' ';
+  if (c > 0x3000) return false;  // Hangul and CJK text: no space separator lies past U+3000
   return u_charType(c) == U_SPACE_SEPARATOR;
 }
 
@@ -413,13 +414,9 @@ size_t timeStampEnd(std::u16string_view text, size_t at) {
 // Whether `stamp` is a stamp as writers write it: "00:00:00,000" (or with
 // "."), in ASCII digits.
 bool isPlainTimeStamp(std::u16string_view stamp) {
-  static constexpr char16_t kForm[] = u"00:00:00,000";
-  for (size_t i = 0; i < 12; ++i) {
-    const char16_t c = stamp[i];
-    const bool fits = kForm[i] == u'0' ? c >= u'0' && c <= u'9' : kForm[i] == u':' ? c == u':' : c == u',' || c == u'.';
-    if (!fits) return false;
-  }
-  return true;
+  auto digit = [&](size_t i) { return stamp[i] >= u'0' && stamp[i] <= u'9'; };
+  return digit(0) && digit(1) && stamp[2] == u':' && digit(3) && digit(4) && stamp[5] == u':' && digit(6) && digit(7) &&
+         (stamp[8] == u',' || stamp[8] == u'.') && digit(9) && digit(10) && digit(11);
 }
 
 // The time line as writers write it, "00:00:00,000 --> 00:00:00,000" and its
