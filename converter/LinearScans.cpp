@@ -7,6 +7,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace subconv {
 
@@ -74,21 +76,34 @@ class Compactor {
 
 bool isLetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
 
+// Whether `letters` (lower-case ASCII letters) stands at `at` in either
+// case, four units at a time: setting bit 5 makes an ASCII capital its small
+// letter and changes no unit into an ASCII letter it was not.
+bool hasLettersAt(std::u16string_view text, size_t at, std::u16string_view letters) {
+  if (letters.size() > text.size() - std::min(at, text.size())) return false;
+  const char16_t* units = text.data() + at;
+  size_t k = 0;
+  for (; k + 4 <= letters.size(); k += 4) {
+    std::uint64_t seen;
+    std::uint64_t wanted;
+    std::memcpy(&seen, units + k, sizeof seen);
+    std::memcpy(&wanted, letters.data() + k, sizeof wanted);
+    if ((seen | 0x0020002000200020ull) != wanted) return false;
+  }
+  for (; k < letters.size(); ++k) {
+    if ((units[k] | 0x20) != letters[k]) return false;
+  }
+  return true;
+}
+
 // Case-insensitive literal matching as the engine does it, with full case
 // folding: "s" also matches U+017F LATIN SMALL LETTER LONG S, and "st" the
-// ligatures U+FB05 and U+FB06. `literal` is lower-case ASCII. Gives the end
-// of the match at `at`, or npos.
+// ligatures U+FB05 and U+FB06. `literal` is lower-case ASCII letters. Gives
+// the end of the match at `at`, or npos.
 size_t matchFolded(std::u16string_view text, size_t at, std::u16string_view literal) {
   // The literal's own letters, in either case, as files spell it: settled
   // without the folding cases below.
-  if (literal.size() <= text.size() - std::min(at, text.size())) {
-    size_t same = 0;
-    auto matches = [](char16_t c, char16_t want) {
-      return (want >= u'a' && want <= u'z') ? isLetter(c, want) : c == want;
-    };
-    while (same < literal.size() && matches(text[at + same], literal[same])) ++same;
-    if (same == literal.size()) return at + same;
-  }
+  if (hasLettersAt(text, at, literal)) return at + literal.size();
   size_t k = 0;
   while (k < literal.size()) {
     if (at >= text.size()) return npos;

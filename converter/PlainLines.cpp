@@ -4,6 +4,7 @@
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
 #include "converter/SamiParagraph.h"
+#include "kit/UnitSearch.h"
 
 namespace subconv {
 
@@ -49,32 +50,40 @@ void plainLines(std::u16string_view markup, std::u16string& out) {
   out.resize(markup.size());
   char16_t* const begin = out.data();
   char16_t* put = begin;
-  char16_t last = 0;
   // Whether a later pass may change the text: a reference or "\r" for the
   // decoding, a run of spaces or an ideographic space for the folding, white
-  // space beside a line break for the two trimming passes.
+  // space beside a line break for the two trimming passes. Only white space
+  // and line breaks can settle that, so other units are just copied.
   bool unsettled = false;
-  auto emit = [&](char16_t c) {
-    if (c == 0x3000 || (c == u' ' && last == u' ') || (c == u'\n' && isPatternSpace(last)) ||
-        (last == u'\n' && isPatternSpace(c)))
+  auto emitSpace = [&](char16_t c) {
+    const char16_t last = put == begin ? u'\0' : put[-1];
+    if (c == 0x3000 || (c == u' ' && last == u' ') || (c == u'\n' && isPatternSpace(last)) || last == u'\n')
       unsettled = true;
     *put++ = c;
-    last = c;
   };
   const size_t length = markup.size();
   for (size_t i = 0; i < length; ++i) {
     const char16_t c = markup[i];
-    if (c != u'<') {
-      if (c == u'&' || c == u'\r') unsettled = true;
-      emit(c);
+    // Printable ASCII, Hangul and CJK: no white space among them.
+    if (c > u' ' && c != u'<' && c != u'&' && (c < 0x80 || c > 0x3000)) {
+      *put++ = c;
       continue;
     }
-    size_t close = i + 1;
-    while (close < length && markup[close] != u'>' && markup[close] != u'<') ++close;
-    if (close == length || markup[close] == u'<') return plainLinesByPasses(markup, out);
+    if (c != u'<') {
+      if (isPatternSpace(c)) {
+        if (c == u'\r') unsettled = true;
+        emitSpace(c);
+        continue;
+      }
+      if (c == u'&') unsettled = true;
+      *put++ = c;
+      continue;
+    }
+    const size_t close = vq::findEitherUnit(markup, u'>', u'<', i + 1);
+    if (close == std::u16string_view::npos || markup[close] == u'<') return plainLinesByPasses(markup, out);
     switch (renderingOfTag(markup.substr(i, close + 1 - i))) {
       case TagRendering::LineBreak:
-        emit(u'\n');
+        emitSpace(u'\n');
         break;
       case TagRendering::Removed:
         break;

@@ -50,12 +50,12 @@ bool isPlainlyBlank(std::u16string_view markup) {
     char16_t c = markup[at];
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
       ++at;
-    } else if (c == u'&' && markup.substr(at, 6) == u"&nbsp;") {
+    } else if (c == u'&' && markup.substr(at, 6) == std::u16string_view(u"&nbsp;", 6)) {
       at += 6;
     } else if (c == u'<') {
       size_t name = at + 1 < markup.size() && markup[at + 1] == u'/' ? at + 2 : at + 1;
       if (name >= markup.size() || !isWordStart(markup[name])) return false;
-      size_t close = markup.find(u'>', name);
+      size_t close = vq::findUnit(markup, u'>', name);
       if (close == std::u16string_view::npos) return false;
       at = close + 1;
     } else {

@@ -81,7 +81,8 @@ std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
 }
 
 bool fitsSubRipTime(double seconds) {
-  return std::llround(clampedMilliseconds(seconds)) <= std::llround(kLargestSubRipSeconds * 1000.0);
+  static const long long kLargest = std::llround(kLargestSubRipSeconds * 1000.0);
+  return std::llround(clampedMilliseconds(seconds)) <= kLargest;
 }
 
 void appendSubRipTime(std::u16string& out, double seconds, char16_t separator) {
