@@ -25,7 +25,8 @@ double samiSecondsFromDigits(std::u16string_view digits);
 // the latest time; not a number gives 0.
 long long samiMilliseconds(double seconds);
 
-// Appends `milliseconds` in decimal ASCII digits.
+// Appends `milliseconds` (not negative) in decimal ASCII digits; the SubRip
+// writer numbers its cues with it too.
 void appendDecimal(std::u16string& out, long long milliseconds);
 
 }  // namespace subconv

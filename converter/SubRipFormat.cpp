@@ -3,6 +3,7 @@
 
 #include "converter/DocumentOutput.h"
 #include "converter/LinearScans.h"
+#include "converter/SamiTime.h"
 #include "converter/SubRipBlocks.h"
 #include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
@@ -13,6 +14,8 @@
 
 namespace subconv {
 namespace {
+
+using namespace std::string_view_literals;  // literals whose length is known where they are written
 
 // Whether cleanCueText would change nothing but the ends: no "\r", no run
 // of spaces or ideographic space, no white space beside a "\n". Most cues
@@ -96,12 +99,12 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     }
     // Blocks are separated, not ended, by a blank line: the file ends with
     // the last line of text.
-    if (counter > 0) document.append(u"\n\n");
+    if (counter > 0) document.append(u"\n\n"sv);
     ++counter;
-    for (char c : std::to_string(counter)) document.push_back(static_cast<char16_t>(c));
+    appendDecimal(document, counter);
     document.push_back(u'\n');
     appendSubRipTime(document, start);
-    document.append(u" --> ");
+    document.append(u" --> "sv);
     appendSubRipTime(document, end);
     document.push_back(u'\n');
     document.append(vq::view(text));

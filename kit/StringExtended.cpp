@@ -21,19 +21,19 @@ bool isPlainlyVisible(char16_t c) { return (c > 0x20 && c < 0x7F) || (c > 0x3000
 }  // namespace
 
 std::u16string_view trimmedView(std::u16string_view units) {
-  // Most texts begin and end with a visible character: nothing to trim.
-  if (!units.empty() && isPlainlyVisible(units.front()) && isPlainlyVisible(units.back())) return units;
+  // Most texts begin and end with a visible character, and most that do not
+  // have one line end to lose: a visible unit ends the search on its side.
   const char16_t* data = units.data();
   int32_t start = 0;
   int32_t end = static_cast<int32_t>(units.size());
-  while (start < end) {
+  while (start < end && !isPlainlyVisible(data[start])) {
     UChar32 c;
     int32_t next = start;
     U16_NEXT(data, next, end, c);
     if (!isWhitespaceOrNewline(c)) break;
     start = next;
   }
-  while (end > start) {
+  while (end > start && !isPlainlyVisible(data[end - 1])) {
     UChar32 c;
     int32_t previous = end;
     U16_PREV(data, start, previous, c);
