@@ -302,6 +302,14 @@ bool timeLineAt(std::u16string_view text, size_t at) {
 // a number line (blanks, digits, blanks) right before the time line, or at
 // `at` for a cue without a number. Nothing when no cue starts there.
 std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
+  // Most lines are text or blank: a line end, or a first character that is
+  // neither blank nor digit (printable ASCII, a Hangul syllable), starts no
+  // cue, which is all the scan below would find out.
+  if (at >= text.size()) return std::nullopt;
+  const char16_t first = text[at];
+  if (isLineEnd(first) || (first > u' ' && first < 0x7F && (first < u'0' || first > u'9')) ||
+      (first >= 0xAC00 && first <= 0xD7A3))
+    return std::nullopt;
   const size_t i = skipWhile<isLineSpace>(text, at);
   const size_t digits = skipWhile<isDecimalDigit>(text, i);
   if (digits > i) {

@@ -6,6 +6,7 @@
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <algorithm>
 
@@ -48,11 +49,12 @@ bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower
 // back as the same text.
 template <typename Put>
 void appendParagraph(std::u16string_view markup, Put&& put) {
-  const size_t lastClose = markup.rfind(u'>');
+  const size_t lastClose = vq::findLastUnit(markup, u'>');
   size_t copied = 0;
-  for (size_t at = markup.find(u'<'); at != std::u16string_view::npos; at = markup.find(u'<', at + 1)) {
+  for (size_t at = vq::findUnit(markup, u'<'); at != std::u16string_view::npos;
+       at = vq::findUnit(markup, u'<', at + 1)) {
     std::u16string_view after = markup.substr(at + 1);
-    bool comment = after.starts_with(u"!--");
+    bool comment = after.starts_with(u"!--"sv);
     bool sync = after.size() >= 4 && (isASCIILetter(after[0], u's') || after[0] == 0x017F) &&
                 isASCIILetter(after[1], u'y') && isASCIILetter(after[2], u'n') && isASCIILetter(after[3], u'c');
     if (!comment && !sync && lastClose != std::u16string_view::npos && lastClose > at) continue;

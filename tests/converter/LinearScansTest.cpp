@@ -90,7 +90,10 @@ TEST(LinearScans, CueStartSplitMatchesTheEngine) {
                           "\xD9\xA3",
                           "\xF0\x9D\x9F\x8E",
                           "\x0B",
-                          "\xE2\x80\xA8"})
+                          "\xE2\x80\xA8",
+                          "\xEA\xB0\x80",  // a Hangul syllable starts a text line
+                          "\xEF\xBC\x91",  // a fullwidth digit, past U+3000
+                          "-"})
       out.push_back(UnicodeString::fromUTF8(s));
     return out;
   }();
