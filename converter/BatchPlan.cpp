@@ -165,10 +165,11 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       inputs[i] = Identity{static_cast<dev_t>(look->device), static_cast<ino_t>(look->inode)};
       isFolder = look->folder;
       file.inputSeenRegular = look->regularFile;
-      if (look->regularFile) inputBytes_ += look->size;
+      if (look->regularFile) file.inputSize = look->size;
     } else {
-      inputs[i] = identityOf(paths[i], &isFolder, &inputBytes_, &file.inputSeenRegular);
+      inputs[i] = identityOf(paths[i], &isFolder, &file.inputSize, &file.inputSeenRegular);
     }
+    inputBytes_ += file.inputSize;
     // A missing input or a folder is left to its job, which says why it
     // cannot be read; it writes nothing. Another job's output must still not
     // appear under a missing input's name while that job looks for it.

@@ -60,6 +60,7 @@ struct PlannedFile {
   // What planning saw, so that the job need not look again: the input was a
   // regular file; nothing was at an output's name.
   bool inputSeenRegular = false;
+  std::uint64_t inputSize = 0;  // of a regular input, in bytes
   bool samiOutputSeenFree = false;
   bool subRipOutputSeenFree = false;
   // The output may be the input itself and the offset is not 0: the job
