@@ -4,6 +4,7 @@
 #include "converter/PlainLines.h"
 #include "converter/SamiParagraph.h"
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <algorithm>
 
@@ -114,20 +115,20 @@ namespace {
 // takes each part of the rendering in order.
 template <typename Put>
 void renderSubRipAsSami(std::u16string_view text, Put&& put) {
-  size_t copied = 0;  // ordinary characters go out in runs
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t copied = 0;  // ordinary characters go out in runs, found eight units at a time
+  for (size_t i = vq::findAnyUnit(text, u'\n', u'&', u'<'); i != std::u16string_view::npos;
+       i = vq::findAnyUnit(text, u'\n', u'&', u'<', i + 1)) {
     const char16_t c = text[i];
-    if (c != u'\n' && c != u'&' && c != u'<') continue;
     put(text.substr(copied, i - copied));
     if (c == u'\n') {
-      put(u"<br>\n");
+      put(std::u16string_view(u"<br>\n", 5));
     } else if (c == u'&') {
-      put(u"&amp;");
+      put(std::u16string_view(u"&amp;", 5));
     } else if (size_t end = styleTagEnd(text, i)) {
       put(text.substr(i, end - i));
       i = end - 1;
     } else {
-      put(u"&lt;");
+      put(std::u16string_view(u"&lt;", 4));
     }
     copied = i + 1;
   }

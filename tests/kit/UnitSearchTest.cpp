@@ -33,6 +33,8 @@ TEST(UnitSearch, FindsWhatTheStandardSearchFinds) {
         ASSERT_EQ(vq::findUnit(view, u'>', from), view.find(u'>', from)) << length << " from " << from;
         ASSERT_EQ(vq::findEitherUnit(view, u'x', u'>', from), view.find(u'>', from)) << length << " from " << from;
         ASSERT_EQ(vq::findEitherUnit(view, u'>', u'\uAC00', from), view.find_first_of(u">\uAC00", from));
+        ASSERT_EQ(vq::findAnyUnit(view, u'x', u'y', u'>', from), view.find(u'>', from));
+        ASSERT_EQ(vq::findAnyUnit(view, u'x', u'>', u'\uAC00', from), view.find_first_of(u">\uAC00", from));
         const size_t expected = from == 0 ? std::u16string_view::npos : view.rfind(u'>', from - 1);
         ASSERT_EQ(vq::findLastUnit(view, u'>', from), expected) << length << " before " << from;
       }
