@@ -9,6 +9,14 @@
 namespace subconv {
 
 double samiSecondsFromDigits(std::u16string_view digits) {
+  // ASCII digits, as files write them, need no cap while they are summed: up
+  // to 18 of them fit, and a sum past the latest time stays past it.
+  if (digits.size() <= 18) {
+    long long sum = 0;
+    size_t i = 0;
+    for (; i < digits.size() && digits[i] < 0x80; ++i) sum = sum * 10 + (digits[i] - u'0');
+    if (i == digits.size()) return static_cast<double>(std::min(sum, kLatestSamiMilliseconds)) / 1000.0;
+  }
   long long value = 0;
   for (size_t i = 0; i < digits.size() && value <= kLatestSamiMilliseconds;) {
     if (digits[i] < 0x80) {  // nearly every digit: no decoding, no property lookup

@@ -46,6 +46,15 @@ double clampedMilliseconds(double seconds) {
   return std::isfinite(seconds) ? std::clamp(seconds * 1000.0, 0.0, kLargest) : 0.0;
 }
 
+// std::llround of clampedMilliseconds(seconds), without the library call:
+// for x from 0.5 up, adding 0.5 and truncating gives the same (the sum
+// rounds to a neighbour within the same integer part), and below 0.5 the
+// answer is 0, where the sum could round up to 1.
+long long roundedMilliseconds(double seconds) {
+  const double x = clampedMilliseconds(seconds);
+  return x < 0.5 ? 0 : static_cast<long long>(x + 0.5);
+}
+
 }  // namespace
 
 std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
@@ -82,11 +91,11 @@ std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
 
 bool fitsSubRipTime(double seconds) {
   static const long long kLargest = std::llround(kLargestSubRipSeconds * 1000.0);
-  return std::llround(clampedMilliseconds(seconds)) <= kLargest;
+  return roundedMilliseconds(seconds) <= kLargest;
 }
 
 void appendSubRipTime(std::u16string& out, double seconds, char16_t separator) {
-  const long long ms = std::llround(clampedMilliseconds(seconds));
+  const long long ms = roundedMilliseconds(seconds);
   // Written by hand, in one append: this runs twice per cue, and printf, or
   // a loop a digit, dominated writing a film.
   char16_t buffer[32];

@@ -35,6 +35,9 @@ TEST(SamiTime, ReadsDigitsOfEveryScript) {
       {u"\u0661\u0665\u0660\u0660", 1.5},  // Arabic-Indic
       {u"12\U0001D7D43", 1.263},           // a mathematical digit six, a surrogate pair, between ASCII ones
       {u"99999999999999999999", subconv::kLatestSamiMilliseconds / 1000.0},
+      {u"999999999999999999", subconv::kLatestSamiMilliseconds / 1000.0},  // the most summed without a cap
+      {u"359999999", subconv::kLatestSamiMilliseconds / 1000.0},
+      {u"360000000", subconv::kLatestSamiMilliseconds / 1000.0},
   };
   for (const Case& c : cases) EXPECT_EQ(subconv::samiSecondsFromDigits(c.digits), c.seconds);
 }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,8 @@ TEST(SubRipTime, FormatsMillisecondsWithTrueHours) {
       {subconv::kLargestSubRipSeconds, "99:59:59,999"},
       {1e12, "277777777:46:40,000"},  // past the largest count of milliseconds kept
       {std::nan(""), "00:00:00,000"},
+      {0.0004999, "00:00:00,000"},  // just under half a millisecond
+      {0.0005, "00:00:00,001"},
   };
   for (const Case& c : cases) {
     std::u16string stamp;
@@ -224,6 +229,32 @@ TEST(SubRipTime, ReadsStampsOfEveryForm) {
   for (const Case& c : cases) {
     const icu::UnicodeString stamp = icu::UnicodeString::fromUTF8(c.stamp);
     EXPECT_EQ(subconv::subRipSecondsFromString(vq::view(stamp)), c.seconds) << c.stamp;
+  }
+}
+
+// Milliseconds are rounded as std::llround rounds them, at the halves and
+// just beside them too.
+TEST(SubRipTime, RoundsMillisecondsAsTheLibraryDoes) {
+  // Times in seconds a few steps either side of each half millisecond.
+  std::vector<double> times = {0.0, 1e12};
+  for (double ms = 0.5; ms < 4e8; ms = ms * 1.7 + 0.5) {
+    double below = (std::floor(ms) + 0.5) / 1000.0;
+    double above = below;
+    for (int step = 0; step < 64; ++step) {
+      times.push_back(below = std::nextafter(below, 0.0));
+      times.push_back(above = std::nextafter(above, 1e300));
+    }
+  }
+  for (double seconds : times) {
+    std::u16string written;
+    subconv::appendSubRipTime(written, seconds);
+    std::u16string expected;
+    const long long rounded = std::llround(std::clamp(seconds * 1000.0, 0.0, 1e15));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld,%03lld", rounded / 3600000, rounded / 60000 % 60,
+                  rounded / 1000 % 60, rounded % 1000);
+    for (const char* c = buffer; *c; ++c) expected.push_back(static_cast<char16_t>(*c));
+    ASSERT_EQ(written, expected) << std::hexfloat << seconds;
   }
 }
 
