@@ -313,6 +313,9 @@ bool appendUTF8(std::u16string_view units, std::string& out) {
   constexpr size_t kBlockUnits = 2048;
   char buffer[kBlockUnits * 3];
   const size_t start = out.size();
+  // Room for two bytes a unit at once (mostly markup with some Hangul needs
+  // fewer), not doubled up to it block by block, each time copying it all.
+  out.reserve(start + units.size() * 2);
   while (!units.empty()) {
     size_t block = std::min(units.size(), kBlockUnits);
     if (block < units.size() && U16_IS_LEAD(units[block - 1])) --block;  // a pair stays together
