@@ -310,6 +310,17 @@ std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
   if (isLineEnd(first) || (first > u' ' && first < 0x7F && (first < u'0' || first > u'9')) ||
       (first >= 0xAC00 && first <= 0xD7A3))
     return std::nullopt;
+  // A number line as writers write it, ASCII digits and the line end: what
+  // the scan below reads of it, without its calls.
+  if (first >= u'0' && first <= u'9') {
+    size_t digitsEnd = at + 1;
+    while (digitsEnd < text.size() && text[digitsEnd] >= u'0' && text[digitsEnd] <= u'9') ++digitsEnd;
+    if (digitsEnd < text.size() && isLineEnd(text[digitsEnd])) {
+      const size_t next = skipLineEnd(text, digitsEnd);
+      if (timeLineAt(text, next)) return next;
+      return timeLineAt(text, at) ? std::optional<size_t>(at) : std::nullopt;
+    }
+  }
   const size_t i = skipWhile<isLineSpace>(text, at);
   const size_t digits = skipWhile<isDecimalDigit>(text, i);
   if (digits > i) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace subconv {
 
@@ -37,22 +38,35 @@ long long samiMilliseconds(double seconds) {
   return static_cast<long long>(milliseconds);
 }
 
-void appendDecimal(std::u16string& out, long long milliseconds) {
-  // Two digits a division: a film writes one number per sync point.
-  char16_t buffer[24];
-  char16_t* end = buffer + 24;
+namespace {
+
+// Writes `number` in decimal just before `end`, two digits a division; gives
+// where it starts.
+template <typename Number>
+char16_t* writeDecimal(Number number, char16_t* end) {
   char16_t* p = end;
-  while (milliseconds >= 100) {
-    const int pair = static_cast<int>(milliseconds % 100);
-    milliseconds /= 100;
+  for (; number >= 100; number /= 100) {
+    const auto pair = static_cast<unsigned>(number % 100);
     *--p = static_cast<char16_t>(u'0' + pair % 10);
     *--p = static_cast<char16_t>(u'0' + pair / 10);
   }
-  if (milliseconds >= 10) {
-    *--p = static_cast<char16_t>(u'0' + milliseconds % 10);
-    milliseconds /= 10;
+  if (number >= 10) {
+    *--p = static_cast<char16_t>(u'0' + number % 10);
+    number /= 10;
   }
-  *--p = static_cast<char16_t>(u'0' + milliseconds);
+  *--p = static_cast<char16_t>(u'0' + number);
+  return p;
+}
+
+}  // namespace
+
+void appendDecimal(std::u16string& out, long long milliseconds) {
+  // A film writes one number per sync point; those fit 32 bits, whose
+  // division is the cheaper.
+  char16_t buffer[24];
+  char16_t* end = buffer + 24;
+  char16_t* p = milliseconds <= UINT32_MAX ? writeDecimal(static_cast<std::uint32_t>(milliseconds), end)
+                                           : writeDecimal(milliseconds, end);
   out.append(p, static_cast<size_t>(end - p));
 }
 

@@ -63,13 +63,12 @@ std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
   auto digit = [&](size_t i) { return stamp[i] >= u'0' && stamp[i] <= u'9'; };
   if (stamp.size() == 12 && digit(0) && digit(1) && stamp[2] == u':' && digit(3) && digit(4) && stamp[5] == u':' &&
       digit(6) && digit(7) && (stamp[8] == u',' || stamp[8] == u'.') && digit(9) && digit(10) && digit(11)) {
-    auto number = [&](size_t i, size_t n) {
-      long long value = 0;
-      for (size_t k = i; k < i + n; ++k) value = value * 10 + (stamp[k] - u'0');
-      return value;
-    };
-    const double whole = static_cast<double>(number(0, 2) * 3600 + number(3, 2) * 60 + number(6, 2));
-    return whole + static_cast<double>(number(9, 3)) / 1000.0;
+    auto value = [&](size_t i) { return static_cast<long long>(stamp[i] - u'0'); };
+    const long long hours = value(0) * 10 + value(1);
+    const long long minutes = value(3) * 10 + value(4);
+    const long long seconds = value(6) * 10 + value(7);
+    const double whole = static_cast<double>(hours * 3600 + minutes * 60 + seconds);
+    return whole + static_cast<double>(value(9) * 100 + value(10) * 10 + value(11)) / 1000.0;
   }
   size_t at = 0;
   auto hours = digitsAt(stamp, at, 2);

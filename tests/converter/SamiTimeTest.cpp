@@ -12,8 +12,8 @@ namespace {
 std::u16string widened(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 TEST(SamiTime, WritesMillisecondsInDecimal) {
-  for (long long ms :
-       {0LL, 7LL, 10LL, 99LL, 100LL, 101LL, 1000LL, 12345LL, 9999999LL, subconv::kLatestSamiMilliseconds}) {
+  for (long long ms : {0LL, 7LL, 10LL, 99LL, 100LL, 101LL, 1000LL, 12345LL, 9999999LL, subconv::kLatestSamiMilliseconds,
+                       4294967295LL, 4294967296LL, 9223372036854775807LL}) {
     std::u16string out = u"<";
     subconv::appendDecimal(out, ms);
     EXPECT_EQ(out, u"<" + widened(std::to_string(ms))) << ms;
