@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace subconv {
 namespace {
@@ -96,28 +97,30 @@ bool fitsSubRipTime(double seconds) {
 void appendSubRipTime(std::u16string& out, double seconds, char16_t separator) {
   const long long ms = roundedMilliseconds(seconds);
   // Written by hand, in one append: this runs twice per cue, and printf, or
-  // a loop a digit, dominated writing a film.
+  // a loop a digit, dominated writing a film. Below 100 hours the fields are
+  // split with 32-bit division, the cheaper.
   char16_t buffer[32];
   char16_t* p = buffer;
-  auto two = [&](long long value) {
+  auto two = [&](unsigned value) {
     *p++ = static_cast<char16_t>(u'0' + value / 10);
     *p++ = static_cast<char16_t>(u'0' + value % 10);
   };
   const long long hours = ms / 3600000;
   if (hours < 100) {
-    two(hours);
+    two(static_cast<unsigned>(hours));
   } else {
     char16_t digits[20];
     int n = 0;
     for (long long rest = hours; rest > 0; rest /= 10) digits[n++] = static_cast<char16_t>(u'0' + rest % 10);
     while (n > 0) *p++ = digits[--n];
   }
+  const auto withinHour = static_cast<std::uint32_t>(ms % 3600000);
   *p++ = u':';
-  two(ms / 60000 % 60);
+  two(withinHour / 60000);
   *p++ = u':';
-  two(ms / 1000 % 60);
+  two(withinHour / 1000 % 60);
   *p++ = separator;
-  const long long fraction = ms % 1000;
+  const std::uint32_t fraction = withinHour % 1000;
   *p++ = static_cast<char16_t>(u'0' + fraction / 100);
   two(fraction % 100);
   out.append(buffer, static_cast<size_t>(p - buffer));
