@@ -174,7 +174,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     // Markup still in the document is referred to; only joined blocks and
     // those the comments were taken out of are copied.
     Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
-                                              : Subtitle(SubtitleTypeSAMI, start, end, vq::makeString(markup));
+                                              : Subtitle::owning(SubtitleTypeSAMI, start, end, markup);
     if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
       shown = kNone;
     } else if (shown != kNone && cues[shown].plain() == cue.plain() &&

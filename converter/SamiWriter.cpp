@@ -28,7 +28,7 @@ bool showsNothing(const Subtitle& cue) {
   // A SubRip cue's text is trimmed: one that starts with a printable ASCII
   // character other than "<" and "&", or a Hangul syllable, shows that
   // character whatever follows, and needs no rendering to tell.
-  const char16_t first = cue.text().isEmpty() ? u'\0' : cue.text().charAt(0);
+  const char16_t first = cue.textView().empty() ? u'\0' : cue.textView().front();
   if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
     return false;
   return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
@@ -125,7 +125,7 @@ SaveResult SubtitleConverter::saveSAMI() {
       // SAMI markup is taken where it is; only SubRip text is rendered.
       const Subtitle& cue = *active[i]->cue;
       const icu::UnicodeString rendered = cue.type == SubtitleTypeSAMI ? icu::UnicodeString() : cue.sami();
-      const std::u16string_view markup = vq::view(cue.type == SubtitleTypeSAMI ? cue.text() : rendered);
+      const std::u16string_view markup = cue.type == SubtitleTypeSAMI ? cue.textView() : vq::view(rendered);
       appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
     }
     document.push_back(u'\n');
