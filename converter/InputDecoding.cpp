@@ -1,5 +1,9 @@
 #include "converter/InputDecoding.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -94,6 +98,88 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     input.encoding = vq::defaultCStringEncoding();
     input.text = vq::decodeBytes(bytes, input.encoding);
   }
+  return input;
+}
+
+namespace {
+
+// The encoding the bytes are read in, as decodeInput chooses it, when that
+// is known without decoding; nothing when only a decoding can tell.
+std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncoding chosen, bool& byteOrderMark) {
+  const std::optional<StringEncoding> mark = subconv::byteOrderMark(bytes);
+  if (chosen != 0) {
+    const bool sameFamily =
+        mark && ((chosen == vq::kEncodingUTF16 && (*mark == vq::kEncodingUTF16LE || *mark == vq::kEncodingUTF16BE)) ||
+                 (chosen == vq::kEncodingUTF32 && (*mark == vq::kEncodingUTF32LE || *mark == vq::kEncodingUTF32BE)));
+    if (sameFamily) chosen = *mark;
+    byteOrderMark = mark == chosen;
+    return chosen;
+  }
+  if (mark) {
+    byteOrderMark = true;
+    return *mark;
+  }
+  if (vq::isASCII(bytes)) return vq::kEncodingUTF8;
+  // The Korean choice: code page 949 only when it is valid and shorter than
+  // a valid UTF-8 reading; when UTF-8 is invalid only decoding 949 tells.
+  if (const auto utf8Length = vq::decodedLength(bytes, vq::kEncodingUTF8))
+    return vq::decodesShorter(bytes, vq::kEncodingDOSKorean, static_cast<size_t>(*utf8Length)) ? vq::kEncodingDOSKorean
+                                                                                               : vq::kEncodingUTF8;
+  return std::nullopt;
+}
+
+// Hands the pages of `units` from unit `from` to `to` back to the system:
+// the bytes a text was decoded from, past its end.
+void releaseTail(char16_t* units, size_t from, size_t to) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(units + from) + page - 1) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(units + to) / page * page;
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
+}  // namespace
+
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem) {
+  DecodedInput input;
+  icu::UnicodeString text;
+  char16_t* units = nullptr;
+  size_t size = 0;
+  size_t count = 0;
+  bool complete = true;
+  // The bytes go in the second half of the text's buffer: UTF-8 and the code
+  // pages give at most one unit a byte, written behind the bytes still
+  // to decode.
+  problem = vq::readRegularFileInto(
+      path,
+      [&](size_t bytes) -> char* {
+        size = bytes;
+        units = text.getBuffer(static_cast<int32_t>(std::max<size_t>(bytes, 1)));
+        return units ? reinterpret_cast<char*>(units) + bytes : nullptr;
+      },
+      count, complete);
+  auto wholeBytes = [&] {
+    // The file grew, or its encoding needs the bytes once more: read as a whole.
+    if (units) text.releaseBuffer(0);
+    units = nullptr;
+    vq::ReadOutcome read = vq::readRegularFile(path);
+    problem = read.problem;
+    return read.bytes ? decodeInput(*read.bytes, chosen) : DecodedInput();
+  };
+  if (problem != vq::ReadProblem::None) {
+    if (units) text.releaseBuffer(0);
+    return input;
+  }
+  if (!complete) return wholeBytes();
+  const std::string_view bytes(reinterpret_cast<const char*>(units) + size, count);
+  std::optional<StringEncoding> encoding = chosenEncoding(bytes, chosen, input.byteOrderMark);
+  const bool known = encoding.has_value();
+  input.encoding = encoding.value_or(vq::kEncodingDOSKorean);
+  bool tooWide = false;
+  const std::optional<size_t> length = vq::decodeInPlace(units, size, count, input.encoding, tooWide);
+  if (tooWide || (!length && !known)) return wholeBytes();
+  releaseTail(units, length.value_or(0), size);
+  text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
+  if (length) input.text = std::move(text);
   return input;
 }
 

@@ -53,21 +53,19 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 }
 
 void SubtitleConverter::openWithFile(const std::string& path) {
-  vq::ReadOutcome read = vq::readRegularFile(path);
-  std::optional<std::string> bytes = std::move(read.bytes);
+  vq::ReadProblem problem = vq::ReadProblem::None;
+  DecodedInput input = decodeFile(path, inputEncoding_, problem);
   std::optional<icu::UnicodeString> text;
-  if (!bytes) {
-    readFailure_ = readFailure(read.problem);
+  if (problem != vq::ReadProblem::None) {
+    readFailure_ = readFailure(problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
-    DecodedInput input = decodeInput(*bytes, inputEncoding_);
     inputEncoding_ = input.encoding;
     inputByteOrderMark_ = input.byteOrderMark;
     text = std::move(input.text);
     if (!text) readFailure_ = FailureReason::Undecodable;
   }
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
-  bytes.reset();  // large files: the bytes are done with before parsing starts
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
   // Only a re-timing in the input's own format needs the text as it was.

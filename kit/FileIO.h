@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and atomic replacement of files.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,14 @@ struct ReadOutcome {
 // bytes. The file is opened without blocking and checked before a byte is
 // read, so a FIFO or a device never hangs or floods the caller.
 ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLargestReadableFile);
+
+// readRegularFile with the same checks, for a caller that places the bytes:
+// `place` is called once, with the file's size, and gives memory for that
+// many bytes (nullptr refuses: Unreadable). `count` is set to the bytes
+// read; `complete` is false when the file has grown past the size it had
+// (the caller then reads it whole with readRegularFile).
+ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
+                                std::size_t& count, bool& complete, std::uint64_t limit = kLargestReadableFile);
 
 // readRegularFile's bytes, or nothing.
 std::optional<std::string> readFileBytes(const std::string& path);

@@ -154,29 +154,88 @@ bool isASCII(std::string_view bytes) {
 
 namespace {
 
-// UTF-8 is most files; ICU's string functions convert it several times
-// faster than a converter and are just as strict (ill-formed sequences and
-// encoded surrogates fail).
+// Well-formed UTF-8 (the Unicode standard's table of byte ranges, as strict
+// as ICU: overlong forms, encoded surrogates and code points past U+10FFFF
+// fail) walked once, eight ASCII bytes at a time. With kWrite the units go
+// to `out`, which may be the memory the bytes lie in, as long as the bytes
+// start no earlier than the units would at one unit a byte: each step
+// reads its bytes before it writes its (no more) units. The units, or
+// nothing when a sequence is ill-formed.
+template <bool kWrite>
+std::optional<size_t> walkUTF8(const unsigned char* bytes, size_t count, char16_t* out) {
+  size_t i = 0;
+  size_t j = 0;
+  while (j < count) {
+    if (j + 8 <= count) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + j, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        if constexpr (kWrite) {
+#if defined(__SSE2__)
+          const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + j));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
+          char16_t wide[8];
+          for (int k = 0; k < 8; ++k) wide[k] = static_cast<char16_t>((word >> (8 * k)) & 0xFF);
+          std::memcpy(out + i, wide, sizeof wide);
+#endif
+        }
+        i += 8;
+        j += 8;
+        continue;
+      }
+    }
+    const unsigned lead = bytes[j];
+    if (lead < 0x80) {
+      if constexpr (kWrite) out[i] = static_cast<char16_t>(lead);
+      ++i;
+      ++j;
+      continue;
+    }
+    auto trail = [&](size_t k, unsigned low, unsigned high) {
+      return j + k < count && bytes[j + k] >= low && bytes[j + k] <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      if (!trail(1, 0x80, 0xBF)) return std::nullopt;
+      if constexpr (kWrite) out[i] = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[j + 1] & 0x3F));
+      i += 1;
+      j += 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+      const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+      if (!trail(1, low, high) || !trail(2, 0x80, 0xBF)) return std::nullopt;
+      if constexpr (kWrite)
+        out[i] = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[j + 1] & 0x3F) << 6) | (bytes[j + 2] & 0x3F));
+      i += 1;
+      j += 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+      const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+      if (!trail(1, low, high) || !trail(2, 0x80, 0xBF) || !trail(3, 0x80, 0xBF)) return std::nullopt;
+      if constexpr (kWrite) {
+        const char32_t point = ((lead & 0x07) << 18) | ((bytes[j + 1] & 0x3F) << 12) | ((bytes[j + 2] & 0x3F) << 6) |
+                               (bytes[j + 3] & 0x3F);
+        out[i] = U16_LEAD(point);
+        out[i + 1] = U16_TRAIL(point);
+      }
+      i += 2;
+      j += 4;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return i;
+}
+
 std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   icu::UnicodeString text;
   if (bytes.empty()) return text;
-  if (bytes.size() < INT32_MAX && isASCII(bytes)) {
-    // ASCII widens unit for unit, far faster than the general decoder.
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    UChar* buffer = text.getBuffer(length);
-    if (!buffer) return std::nullopt;
-    for (int32_t i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
-    text.releaseBuffer(length);
-    return text;
-  }
-  int32_t capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() + 1, INT32_MAX));
-  UChar* buffer = text.getBuffer(capacity);
+  if (bytes.size() >= INT32_MAX) return std::nullopt;
+  UChar* buffer = text.getBuffer(static_cast<int32_t>(bytes.size()));
   if (!buffer) return std::nullopt;
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strFromUTF8(buffer, capacity, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  text.releaseBuffer(U_SUCCESS(status) ? length : 0);
-  if (U_FAILURE(status)) return std::nullopt;
+  const auto length = walkUTF8<true>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), buffer);
+  text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
+  if (!length) return std::nullopt;
   return text;
 }
 
@@ -288,12 +347,78 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
+std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
+                                    bool& tooWide) {
+  tooWide = false;
+  const char* bytes = reinterpret_cast<const char*>(units) + offset;
+  if (encoding == kEncodingUTF8) {
+    // A leading mark is part of no text; skipping its bytes drops it.
+    size_t skip = std::string_view(bytes, count).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    return walkUTF8<true>(reinterpret_cast<const unsigned char*>(bytes) + skip, count - skip, units);
+  }
+  const EncodingInfo* info = encodingInfo(encoding);
+  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!converter) return std::nullopt;
+  // Converted through a small buffer and moved down behind the bytes still
+  // to read; one that would reach them means a wider encoding.
+  char16_t piece[1 << 14];
+  size_t length = 0;
+  const char* source = bytes;
+  const char* const end = bytes + count;
+  bool first = true;
+  for (;;) {
+    UChar* target = piece;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return std::nullopt;
+    const char16_t* from = piece;
+    if (first && target > piece) {
+      first = false;
+      if (piece[0] == 0xFEFF) ++from;
+    }
+    const size_t made = static_cast<size_t>(target - from);
+    const size_t unread = offset + static_cast<size_t>(source - bytes);  // in bytes from `units`
+    if ((length + made) * sizeof(char16_t) > unread) {
+      tooWide = true;
+      return std::nullopt;
+    }
+    std::memcpy(units + length, from, made * sizeof(char16_t));
+    length += made;
+    if (status != U_BUFFER_OVERFLOW_ERROR) return length;
+  }
+}
+
+bool decodesShorter(std::string_view bytes, StringEncoding encoding, size_t bound) {
+  if (encoding == kEncodingUTF8) {
+    const auto units = walkUTF8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+    return units && *units < bound;
+  }
+  const EncodingInfo* info = encodingInfo(encoding);
+  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!converter) return false;
+  char16_t piece[1 << 14];
+  size_t length = 0;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  for (;;) {
+    UChar* target = piece;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return false;
+    length += static_cast<size_t>(target - piece);
+    if (length >= bound) return false;
+    if (status != U_BUFFER_OVERFLOW_ERROR) return true;
+  }
+}
+
 std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding) {
   if (bytes.empty()) return encodingInfo(encoding) ? std::optional<int32_t>(0) : std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = 0;
   if (encoding == kEncodingUTF8) {
-    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const auto units = walkUTF8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+    if (!units || *units > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(*units);
   } else {
     const EncodingInfo* info = encodingInfo(encoding);
     ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
