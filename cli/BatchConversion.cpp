@@ -42,9 +42,10 @@ unsigned threadsFor(const BatchPlan& plan) {
 }
 
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders) {
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders,
+                  const std::vector<std::optional<InputLook>>& looks, std::uint64_t inputBytesInFlight) {
   if (paths.empty()) return;
-  const BatchPlan plan(paths, settings, subFolders);
+  const BatchPlan plan(paths, settings, subFolders, looks);
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<FileOutcome>> outcomes(paths.size());
@@ -93,16 +94,28 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
     return;
   }
 
+  // A job holds a few times its input while it works, so large inputs wait
+  // for room rather than all being read at once; a job alone always runs.
+  std::uint64_t bytesInFlight = 0;
+  std::condition_variable roomMade;
   std::atomic<std::size_t> nextJob{0};
   auto work = [&] {
     for (std::size_t job = nextJob++; job < jobs.size(); job = nextJob++) {
       const std::size_t index = jobs[job];
+      const std::uint64_t size = plan.files()[index].inputSize;
+      {
+        std::unique_lock lock(mutex);
+        roomMade.wait(lock, [&] { return bytesInFlight == 0 || bytesInFlight + size <= inputBytesInFlight; });
+        bytesInFlight += size;
+      }
       FileOutcome outcome = convertFile(plan.files()[index], settings);
       {
         std::lock_guard lock(mutex);
+        bytesInFlight -= size;
         outcomes[index] = std::move(outcome);
         ++done;
       }
+      roomMade.notify_all();
       changed.notify_one();
     }
   };

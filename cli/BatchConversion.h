@@ -8,6 +8,7 @@
 #include "converter/SubtitleTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ struct BatchCallbacks {
   std::function<void(std::size_t done)> onProgress;
 };
 
+// How much input the jobs of a batch read at once, at most: further jobs
+// wait until earlier ones finish, however many threads there are. A larger
+// file still runs, alone.
+inline constexpr std::uint64_t kInputBytesInFlight = std::uint64_t{64} << 20;
+
 // The threads a batch is converted on by default: one per hardware thread,
 // but no more than four while the inputs are small.
 unsigned threadsFor(const BatchPlan& plan);
@@ -44,10 +50,13 @@ unsigned threadsFor(const BatchPlan& plan);
 // Skipped; files whose outputs would meet an input or each other fail
 // without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
-// `subFolders` as BatchPlan takes them. `threads` 0 means threadsFor(the
-// batch's plan).
+// `subFolders` and `looks` as BatchPlan takes them. `threads` 0 means
+// threadsFor(the batch's plan). The jobs at work read at most
+// `inputBytesInFlight` together, or one job alone.
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
-                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {});
+                  const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {},
+                  const std::vector<std::optional<InputLook>>& looks = {},
+                  std::uint64_t inputBytesInFlight = kInputBytesInFlight);
 
 // One planned job: reads, converts and saves. Never throws.
 FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings);

@@ -443,7 +443,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   files = inputs.files;
   if (wantLanguages) return listLanguages(files, settings, out, err);
 
-  if (dryRun) return printPlan(BatchPlan(files, settings, inputs.subFolders), out) ? kExitFileFailed : kExitSuccess;
+  if (dryRun)
+    return printPlan(BatchPlan(files, settings, inputs.subFolders, inputs.looks), out) ? kExitFileFailed : kExitSuccess;
   if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
@@ -489,7 +490,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
-  convertFiles(files, settings, jobs, callbacks, inputs.subFolders);
+  convertFiles(files, settings, jobs, callbacks, inputs.subFolders, inputs.looks);
   reportFoldersBefore(files.size());
   status.finish();
 

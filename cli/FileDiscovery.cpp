@@ -2,7 +2,10 @@
 
 #include "kit/AsciiCase.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +18,7 @@ struct FolderWalk {
   bool recursive;
   std::vector<std::string>& files;
   std::vector<std::string>& subFolders;
+  std::vector<std::optional<InputLook>>& looks;
   std::vector<FolderReport>& reports;
   bool sawSubFolder = false;
 
@@ -44,6 +48,7 @@ struct FolderWalk {
       } else if (fs::is_regular_file(status) && isSubtitleFileName(name)) {
         files.push_back(entry.path().string());
         subFolders.push_back(relative.string());
+        looks.emplace_back();
       }
     }
   }
@@ -61,15 +66,23 @@ bool isSubtitleFileName(std::string_view name) {
 DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool recursive) {
   DiscoveredInputs inputs;
   for (const std::string& argument : arguments) {
-    std::error_code error;
-    if (argument == "-" || !fs::is_directory(argument, error)) {
+    // stat follows a link, so a link to a folder is a folder.
+    struct stat info {};
+    const bool seen = argument != "-" && ::stat(argument.c_str(), &info) == 0;
+    if (!seen || !S_ISDIR(info.st_mode)) {
       inputs.files.push_back(argument);
       inputs.subFolders.emplace_back();
+      inputs.looks.emplace_back();
+      if (seen) {
+        inputs.looks.back() =
+            InputLook{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::uint64_t>(info.st_size), false, S_ISREG(info.st_mode)};
+      }
       continue;
     }
     const std::size_t before = inputs.files.size();
     const std::size_t reportsBefore = inputs.folders.size();
-    FolderWalk walk{recursive, inputs.files, inputs.subFolders, inputs.folders};
+    FolderWalk walk{recursive, inputs.files, inputs.subFolders, inputs.looks, inputs.folders};
     walk.walk(argument, {});
     const bool listed = inputs.folders.size() == reportsBefore;
     if (inputs.files.size() == before && listed) {

@@ -3,7 +3,10 @@
 // folder gives the subtitle files in it (and, when recursive, in its
 // sub-folders), anything else is taken as given.
 
+#include "converter/BatchPlan.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,9 @@ struct DiscoveredInputs {
   // argument ("Season 1/Extras"); empty for a file named as an argument or
   // lying directly in a folder argument. An output folder mirrors it.
   std::vector<std::string> subFolders;
+  // One per file: what looking at an argument saw, for the batch plan to
+  // take instead of looking again; nothing for a file found in a folder.
+  std::vector<std::optional<InputLook>> looks;
   std::vector<FolderReport> folders;
 };
 

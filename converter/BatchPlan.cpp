@@ -23,12 +23,19 @@ struct Identity {
 
 // Follows links: a link named like an output that points at an input counts
 // as that input, whichever way the writer treats links.
-std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nullptr, std::uint64_t* bytes = nullptr) {
+std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nullptr, std::uint64_t* bytes = nullptr,
+                                   bool* isRegularFile = nullptr) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   if (isFolder) *isFolder = S_ISDIR(info.st_mode);
+  if (isRegularFile) *isRegularFile = S_ISREG(info.st_mode);
   if (bytes && S_ISREG(info.st_mode)) *bytes += static_cast<std::uint64_t>(info.st_size);
   return Identity{info.st_dev, info.st_ino};
+}
+
+// An existing file's key among the outputs and inputs.
+std::string identityKey(const Identity& identity) {
+  return "=" + std::to_string(identity.device) + ":" + std::to_string(identity.inode);
 }
 
 std::string folderOf(const std::string& path) {
@@ -76,14 +83,20 @@ class OutputKeys {
 
   Key of(const std::string& path) {
     if (auto identity = identityOf(path)) {
-      return {"=" + std::to_string(identity->device) + ":" + std::to_string(identity->inode), identity};
+      return {identityKey(*identity), identity};
     }
+    std::optional<std::string> name = nameKey(path);
+    if (!name) return {"?" + path, std::nullopt};  // no such folder: the write fails, or makes it
+    return {"+" + *name, std::nullopt};
+  }
+
+  // As nameKeyOf below, with the folder looked up once.
+  std::optional<std::string> nameKey(const std::string& path) {
     const std::string folder = folderOf(path);
     auto [it, inserted] = folders_.try_emplace(folder);
     if (inserted) it->second = identityOf(folder);
-    if (!it->second) return {"?" + path, std::nullopt};  // no such folder: the write fails, or makes it
-    return {"+" + std::to_string(it->second->device) + ":" + std::to_string(it->second->inode) + "/" + nameOf(path),
-            std::nullopt};
+    if (!it->second) return std::nullopt;
+    return std::to_string(it->second->device) + ":" + std::to_string(it->second->inode) + "/" + nameOf(path);
   }
 
  private:
@@ -128,7 +141,7 @@ const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType f
 }
 
 BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
-                     const std::vector<std::string>& subFolders)
+                     const std::vector<std::string>& subFolders, const std::vector<std::optional<InputLook>>& looks)
     : settings_(settings) {
   const std::size_t count = paths.size();
   files_.resize(count);
@@ -148,7 +161,15 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
     }
     bool isFolder = false;
-    inputs[i] = identityOf(paths[i], &isFolder, &inputBytes_);
+    if (const std::optional<InputLook>& look = i < looks.size() ? looks[i] : std::nullopt) {
+      inputs[i] = Identity{static_cast<dev_t>(look->device), static_cast<ino_t>(look->inode)};
+      isFolder = look->folder;
+      file.inputSeenRegular = look->regularFile;
+      if (look->regularFile) file.inputSize = look->size;
+    } else {
+      inputs[i] = identityOf(paths[i], &isFolder, &file.inputSize, &file.inputSeenRegular);
+    }
+    inputBytes_ += file.inputSize;
     // A missing input or a folder is left to its job, which says why it
     // cannot be read; it writes nothing. Another job's output must still not
     // appear under a missing input's name while that job looks for it.
@@ -192,6 +213,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         }
       }
       if (claim.self) claim.exists = true;
+      if (!claim.exists) (format == SubtitleTypeSAMI ? file.samiOutputSeenFree : file.subRipOutputSeenFree) = true;
       claims[i].push_back(std::move(claim));
     }
   }
@@ -221,11 +243,11 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
   auto taken = std::make_shared<TakenPaths>();
   taken->paths = paths;
   for (std::size_t i = 0; i < count; ++i) {
-    if (inputs[i]) taken->inputs.try_emplace(keys.of(paths[i]).text, i);
-    if (std::optional<std::string> name = nameKeyOf(paths[i])) taken->inputs.try_emplace(*name, i);
+    if (inputs[i]) taken->inputs.try_emplace(identityKey(*inputs[i]), i);
+    if (std::optional<std::string> name = keys.nameKey(paths[i])) taken->inputs.try_emplace(*name, i);
     for (const Claim& claim : claims[i]) {
       if (claim.self) continue;
-      if (std::optional<std::string> name = nameKeyOf(outputPath(files_[i], claim.format)))
+      if (std::optional<std::string> name = keys.nameKey(outputPath(files_[i], claim.format)))
         taken->outputs.try_emplace(*name, i);
     }
   }
@@ -233,8 +255,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     files_[i].laterOutputRefusal = [taken, i](const std::string& path) -> std::optional<SaveResult> {
       std::optional<std::string> name = nameKeyOf(path);
       std::vector<std::string> pathKeys;
-      if (auto identity = identityOf(path))
-        pathKeys.push_back("=" + std::to_string(identity->device) + ":" + std::to_string(identity->inode));
+      if (auto identity = identityOf(path)) pathKeys.push_back(identityKey(*identity));
       if (name) pathKeys.push_back(*name);
       for (const std::string& key : pathKeys) {
         if (auto input = taken->inputs.find(key); input != taken->inputs.end())

@@ -57,6 +57,12 @@ struct PlannedFile {
   // The format the output is expected in, judged by the extension; with the
   // output type "other", the content can still choose the input's own format.
   SubtitleType expectedFormat = SubtitleTypeNone;
+  // What planning saw, so that the job need not look again: the input was a
+  // regular file; nothing was at an output's name.
+  bool inputSeenRegular = false;
+  std::uint64_t inputSize = 0;  // of a regular input, in bytes
+  bool samiOutputSeenFree = false;
+  bool subRipOutputSeenFree = false;
   // The output may be the input itself and the offset is not 0: the job
   // holds the input's lock, so that concurrent runs take turns.
   bool lockInput = false;
@@ -71,13 +77,25 @@ struct PlannedFile {
   std::function<std::optional<SaveResult>(const std::string& path)> laterOutputRefusal;
 };
 
+// What a stat of an input path (following links) saw, handed over by a
+// caller that looked already, so that planning does not look again.
+struct InputLook {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  bool folder = false;
+  bool regularFile = false;
+};
+
 class BatchPlan {
  public:
   // `subFolders`, when given, has one entry per path: the sub-folder of the
   // output folder its output goes into (a tree walked with -r keeps its
-  // shape there); ignored without an output folder.
+  // shape there); ignored without an output folder. `looks`, when given, has
+  // one entry per path: what the caller just saw there, or nothing where it
+  // did not look (or found nothing: planning looks again).
   BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
-            const std::vector<std::string>& subFolders = {});
+            const std::vector<std::string>& subFolders = {}, const std::vector<std::optional<InputLook>>& looks = {});
 
   const BatchSettings& settings() const { return settings_; }
   // One entry per path, in the order given.

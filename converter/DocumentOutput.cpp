@@ -5,9 +5,9 @@
 namespace subconv {
 
 DocumentOutput::DocumentOutput(vq::StringEncoding encoding, bool markMissing, bool windowsLineEnds,
-                               const std::string& path, std::string* memory)
+                               const std::string& path, vq::PriorLook look, std::string* memory)
     : encoder_(encoding, markMissing), windowsLineEnds_(windowsLineEnds), memory_(memory) {
-  if (!memory_ && !path.empty()) file_ = std::make_unique<vq::AtomicFileWriter>(path);
+  if (!memory_ && !path.empty()) file_ = std::make_unique<vq::AtomicFileWriter>(path, look);
 }
 
 void DocumentOutput::write(std::u16string_view text) {

@@ -22,9 +22,9 @@ class DocumentOutput {
 
   // Into `memory` when it is set, else into the file at `path` (replaced
   // only on commit()), else nowhere: a job without a file writes nothing.
-  // `markMissing` as for vq::TextEncoder.
+  // `markMissing` as for vq::TextEncoder; `look` as for vq::AtomicFileWriter.
   DocumentOutput(vq::StringEncoding encoding, bool markMissing, bool windowsLineEnds, const std::string& path,
-                 std::string* memory);
+                 vq::PriorLook look, std::string* memory);
 
   void write(std::u16string_view text);
   // write(text), then empties it for the next piece.

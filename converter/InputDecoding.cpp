@@ -139,13 +139,12 @@ void releaseTail(char16_t* units, size_t from, size_t to) {
 
 }  // namespace
 
-DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem) {
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem, vq::PriorLook look) {
   DecodedInput input;
   icu::UnicodeString text;
   char16_t* units = nullptr;
   size_t size = 0;
   size_t count = 0;
-  bool complete = true;
   // The bytes go in the second half of the text's buffer: UTF-8 and the code
   // pages give at most one unit a byte, written behind the bytes still
   // to decode.
@@ -156,12 +155,12 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
         units = text.getBuffer(static_cast<int32_t>(std::max<size_t>(bytes, 1)));
         return units ? reinterpret_cast<char*>(units) + bytes : nullptr;
       },
-      count, complete);
+      count, vq::kLargestReadableFile, look);
   auto wholeBytes = [&] {
-    // The file grew, or its encoding needs the bytes once more: read as a whole.
+    // The encoding needs the bytes once more: read as a whole.
     if (units) text.releaseBuffer(0);
     units = nullptr;
-    vq::ReadOutcome read = vq::readRegularFile(path);
+    vq::ReadOutcome read = vq::readRegularFile(path, vq::kLargestReadableFile, look);
     problem = read.problem;
     return read.bytes ? decodeInput(*read.bytes, chosen) : DecodedInput();
   };
@@ -169,7 +168,6 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
     if (units) text.releaseBuffer(0);
     return input;
   }
-  if (!complete) return wholeBytes();
   const std::string_view bytes(reinterpret_cast<const char*>(units) + size, count);
   std::optional<StringEncoding> encoding = chosenEncoding(bytes, chosen, input.byteOrderMark);
   const bool known = encoding.has_value();

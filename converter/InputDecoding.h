@@ -32,7 +32,8 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
 // decodeInput of the file at `path`, read straight into the memory of its
 // text and decoded there, so that the file is never held as bytes and text
 // at once. `problem` tells why it could not be read (then nothing is set).
-DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem);
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem,
+                        vq::PriorLook look = vq::PriorLook::None);
 
 // "\r\n" becomes "\n", in place; a lone "\r" stays.
 void joinWindowsLineEnds(icu::UnicodeString& text);

@@ -46,12 +46,16 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     }
   }
 
+  auto seen = [](bool free) { return free ? vq::PriorLook::Free : vq::PriorLook::None; };
   SubtitleConverter job(file.inputPath, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                        settings.lineDelimiter, settings.offset);
+                        settings.lineDelimiter, settings.offset,
+                        file.inputSeenRegular ? vq::PriorLook::RegularFile : vq::PriorLook::None);
   outcome.inputType = job.inputType();
   if (job.subtitles()) outcome.cues = job.subtitles()->size();
-  if (!file.samiOutputPath.empty()) job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath);
-  if (!file.subRipOutputPath.empty()) job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath);
+  if (!file.samiOutputPath.empty())
+    job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));
+  if (!file.subRipOutputPath.empty())
+    job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath, seen(file.subRipOutputSeenFree));
   job.setLanguage(settings.language);
   job.setKeepStyling(settings.keepStyling);
   if (settings.collectLanguages) outcome.languages = job.languages(false);

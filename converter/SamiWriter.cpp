@@ -81,7 +81,7 @@ SaveResult SubtitleConverter::saveSAMI() {
 
   const std::string path = outputPath(SubtitleTypeSAMI);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        renderTarget_);
+                        priorLookAt(path), renderTarget_);
   const bool korean = isKorean(inputEncoding_);
   // Upper-case tags, as the files of other tools have them: desktops tell a
   // SAMI file by "<SAMI>" at its start.

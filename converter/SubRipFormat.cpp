@@ -75,7 +75,7 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
 SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) {
   const std::string path = outputPath(SubtitleTypeSubRip);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        renderTarget_);
+                        priorLookAt(path), renderTarget_);
   // Written out a piece at a time: the whole document is never held.
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);

@@ -42,19 +42,20 @@ FailureReason writeFailure(vq::WriteProblem problem) {
 }  // namespace
 
 SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
-                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync)
+                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync,
+                                     vq::PriorLook inputLook)
     : sync_(sync),
       inputEncoding_(inputEncoding),
       outputEncoding_(outputEncoding),
       lineDelimiterType_(lineDelimiterType),
       outputType_(outputType),
       inputPath_(path) {
-  openWithFile(path);
+  openWithFile(path, inputLook);
 }
 
-void SubtitleConverter::openWithFile(const std::string& path) {
+void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look) {
   vq::ReadProblem problem = vq::ReadProblem::None;
-  DecodedInput input = decodeFile(path, inputEncoding_, problem);
+  DecodedInput input = decodeFile(path, inputEncoding_, problem, look);
   std::optional<icu::UnicodeString> text;
   if (problem != vq::ReadProblem::None) {
     readFailure_ = readFailure(problem);
@@ -144,7 +145,7 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
 SaveResult SubtitleConverter::saveRetimedSubRip() {
   // In place unless the batch named another path (an output folder).
   const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
-  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
+  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), priorLookAt(path), renderTarget_);
   writeInputMark(output);
   // Written as it is re-timed; a time out of range leaves the file alone.
   std::u16string pending;
@@ -158,9 +159,21 @@ SaveResult SubtitleConverter::saveRetimedSubRip() {
   return finishOutput(output, path);
 }
 
-void SubtitleConverter::setOutputPath(SubtitleType format, std::string path) {
-  if (format == SubtitleTypeSAMI) samiOutputPath_ = std::move(path);
-  if (format == SubtitleTypeSubRip) subRipOutputPath_ = std::move(path);
+void SubtitleConverter::setOutputPath(SubtitleType format, std::string path, vq::PriorLook look) {
+  if (format == SubtitleTypeSAMI) {
+    samiOutputPath_ = std::move(path);
+    samiOutputLook_ = look;
+  }
+  if (format == SubtitleTypeSubRip) {
+    subRipOutputPath_ = std::move(path);
+    subRipOutputLook_ = look;
+  }
+}
+
+vq::PriorLook SubtitleConverter::priorLookAt(const std::string& path) const {
+  if (!path.empty() && path == samiOutputPath_) return samiOutputLook_;
+  if (!path.empty() && path == subRipOutputPath_) return subRipOutputLook_;
+  return vq::PriorLook::None;
 }
 
 std::string SubtitleConverter::outputPath(SubtitleType format) const {
@@ -174,7 +187,7 @@ SaveResult SubtitleConverter::saveRetimedSAMI() {
   // output goes where the writer's would: the path the batch named, else
   // the input's name with ".smi".
   const std::string path = outputPath(SubtitleTypeSAMI);
-  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), renderTarget_);
+  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), priorLookAt(path), renderTarget_);
   writeInputMark(output);
   std::u16string pending;
   retimeSAMIDocument(vq::view(*originalText_), sync_, [&](std::u16string_view part) { output.add(pending, part); });
@@ -202,7 +215,7 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const 
   const SubtitleType format = std::string_view(extension) == ".smi" ? SubtitleTypeSAMI : SubtitleTypeSubRip;
   const std::string path = outputPath(format);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        renderTarget_);
+                        priorLookAt(path), renderTarget_);
   output.write(document);
   return finishOutput(output, path);
 }

@@ -10,6 +10,7 @@
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
 #include "converter/SubtitleTypes.h"
+#include "kit/FileIO.h"
 
 #include <unicode/unistr.h>
 
@@ -29,9 +30,11 @@ class SubtitleConverter {
  public:
   // Reads and decodes `path` at once. inputEncoding 0 detects the encoding;
   // outputEncoding 0 means the input's. outputType other than 1 or 2 asks
-  // for the format the input is not in.
+  // for the format the input is not in. `inputLook`: what the caller just
+  // saw at `path`, spared a second look.
   SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
-                    StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync);
+                    StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync,
+                    vq::PriorLook inputLook = vq::PriorLook::None);
   // Reads and decodes `bytes`, a document without a path. inputType SAMI or
   // SubRip picks the first reader as an extension would; SubtitleTypeNone
   // lets the content decide (SAMI first). The other arguments are those above.
@@ -76,7 +79,8 @@ class SubtitleConverter {
 
   // Where save() writes a document of `format` (SAMI or SubRip). Until it is
   // told, the input path with its last extension replaced by ".smi" or ".srt".
-  void setOutputPath(SubtitleType format, std::string path);
+  // `look`: what the caller just saw at `path`, spared a second look.
+  void setOutputPath(SubtitleType format, std::string path, vq::PriorLook look = vq::PriorLook::None);
   std::string outputPath(SubtitleType format) const;
 
   // Languages and styling of a SAMI input written as SubRip; a re-timed file
@@ -121,7 +125,7 @@ class SubtitleConverter {
   const std::optional<std::vector<Subtitle>>& subtitles() const { return subtitles_; }
 
  private:
-  void openWithFile(const std::string& path);
+  void openWithFile(const std::string& path, vq::PriorLook look);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
@@ -137,6 +141,8 @@ class SubtitleConverter {
   // memory. The writers stream into a DocumentOutput and end with
   // finishOutput(), which puts the file in place or tells why not.
   std::string fileToWrite(const std::string& path) const;
+  // What the caller saw at `path`, when it is an output path it told.
+  vq::PriorLook priorLookAt(const std::string& path) const;
   void writeInputMark(DocumentOutput& output) const;
   SaveResult finishOutput(DocumentOutput& output, const std::string& path);
   // A document made whole elsewhere, written as the writers write theirs.
@@ -158,6 +164,8 @@ class SubtitleConverter {
   std::string inputPath_;
   std::string samiOutputPath_;
   std::string subRipOutputPath_;
+  vq::PriorLook samiOutputLook_ = vq::PriorLook::None;
+  vq::PriorLook subRipOutputLook_ = vq::PriorLook::None;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   // The decoded input as it was, line ends included, kept only when the

@@ -1,6 +1,7 @@
 #include "kit/FileIO.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -139,11 +140,12 @@ int createTemporary(const std::string& folder, Temporary& temporary, mode_t mode
 
 }  // namespace
 
-ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit) {
-  // Looked at before opening, so a device is never opened at all.
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {std::nullopt, ReadProblem::Unreadable};
-  if (!S_ISREG(info.st_mode)) return {std::nullopt, ReadProblem::NotRegularFile};
+  if (look != PriorLook::RegularFile) {
+    if (::stat(path.c_str(), &info) != 0) return {std::nullopt, ReadProblem::Unreadable};
+    if (!S_ISREG(info.st_mode)) return {std::nullopt, ReadProblem::NotRegularFile};
+  }
   // Without O_NONBLOCK a FIFO put in the file's place since would block here.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return {std::nullopt, ReadProblem::Unreadable};
@@ -155,8 +157,9 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit) {
   if (!S_ISREG(info.st_mode)) return done(ReadProblem::NotRegularFile);
   if (static_cast<std::uint64_t>(info.st_size) > limit) return done(ReadProblem::TooLarge);
 
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(size);
   char buffer[1 << 16];
   for (;;) {
     ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -168,18 +171,23 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit) {
     // A file growing while it is read is held to the same limit.
     if (bytes.size() + static_cast<std::uint64_t>(got) > limit) return done(ReadProblem::TooLarge);
     bytes.append(buffer, static_cast<size_t>(got));
+    // A regular file's read comes short at its end, and one that reaches the
+    // size just seen is taken as the end, sparing a read that finds nothing.
+    // One that comes short early (some network file systems) is read on.
+    if (static_cast<std::size_t>(got) < sizeof buffer && bytes.size() == size) break;
   }
   ::close(fd);
   return {std::move(bytes), ReadProblem::None};
 }
 
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
-                                std::size_t& count, bool& complete, std::uint64_t limit) {
+                                std::size_t& count, std::uint64_t limit, PriorLook look) {
   count = 0;
-  complete = true;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return ReadProblem::Unreadable;
-  if (!S_ISREG(info.st_mode)) return ReadProblem::NotRegularFile;
+  if (look != PriorLook::RegularFile) {
+    if (::stat(path.c_str(), &info) != 0) return ReadProblem::Unreadable;
+    if (!S_ISREG(info.st_mode)) return ReadProblem::NotRegularFile;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return ReadProblem::Unreadable;
   auto done = [fd](ReadProblem problem) {
@@ -192,6 +200,8 @@ ReadProblem readRegularFileInto(const std::string& path, const std::function<cha
   const auto size = static_cast<std::size_t>(info.st_size);
   char* to = place(size);
   if (!to) return done(ReadProblem::Unreadable);
+  // The size just seen is the end, as for readRegularFile; a read that comes
+  // short early is read on.
   while (count < size) {
     ssize_t got = ::read(fd, to + count, std::min<std::size_t>(size - count, std::size_t{1} << 20));
     if (got < 0) {
@@ -200,14 +210,6 @@ ReadProblem readRegularFileInto(const std::string& path, const std::function<cha
     }
     if (got == 0) break;  // shrunk since: what is there is the file
     count += static_cast<std::size_t>(got);
-  }
-  char more;
-  for (;;) {
-    ssize_t got = ::read(fd, &more, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return done(ReadProblem::Unreadable);
-    complete = got == 0;
-    break;
   }
   return done(ReadProblem::None);
 }
@@ -220,9 +222,14 @@ struct AtomicFileWriter::State {
   bool present = false;
   bool replacingFile = false;
   mode_t mode = 0;
+  bool lookAtCommit = false;  // the caller saw the name free: the rename must not replace anything
   Temporary temporary;
   std::optional<WriteOutcome> failure;  // the first failure; the temporary file is gone by then
   bool committed = false;
+
+  // Looks at what is at `path` and decides whether and how it may be
+  // replaced; the failure when it may not.
+  std::optional<WriteOutcome> judgeTarget();
 
   void abandon(WriteOutcome outcome) {
     ::close(temporary.fd);
@@ -233,27 +240,29 @@ struct AtomicFileWriter::State {
   }
 };
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : state_(new State) {
+std::optional<WriteOutcome> AtomicFileWriter::State::judgeTarget() {
+  // lstat: a link is judged as itself, since the rename replaces the link.
+  present = ::lstat(path.c_str(), &existing) == 0;
+  replacingFile = present && S_ISREG(existing.st_mode);
+  if (present && S_ISDIR(existing.st_mode)) return vq::failure(path, EISDIR);
+  if (present && !replacingFile && !S_ISLNK(existing.st_mode))
+    return vq::refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
+  if (replacingFile) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+      return vq::refusal(path, "the file is read-only", WriteProblem::ReadOnly);
+    mode = existing.st_mode & 07777;
+  }
+  return std::nullopt;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : state_(new State) {
   State& s = *state_;
   s.path = path;
   s.mode = 0666 & ~processUmask();
-  // lstat: a link is judged as itself, since the rename replaces the link.
-  s.present = ::lstat(path.c_str(), &s.existing) == 0;
-  s.replacingFile = s.present && S_ISREG(s.existing.st_mode);
-  if (s.present && S_ISDIR(s.existing.st_mode)) {
-    s.failure = failure(path, EISDIR);
-    return;
-  }
-  if (s.present && !s.replacingFile && !S_ISLNK(s.existing.st_mode)) {
-    s.failure = refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
-    return;
-  }
-  if (s.replacingFile) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
-      s.failure = refusal(path, "the file is read-only", WriteProblem::ReadOnly);
-      return;
-    }
-    s.mode = s.existing.st_mode & 07777;
+  s.lookAtCommit = look == PriorLook::Free;
+  if (!s.lookAtCommit) {
+    s.failure = s.judgeTarget();
+    if (s.failure) return;
   }
 
   std::string::size_type slash = path.rfind('/');
@@ -292,6 +301,34 @@ WriteOutcome AtomicFileWriter::commit() {
   if (s.committed) return {true, {}, WriteProblem::None};
   const int fd = s.temporary.fd;
   const std::string& path = s.path;
+  if (s.lookAtCommit) {
+    // Renamed while still open: should the name be taken after all, the
+    // file is at hand to be judged and made like the one it replaces.
+    if (::renameat2(AT_FDCWD, s.temporary.path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+      const int closed = ::close(fd);
+      const int error = errno;
+      s.temporary.fd = -1;
+      s.temporary.listing.reset();
+      if (closed != 0) {
+        // The bytes may not all have reached the file; the name was free,
+        // so taking the file away again loses nothing.
+        ::unlink(path.c_str());
+        s.failure = failure(path, error);
+        return *s.failure;
+      }
+      s.committed = true;
+      return {true, {}, WriteProblem::None};
+    }
+    // EINVAL: the file system cannot rename without replacing.
+    if (errno != EEXIST && errno != EINVAL) {
+      s.abandon(failure(path, errno));
+      return *s.failure;
+    }
+    if (std::optional<WriteOutcome> refused = s.judgeTarget()) {
+      s.abandon(std::move(*refused));
+      return *s.failure;
+    }
+  }
   if (s.replacingFile) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) {

@@ -22,23 +22,34 @@ enum class ReadProblem {
   TooLarge,        // over the limit given to readRegularFile
 };
 
+// What a caller saw of a path moments ago, so that a file function need not
+// look again. Only a shortcut: each still checks what it opens or makes.
+enum class PriorLook {
+  None,         // not looked at
+  RegularFile,  // a regular file (a link to one included)
+  Free,         // nothing answered to the name
+};
+
 struct ReadOutcome {
   std::optional<std::string> bytes;  // set exactly when problem is None
   ReadProblem problem = ReadProblem::None;
 };
 
 // The whole of a regular file (a link to one included) of at most `limit`
-// bytes. The file is opened without blocking and checked before a byte is
-// read, so a FIFO or a device never hangs or floods the caller.
-ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLargestReadableFile);
+// bytes. The path is looked at before it is opened, so a device is never
+// opened at all (`look` RegularFile: the caller just did), and the file is
+// opened without blocking and checked again before a byte is read, so a FIFO
+// or a device put in its place never hangs or floods the caller.
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLargestReadableFile,
+                            PriorLook look = PriorLook::None);
 
 // readRegularFile with the same checks, for a caller that places the bytes:
 // `place` is called once, with the file's size, and gives memory for that
 // many bytes (nullptr refuses: Unreadable). `count` is set to the bytes
-// read; `complete` is false when the file has grown past the size it had
-// (the caller then reads it whole with readRegularFile).
+// read: the file as far as that size (less when it shrank meanwhile).
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
-                                std::size_t& count, bool& complete, std::uint64_t limit = kLargestReadableFile);
+                                std::size_t& count, std::uint64_t limit = kLargestReadableFile,
+                                PriorLook look = PriorLook::None);
 
 // readRegularFile's bytes, or nothing.
 std::optional<std::string> readFileBytes(const std::string& path);
@@ -76,9 +87,13 @@ WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes
 // renames it into place. A failure of any step is kept and given back by
 // commit(), after which nothing more is written; a writer that is not
 // committed removes its temporary file and leaves the target as it was.
+//
+// `look` Free (the caller just found nothing at `path`): the writer does not
+// look either, and the rename refuses to replace anything; should something
+// have appeared at `path` meanwhile, it is judged then as above.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::string& path);
+  explicit AtomicFileWriter(const std::string& path, PriorLook look = PriorLook::None);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

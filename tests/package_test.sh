@@ -23,8 +23,15 @@ gui=$work/out/subconv-gui_${version}_amd64.deb
 for deb in "${packages[@]}"; do
   name=$(dpkg-deb -f "$deb" Package)
   depends=$(dpkg-deb -f "$deb" Depends)
-  # dpkg-shlibdeps names the libraries the program links, ICU among them.
-  grep -q 'libicu72' <<<"$depends" || fail "$name: Depends lacks ICU: $depends"
+  # dpkg-shlibdeps names the libraries the program links: ICU where the
+  # program shares the system's (the tool may have it linked in).
+  program=$build/cli/subconv
+  [ "$name" = subconv-gui ] && program=$build/app/subconv-gui
+  if readelf -d "$program" | grep -q 'NEEDED.*libicuuc'; then
+    grep -q 'libicu72' <<<"$depends" || fail "$name: Depends lacks ICU: $depends"
+  elif grep -q 'libicu72' <<<"$depends"; then
+    fail "$name: Depends names ICU, which the program has linked in: $depends"
+  fi
   grep -q 'libc6 (>=' <<<"$depends" || fail "$name: Depends without versions: $depends"
   dpkg-deb -x "$deb" "$work/root-$name"
   [ -f "$work/root-$name/usr/share/doc/$name/copyright" ] || fail "$name: no copyright file"

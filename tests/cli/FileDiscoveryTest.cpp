@@ -155,6 +155,47 @@ TEST_F(FileDiscovery, AFolderThatCannotBeListedIsReportedAndTheRestStillTaken) {
   EXPECT_FALSE(inputs.folders[0].detail.empty());
 }
 
+TEST_F(FileDiscovery, ThePlanTakesWhatDiscoverySawAsIfItHadLookedItself) {
+  // Arguments of every kind: a file, a second naming through a link, a
+  // folder named like a subtitle file (which gives its i.srt), a FIFO, a
+  // missing file, a file whose output exists, and a folder's files.
+  ASSERT_EQ(::mkfifo(tree("pipe.srt").c_str(), 0600), 0);
+  folder.write("tree/sub/d.smi", "<SAMI></SAMI>");
+  const std::vector<std::string> arguments = {tree("b.srt"),    tree("link.srt"),  tree("x.srt"),     tree("pipe.srt"),
+                                              tree("gone.srt"), tree("sub/d.srt"), tree("sub/deeper")};
+  const DiscoveredInputs inputs = discoverInputs(arguments, false);
+  ASSERT_EQ(inputs.looks.size(), inputs.files.size());
+  ASSERT_EQ(inputs.files[2], tree("x.srt/i.srt"));
+  subconv::BatchSettings settings;
+  settings.outputType = subconv::SubtitleType::SAMI;
+  const subconv::BatchPlan looked(inputs.files, settings, inputs.subFolders, inputs.looks);
+  const subconv::BatchPlan unaided(inputs.files, settings, inputs.subFolders);
+  ASSERT_EQ(looked.files().size(), unaided.files().size());
+  for (std::size_t i = 0; i < looked.files().size(); ++i) {
+    const subconv::PlannedFile& a = looked.files()[i];
+    const subconv::PlannedFile& b = unaided.files()[i];
+    SCOPED_TRACE(inputs.files[i]);
+    EXPECT_EQ(a.refusal.has_value(), b.refusal.has_value());
+    if (a.refusal && b.refusal) {
+      EXPECT_EQ(a.refusal->reason, b.refusal->reason);
+    }
+    EXPECT_EQ(a.otherIndex, b.otherIndex);
+    EXPECT_EQ(a.inputSeenRegular, b.inputSeenRegular);
+    EXPECT_EQ(a.samiOutputSeenFree, b.samiOutputSeenFree);
+  }
+  EXPECT_EQ(looked.inputBytes(), unaided.inputBytes());
+  // What the plan hands its jobs: only a regular file is seen as one, and
+  // only a name with nothing at it as free.
+  EXPECT_TRUE(looked.files()[0].inputSeenRegular);
+  EXPECT_TRUE(looked.files()[0].samiOutputSeenFree);
+  EXPECT_TRUE(looked.files()[1].refusal);           // b.srt named again
+  EXPECT_TRUE(looked.files()[2].inputSeenRegular);  // looked at by the plan itself
+  EXPECT_FALSE(looked.files()[3].inputSeenRegular);
+  EXPECT_FALSE(looked.files()[4].inputSeenRegular);
+  EXPECT_TRUE(looked.files()[5].inputSeenRegular);
+  EXPECT_FALSE(looked.files()[5].samiOutputSeenFree);  // sub/d.smi exists
+}
+
 TEST(SubtitleFileName, TakesTheThreeExtensionsInAnyCase) {
   const struct {
     const char* name;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,68 @@ TEST_F(FileIOTest, ALinkAtTheTargetIsReplacedAndItsTargetNeverTouched) {
   EXPECT_EQ(vq::readFileBytes(path("outside/bashrc")), "old");
   EXPECT_FALSE(fs::exists(folder_.path() / "outside/missing"));
   EXPECT_TRUE(fs::is_fifo(folder_.path() / "outside/fifo"));
+}
+
+TEST_F(FileIOTest, AWriterToldTheNameWasFreeJudgesWhateverAppearedThereSince) {
+  fs::create_directory(folder_.path() / "outside");
+  std::ofstream(path("outside/bashrc")) << "old";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> appear;  // what shows up at the name after the caller looked
+    bool written;
+    vq::WriteProblem problem;
+    mode_t mode;  // of the written file
+  };
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const Case cases[] = {
+      {"still-free.srt", [](const std::string&) {}, true, vq::WriteProblem::None, 0666 & ~mask},
+      {"file.srt",
+       [](const std::string& at) {
+         std::ofstream(at) << "old";
+         ::chmod(at.c_str(), 0600);
+       },
+       true, vq::WriteProblem::None, 0600},
+      {"link.srt", [this](const std::string& at) { fs::create_symlink(path("outside/bashrc"), at); }, true,
+       vq::WriteProblem::None, 0666 & ~mask},
+      {"fifo.srt", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); }, false, vq::WriteProblem::NotRegularFile,
+       0},
+      {"folder.srt", [](const std::string& at) { fs::create_directory(at); }, false, vq::WriteProblem::System, 0},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = entries();
+    vq::AtomicFileWriter writer(path(c.name), vq::PriorLook::Free);
+    ASSERT_TRUE(writer.write("new")) << c.name;
+    c.appear(path(c.name));
+    const vq::WriteOutcome outcome = writer.commit();
+    EXPECT_EQ(outcome.ok, c.written) << c.name << ": " << outcome.error;
+    EXPECT_EQ(outcome.problem, c.problem) << c.name;
+    EXPECT_EQ(entries(), before + 1) << c.name;  // the file itself; no temporary file left
+    if (!c.written) continue;
+    struct stat info {};
+    ASSERT_EQ(::lstat(path(c.name).c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(vq::readFileBytes(path(c.name)), "new") << c.name;
+  }
+  EXPECT_EQ(vq::readFileBytes(path("outside/bashrc")), "old");
+  EXPECT_TRUE(fs::is_fifo(path("fifo.srt")));
+  EXPECT_TRUE(fs::is_directory(path("folder.srt")));
+}
+
+TEST_F(FileIOTest, AReaderToldThePathWasARegularFileStillChecksWhatItOpened) {
+  // Something other than the file seen may stand there by the time it is
+  // opened: it is refused, and a FIFO does not block the reader.
+  ASSERT_EQ(::mkfifo(path("fifo.srt").c_str(), 0600), 0);
+  fs::create_directory(path("folder.srt"));
+  std::ofstream(path("film.srt")) << "bytes";
+  EXPECT_EQ(vq::readRegularFile(path("fifo.srt"), vq::kLargestReadableFile, vq::PriorLook::RegularFile).problem,
+            vq::ReadProblem::NotRegularFile);
+  EXPECT_EQ(vq::readRegularFile(path("folder.srt"), vq::kLargestReadableFile, vq::PriorLook::RegularFile).problem,
+            vq::ReadProblem::NotRegularFile);
+  EXPECT_EQ(vq::readRegularFile(path("gone.srt"), vq::kLargestReadableFile, vq::PriorLook::RegularFile).problem,
+            vq::ReadProblem::Unreadable);
+  EXPECT_EQ(vq::readRegularFile(path("film.srt"), vq::kLargestReadableFile, vq::PriorLook::RegularFile).bytes, "bytes");
 }
 
 }  // namespace
