@@ -183,20 +183,35 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
 
 namespace {
 
-// The first "\r" at or after `at`, or `length`; four units at a time, as
-// films have one a line.
-size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
+// The first `unit` (below 0x8000) at or after `at`, or `length`; four units
+// at a time, as films have one line end a line.
+size_t nextUnit(const char16_t* units, size_t at, size_t length, char16_t unit) {
+  const std::uint64_t lanes = 0x0001000100010001ull * unit;
   for (; at + 4 <= length; at += 4) {
     std::uint64_t word;
     std::memcpy(&word, units + at, sizeof word);
-    const std::uint64_t x = word ^ 0x000D000D000D000Dull;  // a "\r" lane becomes zero
+    const std::uint64_t x = word ^ lanes;  // a lane holding `unit` becomes zero
     if ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) break;
   }
-  while (at < length && units[at] != u'\r') ++at;
+  while (at < length && units[at] != unit) ++at;
   return at;
 }
 
+size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
+  return nextUnit(units, at, length, u'\r');
+}
+
 }  // namespace
+
+LineEnds countLineEnds(std::u16string_view text) {
+  LineEnds ends;
+  for (size_t at = nextUnit(text.data(), 0, text.size(), u'\n'); at < text.size();
+       at = nextUnit(text.data(), at + 1, text.size(), u'\n')) {
+    ++ends.lineFeeds;
+    if (at > 0 && text[at - 1] == u'\r') ++ends.windows;
+  }
+  return ends;
+}
 
 void joinWindowsLineEnds(icu::UnicodeString& text) {
   const int32_t first = text.indexOf(u'\r');

@@ -2,6 +2,7 @@
 // The SAMI reader of the conversion job.
 
 #include "converter/LinearScans.h"
+#include "converter/SamiComments.h"
 #include "converter/SamiLanguages.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
@@ -9,8 +10,6 @@
 #include "kit/StringExtended.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace subconv {
 namespace {
@@ -62,62 +61,6 @@ bool isPlainlyBlank(std::u16string_view markup) {
     }
   }
   return true;
-}
-
-// Where the last "-->" ends; 0 when there is none. The search runs back
-// from the end over the whole body of a film, so it looks at four units at
-// a time for a ">".
-size_t endOfLastCommentClose(std::u16string_view text) {
-  auto closesAt = [&](size_t end) { return text.substr(end - 3, 3) == u"-->"; };
-  size_t end = text.size();
-  while (end >= 4) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + end - 4, sizeof word);
-    // A lane of the four that holds ">" (0x003E) becomes zero.
-    const std::uint64_t x = word ^ 0x003E003E003E003Eull;
-    if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) == 0) {
-      end -= 4;
-      continue;
-    }
-    for (size_t k = 0; k < 4; --end, ++k) {
-      if (text[end - 1] == u'>' && end >= 3 && closesAt(end)) return end;
-    }
-  }
-  for (; end >= 3; --end) {
-    if (closesAt(end)) return end;
-  }
-  return 0;
-}
-
-// splitAtSyncTags of the document with its comments removed. Files keep
-// their comments in the style sheet, ahead of the first sync tag, so only the
-// document up to the end of its last comment is copied (and freed of its
-// comments), together with the first sync tag after that; the rest is split
-// where it lies, as a copy of the whole document would double the memory of
-// reading it. Views of the head point into `head`.
-std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16string_view document,
-                                                                      std::u16string& head) {
-  // Every comment ends at a "-->", so none reaches past the last one, and
-  // the comments of the part before it are those of the whole document.
-  const size_t reach = endOfLastCommentClose(document);
-  const std::u16string_view rest = document.substr(reach);
-  auto restPieces = splitAtSyncTags(rest);
-  if (!restPieces) {  // every sync tag lies before a comment's end
-    head = document;
-    removeComments(head);
-    return splitAtSyncTags(head);
-  }
-  // The copy ends with the first sync tag of the rest and the blanks after
-  // it; a blank cannot follow there, so the tag is matched in the copy just
-  // as in the whole text, and the copy's last piece is empty.
-  const size_t afterTag = static_cast<size_t>((*restPieces)[1].data() - rest.data());
-  head = document.substr(0, reach);
-  removeComments(head);
-  head.append(rest.substr(0, afterTag));
-  auto pieces = splitAtSyncTags(head);
-  pieces->pop_back();
-  pieces->insert(pieces->end(), restPieces->begin() + 1, restPieces->end());
-  return pieces;
 }
 
 // Whether two blocks' paragraphs name the same classes in the same order: the
