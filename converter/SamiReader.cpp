@@ -10,14 +10,20 @@
 #include "kit/StringExtended.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace subconv {
 namespace {
 
+// A sync point's time and content. Films have two a cue, so the content is
+// kept as its place in the document, or in the comment-free head when the
+// top bit of `start` is set: 16 bytes, not the 24 of a view.
 struct SyncBlock {
   double time;
-  std::u16string_view content;  // a view into the document
+  std::uint32_t start;
+  std::uint32_t length;
 };
+constexpr std::uint32_t kInHead = std::uint32_t{1} << 31;
 
 bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
 
@@ -88,12 +94,23 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
 
   inputType_ = SubtitleTypeSAMI;
   samiClasses_ = samiClassesOfStyleSheet(samiHead(vq::view(text)));
+  auto contentOf = [&](const SyncBlock& block) {
+    const char16_t* base = block.start & kInHead ? head.data() : document.data();
+    return std::u16string_view(base + (block.start & ~kInHead), block.length);
+  };
   std::vector<SyncBlock> blocks;
   blocks.reserve(pieces->size());
   for (std::u16string_view piece : *pieces) {
     // A piece without a readable start leaves the text before it shown.
-    if (std::optional<SyncPoint> point = firstSyncPoint(piece))
-      blocks.push_back({samiSecondsFromDigits(point->digits), point->content});
+    if (std::optional<SyncPoint> point = firstSyncPoint(piece)) {
+      const bool inDocument = point->content.empty() || isPartOf(point->content, document);
+      const char16_t* base = inDocument ? document.data() : head.data();
+      blocks.push_back({samiSecondsFromDigits(point->digits),
+                        point->content.empty()
+                            ? 0
+                            : static_cast<std::uint32_t>(point->content.data() - base) | (inDocument ? 0 : kInHead),
+                        static_cast<std::uint32_t>(point->content.size())});
+    }
   }
   pieces.reset();
   // Files edited by hand list sync points out of order; the display follows
@@ -133,10 +150,10 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   for (size_t i = 0; i < blocks.size();) {
     // Sync points sharing one start are shown together: one block, one
     // language a line.
-    std::u16string_view markup = blocks[i].content;
+    std::u16string_view markup = contentOf(blocks[i]);
     size_t next = i + 1;
     for (; next < blocks.size() && blocks[next].time == blocks[i].time; ++next) {
-      std::u16string_view more = blocks[next].content;
+      std::u16string_view more = contentOf(blocks[next]);
       if (more.empty()) continue;
       if (markup.empty()) {
         markup = more;
