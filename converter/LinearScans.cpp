@@ -284,31 +284,53 @@ std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
-  std::vector<std::u16string_view> pieces;
-  size_t position = 0;
-  auto cut = [&](size_t start, size_t end) {
-    pieces.push_back(text.substr(position, start - position));
-    position = end;
-  };
-  if (auto end = cueStartAt(text, 0)) cut(0, *end);  // "^" before the first line
+CueStartSplitter::CueStartSplitter(std::u16string_view text) : text_(text) {
+  if (auto end = cueStartAt(text, 0)) {  // "^" before the first line
+    cut_ = Cut{0, *end};
+    at_ = *end;
+  } else {
+    cut_ = nextCut();
+  }
+  found_ = cut_.has_value();
+}
+
+std::optional<CueStartSplitter::Cut> CueStartSplitter::nextCut() {
   // A match begins at a line end; "\r\n" is tried whole first, and where it
   // fails its "\n" alone cannot succeed either.
-  for (size_t at = position; at < text.size();) {
-    if (!isLineEnd(text[at])) {
-      ++at;
+  while (at_ < text_.size()) {
+    if (!isLineEnd(text_[at_])) {
+      ++at_;
       continue;
     }
-    const size_t next = skipLineEnd(text, at);
-    if (auto end = cueStartAt(text, next)) {
-      cut(at, *end);
-      at = *end;
-    } else {
-      at = next;
+    const size_t next = skipLineEnd(text_, at_);
+    if (auto end = cueStartAt(text_, next)) {
+      const Cut cut{at_, *end};
+      at_ = *end;
+      return cut;
     }
+    at_ = next;
   }
-  if (pieces.empty()) return std::nullopt;
-  pieces.push_back(text.substr(position));
+  return std::nullopt;
+}
+
+bool CueStartSplitter::next(std::u16string_view& piece) {
+  if (done_ || !found_) return false;
+  if (cut_) {
+    piece = text_.substr(position_, cut_->start - position_);
+    position_ = cut_->end;
+    cut_ = nextCut();
+    return true;
+  }
+  piece = text_.substr(position_);
+  done_ = true;
+  return true;
+}
+
+std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
+  CueStartSplitter splitter(text);
+  if (!splitter.found()) return std::nullopt;
+  std::vector<std::u16string_view> pieces;
+  for (std::u16string_view piece; splitter.next(piece);) pieces.push_back(piece);
   return pieces;
 }
 

@@ -60,6 +60,31 @@ std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_v
 // at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
 
+// The same pieces one at a time, for a reader that needs none after its
+// turn: a film has hundreds of thousands.
+class CueStartSplitter {
+ public:
+  explicit CueStartSplitter(std::u16string_view text);
+  // Whether a cue starts anywhere (splitAtCueStarts gives pieces at all).
+  bool found() const { return found_; }
+  // The next piece into `piece`; false after the last.
+  bool next(std::u16string_view& piece);
+
+ private:
+  struct Cut {
+    size_t start;
+    size_t end;
+  };
+  std::optional<Cut> nextCut();
+
+  std::u16string_view text_;
+  size_t position_ = 0;     // where the next piece starts
+  size_t at_ = 0;           // where the search goes on
+  std::optional<Cut> cut_;  // the cut ending the next piece
+  bool found_ = false;
+  bool done_ = false;
+};
+
 struct SubRipTimeLine {
   std::u16string_view startStamp;  // group 1
   std::u16string_view endStamp;    // group 2

@@ -18,11 +18,11 @@ std::size_t lineEndsBefore(std::u16string_view text, std::size_t end) {
 
 }  // namespace
 
-SubRipBlocks::SubRipBlocks(std::u16string_view document) : document_(document), pieces_(splitAtCueStarts(document)) {}
+SubRipBlocks::SubRipBlocks(std::u16string_view document) : document_(document), pieces_(document) {}
 
 bool SubRipBlocks::next(SubRipBlock& block) {
-  if (!isSubRip() || at_ >= pieces_->size()) return false;
-  const std::u16string_view units = (*pieces_)[at_++];
+  std::u16string_view units;
+  if (!pieces_.next(units)) return false;
   block = SubRipBlock();
   // Every block but the text before the first cue starts with its time
   // line.

@@ -4,6 +4,8 @@
 // same-format re-timing see it, so that re-timing moves exactly the times
 // the reader takes.
 
+#include "converter/LinearScans.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -28,9 +30,10 @@ class SubRipBlocks {
   explicit SubRipBlocks(std::u16string_view document);
 
   // Whether a cue starts anywhere in the document (it is SubRip).
-  bool isSubRip() const { return pieces_ && pieces_->size() >= 2; }
-  // At least as many as there are blocks.
-  std::size_t mostBlocks() const { return pieces_ ? pieces_->size() : 0; }
+  bool isSubRip() const { return pieces_.found(); }
+  // At least as many as there are blocks: each but the first starts with a
+  // line end and a time line of at least "0:0:0-->0:0:0".
+  std::size_t mostBlocks() const { return document_.size() / 14 + 1; }
   // The next block into `block`; false after the last.
   bool next(SubRipBlock& block);
 
@@ -42,8 +45,7 @@ class SubRipBlocks {
 
  private:
   std::u16string_view document_;
-  std::optional<std::vector<std::u16string_view>> pieces_;
-  std::size_t at_ = 0;
+  CueStartSplitter pieces_;
   std::size_t skipped_ = 0;
   const char16_t* firstSkipped_ = nullptr;
 };
