@@ -8,17 +8,20 @@
 #include "kit/StringExtended.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace subconv {
 namespace {
 
 bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
-// One cue as the time line sees it: whole milliseconds, as written.
+// One cue as the time line sees it: whole milliseconds, as written (they
+// fit 32 bits: at most 99:59:59.999), and the cue's place in the list. A
+// film has hundreds of thousands.
 struct Span {
-  long long start;
-  long long end;
-  const Subtitle* cue;
+  std::int32_t start;
+  std::int32_t end;
+  std::uint32_t cue;
 };
 
 // Whether the cue's SAMI rendering reads as a blank block ("<i></i>" of a
@@ -71,8 +74,10 @@ SaveResult SubtitleConverter::saveSAMI() {
   // shown; neither can one without text.
   std::vector<Span> spans;
   spans.reserve(subtitles_->size());
-  for (const Subtitle& cue : *subtitles_) {
-    Span span{samiMilliseconds(cue.start(sync_)), samiMilliseconds(cue.end(sync_)), &cue};
+  for (size_t i = 0; i < subtitles_->size(); ++i) {
+    const Subtitle& cue = (*subtitles_)[i];
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))),
+              static_cast<std::int32_t>(samiMilliseconds(cue.end(sync_))), static_cast<std::uint32_t>(i)};
     if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
   }
   if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
@@ -98,7 +103,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   // Every moment where a cue starts or ends gets a sync point showing the cues
   // active from then on, in the order they started, one paragraph each, or a
   // blank one when none is; overlapping and unordered cues are all shown.
-  std::vector<long long> ends;
+  std::vector<std::int32_t> ends;
   ends.reserve(spans.size());
   for (const Span& span : spans) ends.push_back(span.end);
   std::sort(ends.begin(), ends.end());
@@ -123,7 +128,7 @@ SaveResult SubtitleConverter::saveSAMI() {
       if (i > 0) document.push_back(u'\n');
       document.append(opener);
       // SAMI markup is taken where it is; only SubRip text is rendered.
-      const Subtitle& cue = *active[i]->cue;
+      const Subtitle& cue = (*subtitles_)[active[i]->cue];
       const icu::UnicodeString rendered = cue.type == SubtitleTypeSAMI ? icu::UnicodeString() : cue.sami();
       const std::u16string_view markup = cue.type == SubtitleTypeSAMI ? cue.textView() : vq::view(rendered);
       appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
