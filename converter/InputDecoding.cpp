@@ -103,9 +103,12 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
 
 namespace {
 
-// The encoding the bytes are read in, as decodeInput chooses it, when that
-// is known without decoding; nothing when only a decoding can tell.
-std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncoding chosen, bool& byteOrderMark) {
+// The encoding the bytes are read in, as decodeInput chooses it; `certain`
+// false when only decoding them to the end can tell (a failure then leaves
+// the choice to decodeInput), nothing when neither Korean reading holds.
+std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncoding chosen, bool& byteOrderMark,
+                                             bool& certain) {
+  certain = true;
   const std::optional<StringEncoding> mark = subconv::byteOrderMark(bytes);
   if (chosen != 0) {
     const bool sameFamily =
@@ -120,17 +123,18 @@ std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncod
     return *mark;
   }
   if (vq::isASCII(bytes)) return vq::kEncodingUTF8;
-  // The Korean choice: code page 949 only when it is valid and shorter than
-  // a valid UTF-8 reading; when UTF-8 is invalid only decoding 949 tells.
-  if (const auto utf8Length = vq::decodedLength(bytes, vq::kEncodingUTF8))
-    return vq::decodesShorter(bytes, vq::kEncodingDOSKorean, static_cast<size_t>(*utf8Length)) ? vq::kEncodingDOSKorean
-                                                                                               : vq::kEncodingUTF8;
-  return std::nullopt;
+  // The Korean choice: code page 949 when it is valid and shorter than a
+  // valid UTF-8 reading. Each nearly always fails early on the other's
+  // bytes, and the one left is decoded at once.
+  return vq::likelierReading(bytes, vq::kEncodingDOSKorean, certain);
 }
 
 // Hands the pages of `units` from unit `from` to `to` back to the system:
-// the bytes a text was decoded from, past its end.
+// the bytes a text was decoded from, past its end. Only for a large file:
+// a small one's pages go back to the allocator, and the next file reuses
+// them without faulting them in again.
 void releaseTail(char16_t* units, size_t from, size_t to) {
+  if ((to - from) * sizeof(char16_t) < (std::size_t{1} << 20)) return;
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto start = (reinterpret_cast<std::uintptr_t>(units + from) + page - 1) / page * page;
   const auto end = reinterpret_cast<std::uintptr_t>(units + to) / page * page;
@@ -169,12 +173,13 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
     return input;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(units) + size, count);
-  std::optional<StringEncoding> encoding = chosenEncoding(bytes, chosen, input.byteOrderMark);
-  const bool known = encoding.has_value();
-  input.encoding = encoding.value_or(vq::kEncodingDOSKorean);
+  bool certain = true;
+  std::optional<StringEncoding> encoding = chosenEncoding(bytes, chosen, input.byteOrderMark, certain);
+  if (!encoding) return wholeBytes();  // the detector's turn
+  input.encoding = *encoding;
   bool tooWide = false;
   const std::optional<size_t> length = vq::decodeInPlace(units, size, count, input.encoding, tooWide);
-  if (tooWide || (!length && !known)) return wholeBytes();
+  if (tooWide || (!length && !certain)) return wholeBytes();
   releaseTail(units, length.value_or(0), size);
   text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
   if (length) input.text = std::move(text);

@@ -297,19 +297,20 @@ CueStartSplitter::CueStartSplitter(std::u16string_view text) : text_(text) {
 std::optional<CueStartSplitter::Cut> CueStartSplitter::nextCut() {
   // A match begins at a line end; "\r\n" is tried whole first, and where it
   // fails its "\n" alone cannot succeed either.
-  while (at_ < text_.size()) {
-    if (!isLineEnd(text_[at_])) {
-      ++at_;
+  const std::u16string_view text = text_;
+  for (size_t at = at_; at < text.size();) {
+    if (!isLineEnd(text[at])) {
+      ++at;
       continue;
     }
-    const size_t next = skipLineEnd(text_, at_);
-    if (auto end = cueStartAt(text_, next)) {
-      const Cut cut{at_, *end};
+    const size_t next = skipLineEnd(text, at);
+    if (auto end = cueStartAt(text, next)) {
       at_ = *end;
-      return cut;
+      return Cut{at, *end};
     }
-    at_ = next;
+    at = next;
   }
+  at_ = text.size();
   return std::nullopt;
 }
 

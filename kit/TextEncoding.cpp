@@ -411,6 +411,54 @@ bool decodesShorter(std::string_view bytes, StringEncoding encoding, size_t boun
   }
 }
 
+std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain) {
+  certain = false;
+  const EncodingInfo* info = encodingInfo(other);
+  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!converter) return kEncodingUTF8;
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Small pieces first: one reading usually fails in the first line.
+  size_t step = 256;
+  size_t utf8At = 0;
+  size_t utf8Units = 0;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  size_t otherUnits = 0;
+  char16_t piece[1 << 14];
+  while (utf8At < bytes.size() || source < end) {
+    bool utf8Valid = true;
+    if (utf8At < bytes.size()) {
+      // A piece ends before a lead byte, so no sequence is cut.
+      size_t stop = std::min(bytes.size(), utf8At + step);
+      while (stop < bytes.size() && (utf8[stop] & 0xC0) == 0x80) ++stop;
+      const auto units = walkUTF8<false>(utf8 + utf8At, stop - utf8At, nullptr);
+      utf8Valid = units.has_value();
+      utf8Units += units.value_or(0);
+      utf8At = stop;
+    }
+    bool otherValid = true;
+    if (source < end) {
+      const char* const stop = source + std::min<size_t>(static_cast<size_t>(end - source), step);
+      for (;;) {
+        UChar* target = piece;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, stop, nullptr, stop == end,
+                       &status);
+        otherUnits += static_cast<size_t>(target - piece);
+        if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+        otherValid = U_SUCCESS(status);
+        break;
+      }
+    }
+    if (!utf8Valid && !otherValid) return std::nullopt;
+    if (!utf8Valid) return other;
+    if (!otherValid) return kEncodingUTF8;
+    step = std::min<size_t>(step * 2, size_t{1} << 16);
+  }
+  certain = true;
+  return otherUnits < utf8Units ? other : kEncodingUTF8;
+}
+
 std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding) {
   if (bytes.empty()) return encodingInfo(encoding) ? std::optional<int32_t>(0) : std::nullopt;
   UErrorCode status = U_ZERO_ERROR;

@@ -60,6 +60,13 @@ std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count
 // UTF-16 units; stops as soon as the answer is known.
 bool decodesShorter(std::string_view bytes, StringEncoding encoding, size_t bound);
 
+// Which of UTF-8 and `other` reads `bytes`: both are tried side by side a
+// piece at a time, so the one that fails is dropped early and the other is
+// the answer without being read to the end (`certain` false: it may still
+// fail further on). When both read the whole, the shorter text wins, a tie
+// going to UTF-8; nothing when both fail.
+std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain);
+
 // Whether every byte is below 0x80.
 bool isASCII(std::string_view bytes);
 

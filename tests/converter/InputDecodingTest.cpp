@@ -153,6 +153,16 @@ TEST(InputDecoding, AFileDecodesAsItsBytes) {
   for (vq::StringEncoding encoding : {vq::kEncodingUTF8, vq::kEncodingUTF16, kEUCJP})
     inputs.push_back(sami("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", encoding));
   inputs.push_back(subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kShiftJIS) + "\x81");
+  // Long enough for the Korean choice to look at several pieces, and with
+  // the one reading left failing only at the very end.
+  std::string korean;
+  for (int i = 0; i < 400; ++i) korean += "안녕하세요, 여러분. 어디 가세요? ";
+  for (vq::StringEncoding encoding : {vq::kEncodingDOSKorean, vq::kEncodingUTF8}) {
+    const std::string film = sami(korean.c_str(), "끝", encoding);
+    inputs.push_back(film);
+    inputs.push_back(film + "\xB0");
+    inputs.push_back(film + "\xC3");
+  }
   const std::string path = testing::TempDir() + "/input-decoding-file.srt";
   for (const std::string& bytes : inputs) {
     for (vq::StringEncoding chosen : {vq::StringEncoding{0}, vq::kEncodingUTF8, vq::kEncodingDOSKorean,
