@@ -15,12 +15,12 @@ namespace {
 
 bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
-// One cue as the time line sees it: whole milliseconds, as written (they
-// fit 32 bits: at most 99:59:59.999), and the cue's place in the list. A
-// film has hundreds of thousands.
+// One cue as the time line sees it: its start in whole milliseconds, as
+// written (they fit 32 bits: at most 99:59:59.999), and the cue's place in
+// the list, whose end is looked up when needed. A film has hundreds of
+// thousands.
 struct Span {
   std::int32_t start;
-  std::int32_t end;
   std::uint32_t cue;
 };
 
@@ -74,11 +74,13 @@ SaveResult SubtitleConverter::saveSAMI() {
   // shown; neither can one without text.
   std::vector<Span> spans;
   spans.reserve(subtitles_->size());
+  auto endOf = [&](const Span& span) {
+    return static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+  };
   for (size_t i = 0; i < subtitles_->size(); ++i) {
     const Subtitle& cue = (*subtitles_)[i];
-    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))),
-              static_cast<std::int32_t>(samiMilliseconds(cue.end(sync_))), static_cast<std::uint32_t>(i)};
-    if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))), static_cast<std::uint32_t>(i)};
+    if (endOf(span) > span.start && !showsNothing(cue)) spans.push_back(span);
   }
   if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
@@ -105,7 +107,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   // blank one when none is; overlapping and unordered cues are all shown.
   std::vector<std::int32_t> ends;
   ends.reserve(spans.size());
-  for (const Span& span : spans) ends.push_back(span.end);
+  for (const Span& span : spans) ends.push_back(endOf(span));
   std::sort(ends.begin(), ends.end());
 
   std::vector<const Span*> active;
@@ -114,7 +116,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   while (nextStart < spans.size() || nextEnd < ends.size()) {
     long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
     while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
-    std::erase_if(active, [moment](const Span* span) { return span->end <= moment; });
+    std::erase_if(active, [&](const Span* span) { return endOf(*span) <= moment; });
     for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart)
       active.push_back(&spans[nextStart]);
 
