@@ -388,29 +388,6 @@ std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count
   }
 }
 
-bool decodesShorter(std::string_view bytes, StringEncoding encoding, size_t bound) {
-  if (encoding == kEncodingUTF8) {
-    const auto units = walkUTF8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
-    return units && *units < bound;
-  }
-  const EncodingInfo* info = encodingInfo(encoding);
-  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
-  if (!converter) return false;
-  char16_t piece[1 << 14];
-  size_t length = 0;
-  const char* source = bytes.data();
-  const char* const end = source + bytes.size();
-  for (;;) {
-    UChar* target = piece;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
-    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return false;
-    length += static_cast<size_t>(target - piece);
-    if (length >= bound) return false;
-    if (status != U_BUFFER_OVERFLOW_ERROR) return true;
-  }
-}
-
 std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain) {
   certain = false;
   const EncodingInfo* info = encodingInfo(other);

@@ -56,10 +56,6 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
 std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
                                     bool& tooWide);
 
-// Whether the bytes are valid in the encoding and give fewer than `bound`
-// UTF-16 units; stops as soon as the answer is known.
-bool decodesShorter(std::string_view bytes, StringEncoding encoding, size_t bound);
-
 // Which of UTF-8 and `other` reads `bytes`: both are tried side by side a
 // piece at a time, so the one that fails is dropped early and the other is
 // the answer without being read to the end (`certain` false: it may still

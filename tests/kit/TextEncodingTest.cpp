@@ -141,12 +141,36 @@ TEST(EncodingDecode, InPlaceGivesWhatDecodeBytesGives) {
   EXPECT_TRUE(tooWide);
 }
 
-TEST(EncodingDecode, DecodesShorterStopsAtTheBound) {
-  EXPECT_TRUE(vq::decodesShorter(kGaCP949 + kGaCP949, vq::kEncodingDOSKorean, 3));
-  EXPECT_FALSE(vq::decodesShorter(kGaCP949 + kGaCP949, vq::kEncodingDOSKorean, 2));
-  EXPECT_FALSE(vq::decodesShorter("\xB0", vq::kEncodingDOSKorean, 100));
-  EXPECT_TRUE(vq::decodesShorter(kGaUTF8, vq::kEncodingUTF8, 2));
-  EXPECT_FALSE(vq::decodesShorter(kGaUTF8, vq::kEncodingUTF8, 1));
+// The Korean choice: the shorter valid reading, a tie going to UTF-8; when
+// one fails the other is the answer before it is read to the end.
+TEST(EncodingDecode, TheLikelierReadingIsTheShorterValidOne) {
+  std::string koreanText, utf8Text;
+  for (int i = 0; i < 3000; ++i) {
+    koreanText += kGaCP949 + " ";
+    utf8Text += "\xEC\x95\x88 ";  // U+C548, invalid as 949 at once
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<vq::StringEncoding> reading;
+    bool certain;
+  } cases[] = {
+      {"code page 949 Korean", koreanText, vq::kEncodingDOSKorean, false},
+      {"UTF-8 Korean", utf8Text, vq::kEncodingUTF8, false},
+      {"ASCII: a tie", "plain text", vq::kEncodingUTF8, true},
+      {"valid in both, as long", "\xC2\xA1", vq::kEncodingUTF8, true},
+      {"valid in both, longer in 949", std::string(600, 'a') + "\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80",
+       vq::kEncodingUTF8, true},
+      {"valid in neither", "\xC3\x28\xFF", std::nullopt, false},
+      {"949 failing only at the end", koreanText + "\xB0", vq::kEncodingDOSKorean, false},
+  };
+  for (const Case& c : cases) {
+    bool certain = !c.certain;
+    EXPECT_EQ(vq::likelierReading(c.bytes, vq::kEncodingDOSKorean, certain), c.reading) << c.name;
+    if (c.reading) {
+      EXPECT_EQ(certain, c.certain) << c.name;
+    }
+  }
 }
 
 TEST(EncodingDecode, KoreanUTF8IsLongerOrInvalidAsCodePage949) {
