@@ -6,6 +6,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <langinfo.h>
 
@@ -154,9 +155,8 @@ bool isASCII(std::string_view bytes) {
 
 namespace {
 
-// Well-formed UTF-8 (the Unicode standard's table of byte ranges, as strict
-// as ICU: overlong forms, encoded surrogates and code points past U+10FFFF
-// fail) walked once, eight ASCII bytes at a time. With kWrite the units go
+// Well-formed UTF-8 walked once: eight ASCII bytes at a time, every other
+// sequence through ICU's reader. With kWrite the units go
 // to `out`, which may be the memory the bytes lie in, as long as the bytes
 // start no earlier than the units would at one unit a byte: each step
 // reads its bytes before it writes its (no more) units. The units, or
@@ -185,43 +185,16 @@ std::optional<size_t> walkUTF8(const unsigned char* bytes, size_t count, char16_
         continue;
       }
     }
-    const unsigned lead = bytes[j];
-    if (lead < 0x80) {
-      if constexpr (kWrite) out[i] = static_cast<char16_t>(lead);
-      ++i;
-      ++j;
-      continue;
-    }
-    auto trail = [&](size_t k, unsigned low, unsigned high) {
-      return j + k < count && bytes[j + k] >= low && bytes[j + k] <= high;
-    };
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      if (!trail(1, 0x80, 0xBF)) return std::nullopt;
-      if constexpr (kWrite) out[i] = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[j + 1] & 0x3F));
-      i += 1;
-      j += 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-      const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-      if (!trail(1, low, high) || !trail(2, 0x80, 0xBF)) return std::nullopt;
-      if constexpr (kWrite)
-        out[i] = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[j + 1] & 0x3F) << 6) | (bytes[j + 2] & 0x3F));
-      i += 1;
-      j += 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-      const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-      if (!trail(1, low, high) || !trail(2, 0x80, 0xBF) || !trail(3, 0x80, 0xBF)) return std::nullopt;
-      if constexpr (kWrite) {
-        const char32_t point = ((lead & 0x07) << 18) | ((bytes[j + 1] & 0x3F) << 12) | ((bytes[j + 2] & 0x3F) << 6) |
-                               (bytes[j + 3] & 0x3F);
-        out[i] = U16_LEAD(point);
-        out[i + 1] = U16_TRAIL(point);
-      }
-      i += 2;
-      j += 4;
+    // Any other sequence is read by ICU, which holds overlong forms, encoded
+    // surrogates and points past U+10FFFF to be ill-formed. It takes all of
+    // its bytes before a unit is written.
+    UChar32 point = 0;
+    U8_NEXT(bytes, j, count, point);
+    if (point < 0) return std::nullopt;
+    if constexpr (kWrite) {
+      U16_APPEND_UNSAFE(out, i, point);
     } else {
-      return std::nullopt;
+      i += U16_LENGTH(point);
     }
   }
   return i;

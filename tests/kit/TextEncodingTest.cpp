@@ -68,7 +68,7 @@ TEST(EncodingDecode, IsStrictAndDropsAByteOrderMark) {
   }
 }
 
-// The UTF-8 decoder is our own: every lead byte with trail bytes at each
+// The UTF-8 decoder takes ASCII eight bytes at a time itself: every lead byte with trail bytes at each
 // edge of the ranges the standard allows, alone, after ASCII (the eight-at-
 // a-time path) and cut short, reads exactly as ICU reads it.
 TEST(EncodingDecode, UTF8AgreesWithICUOnEverySequenceEdge) {
