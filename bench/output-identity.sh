@@ -55,7 +55,7 @@ done
 "$old" -j 1 "$inputs/films-utf8"/*.smi >/dev/null
 mv "$inputs/films-utf8"/*.srt "$inputs/films-srt/"
 for kind in srt-spaces:srt smi-spaces:smi open-tags:smi open-comments:smi open-syncs:smi huge-cue:srt \
-  huge-cue-crlf:srt; do
+  huge-cue-crlf:srt retimed-syncs:smi; do
   "$genfilm" --adversarial "${kind%:*}" --megabytes 1 "$inputs/adversarial" >/dev/null
 done
 

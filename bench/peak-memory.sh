@@ -5,7 +5,7 @@
 #   - one generated film of about MEGABYTES MB (default 100; -j 1): the cp949
 #     SAMI film to UTF-8 SubRip, that SubRip back to SAMI, and each re-timed
 #     in place;
-#   - every adversarial kind at 16 MB (-j 1);
+#   - every adversarial kind at 16 MB (-j 1), retimed-syncs re-timed as SAMI;
 #   - fifteen 10 MB films in one call at the default thread count.
 # Prints the peak, the input and their ratio; the target is a peak of at most
 # twice the input (the largest file in flight per thread) plus 30 MB. Exits 1
@@ -56,9 +56,13 @@ while read -r kind extension; do
   input=$work/adversarial/$kind-16MB.$extension
   other=srt
   [ "$extension" = srt ] && other=smi
-  run "$kind-16MB" "$input" --to "$other" "$input"
+  if [ "$kind" = retimed-syncs ]; then
+    run "$kind-16MB" "$input" --to smi --offset 1 "$input"  # re-timed in its own format
+  else
+    run "$kind-16MB" "$input" --to "$other" "$input"
+  fi
 done < <(printf '%s\n' srt-spaces:srt smi-spaces:smi open-tags:smi open-comments:smi open-syncs:smi \
-  huge-cue:srt huge-cue-crlf:srt | tr : ' ')
+  huge-cue:srt huge-cue-crlf:srt retimed-syncs:smi | tr : ' ')
 
 mkdir -p "$work/many"
 "$genfilm" --count 15 --cues 94000 "$work/many" >/dev/null

@@ -24,8 +24,7 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   // Re-timing in the input's own format keeps the text as it was, as a file
   // job does.
   const bool sameFormatAsked = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
-  if (input.text && sameFormatAsked) originalText_ = text;
-  joinWindowsLineEnds(text);
+  joinLineEnds(text, input.text && sameFormatAsked);
   bool accepted = false;
   if (inputType == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
@@ -35,7 +34,7 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
     accepted = loadingWithSubRip(text);
   }
   if (!accepted) loadingWithSubtitle(text);
-  if (inputType_ != outputType_) originalText_.reset();
+  if (inputType_ != outputType_) forgetOriginalText();
 }
 
 SaveResult SubtitleConverter::render(std::string& document) {

@@ -3,6 +3,10 @@
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -102,14 +106,113 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
 
 namespace {
 
-// The first "\r" at or after `at`, or `length`; eight units at a time, as
-// films have one a line.
-size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
-  const size_t found = vq::findUnit(std::u16string_view(units, length), u'\r', at);
-  return found == std::u16string_view::npos ? length : found;
+// The encoding the bytes are read in, as decodeInput chooses it; `certain`
+// false when only decoding them to the end can tell (a failure then leaves
+// the choice to decodeInput), nothing when neither Korean reading holds.
+std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncoding chosen, bool& byteOrderMark,
+                                             bool& certain) {
+  certain = true;
+  const std::optional<StringEncoding> mark = subconv::byteOrderMark(bytes);
+  if (chosen != 0) {
+    const bool sameFamily =
+        mark && ((chosen == vq::kEncodingUTF16 && (*mark == vq::kEncodingUTF16LE || *mark == vq::kEncodingUTF16BE)) ||
+                 (chosen == vq::kEncodingUTF32 && (*mark == vq::kEncodingUTF32LE || *mark == vq::kEncodingUTF32BE)));
+    if (sameFamily) chosen = *mark;
+    byteOrderMark = mark == chosen;
+    return chosen;
+  }
+  if (mark) {
+    byteOrderMark = true;
+    return *mark;
+  }
+  if (vq::isASCII(bytes)) return vq::kEncodingUTF8;
+  // The Korean choice: code page 949 when it is valid and shorter than a
+  // valid UTF-8 reading. Each nearly always fails early on the other's
+  // bytes, and the one left is decoded at once.
+  return vq::likelierReading(bytes, vq::kEncodingDOSKorean, certain);
+}
+
+// Hands the pages of `units` from unit `from` to `to` back to the system:
+// the bytes a text was decoded from, past its end. Only for a large file:
+// a small one's pages go back to the allocator, and the next file reuses
+// them without faulting them in again.
+void releaseTail(char16_t* units, size_t from, size_t to) {
+  if ((to - from) * sizeof(char16_t) < (std::size_t{1} << 20)) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(units + from) + page - 1) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(units + to) / page * page;
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 }  // namespace
+
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem, vq::PriorLook look) {
+  DecodedInput input;
+  icu::UnicodeString text;
+  char16_t* units = nullptr;
+  size_t size = 0;
+  size_t count = 0;
+  // The bytes go in the second half of the text's buffer: UTF-8 and the code
+  // pages give at most one unit a byte, written behind the bytes still
+  // to decode.
+  problem = vq::readRegularFileInto(
+      path,
+      [&](size_t bytes) -> char* {
+        size = bytes;
+        units = text.getBuffer(static_cast<int32_t>(std::max<size_t>(bytes, 1)));
+        return units ? reinterpret_cast<char*>(units) + bytes : nullptr;
+      },
+      count, vq::kLargestReadableFile, look);
+  auto wholeBytes = [&] {
+    // The encoding needs the bytes once more: read as a whole.
+    if (units) text.releaseBuffer(0);
+    units = nullptr;
+    vq::ReadOutcome read = vq::readRegularFile(path, vq::kLargestReadableFile, look);
+    problem = read.problem;
+    return read.bytes ? decodeInput(*read.bytes, chosen) : DecodedInput();
+  };
+  if (problem != vq::ReadProblem::None) {
+    if (units) text.releaseBuffer(0);
+    return input;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(units) + size, count);
+  bool certain = true;
+  std::optional<StringEncoding> encoding = chosenEncoding(bytes, chosen, input.byteOrderMark, certain);
+  if (!encoding) return wholeBytes();  // the detector's turn
+  input.encoding = *encoding;
+  bool tooWide = false;
+  const std::optional<size_t> length = vq::decodeInPlace(units, size, count, input.encoding, tooWide);
+  if (tooWide || (!length && !certain)) return wholeBytes();
+  releaseTail(units, length.value_or(0), size);
+  text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
+  if (length) input.text = std::move(text);
+  return input;
+}
+
+namespace {
+
+// The first `unit` at or after `at`, or `length`; eight units at a time, as
+// films have one line end a line.
+size_t nextUnit(const char16_t* units, size_t at, size_t length, char16_t unit) {
+  const size_t found = vq::findUnit(std::u16string_view(units, length), unit, at);
+  return found == std::u16string_view::npos ? length : found;
+}
+
+size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
+  return nextUnit(units, at, length, u'\r');
+}
+
+}  // namespace
+
+LineEnds countLineEnds(std::u16string_view text) {
+  LineEnds ends;
+  for (size_t at = nextUnit(text.data(), 0, text.size(), u'\n'); at < text.size();
+       at = nextUnit(text.data(), at + 1, text.size(), u'\n')) {
+    ++ends.lineFeeds;
+    if (at > 0 && text[at - 1] == u'\r') ++ends.windows;
+  }
+  return ends;
+}
 
 void joinWindowsLineEnds(icu::UnicodeString& text) {
   // Most files have no "\r" at all: the search for one is all they cost.

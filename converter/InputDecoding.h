@@ -6,9 +6,12 @@
 
 #include "converter/SubtitleTypes.h"
 
+#include "kit/FileIO.h"
+
 #include <unicode/unistr.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace subconv {
@@ -25,6 +28,18 @@ std::optional<StringEncoding> byteOrderMark(std::string_view bytes);
 // `chosen` 0 detects. A decoded leading byte-order mark is not part of the
 // text.
 DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
+
+// decodeInput of the file at `path`, read straight into the memory of its
+// text and decoded there, so that the file is never held as bytes and text
+// at once. `problem` tells why it could not be read (then nothing is set).
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem,
+                        vq::PriorLook look = vq::PriorLook::None);
+
+struct LineEnds {
+  size_t lineFeeds = 0;  // every "\n"
+  size_t windows = 0;    // those right after a "\r"
+};
+LineEnds countLineEnds(std::u16string_view text);
 
 // "\r\n" becomes "\n", in place; a lone "\r" stays.
 void joinWindowsLineEnds(icu::UnicodeString& text);

@@ -26,7 +26,7 @@ bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 Subtitle withText(const Subtitle& cue, std::u16string_view text) {
-  return Subtitle(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, vq::makeString(text));
+  return Subtitle::owning(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, text);
 }
 
 void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {

@@ -226,32 +226,55 @@ void replaceSpaceBeforeNewline(std::u16string& text) {
   out.finish();
 }
 
-std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text) {
+SyncTagSplitter::SyncTagSplitter(std::u16string_view text) : text_(text) {
+  cut_ = nextCut();
+  found_ = cut_.has_value();
+}
+
+std::optional<SyncTagSplitter::Cut> SyncTagSplitter::nextCut() {
   // "<sync" and its white space, found directly; the leading "\s*" is the
   // white-space run just before it, which never reaches back past the
   // previous match.
-  std::vector<std::u16string_view> pieces;
-  size_t position = 0;
-  for (size_t open = vq::findUnit(text, u'<'); open != npos; open = vq::findUnit(text, u'<', open + 1)) {
+  const std::u16string_view text = text_;
+  for (size_t open = vq::findUnit(text, u'<', search_); open != npos; open = vq::findUnit(text, u'<', open + 1)) {
     if (open + 1 >= text.size() || !mayStartS(text[open + 1])) continue;
     size_t name = matchFolded(text, open + 1, u"sync");
     if (name == npos) continue;
     size_t end = skipSpaces(text, name);
     if (end == name) continue;
     size_t start = open;
-    while (start > position) {
+    while (start > position_) {
       UChar32 before;
       int32_t previous = static_cast<int32_t>(start);
-      U16_PREV(text.data(), static_cast<int32_t>(position), previous, before);
+      U16_PREV(text.data(), static_cast<int32_t>(position_), previous, before);
       if (!isPatternSpace(before)) break;
       start = static_cast<size_t>(previous);
     }
-    pieces.push_back(text.substr(position, start - position));
-    position = end;
-    open = end - 1;
+    search_ = end;
+    return Cut{start, end};
   }
-  if (pieces.empty()) return std::nullopt;
-  pieces.push_back(text.substr(position));
+  search_ = text.size();
+  return std::nullopt;
+}
+
+bool SyncTagSplitter::next(std::u16string_view& piece) {
+  if (done_ || !found_) return false;
+  if (cut_) {
+    piece = text_.substr(position_, cut_->start - position_);
+    position_ = cut_->end;
+    cut_ = nextCut();
+    return true;
+  }
+  piece = text_.substr(position_);
+  done_ = true;
+  return true;
+}
+
+std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text) {
+  SyncTagSplitter splitter(text);
+  if (!splitter.found()) return std::nullopt;
+  std::vector<std::u16string_view> pieces;
+  for (std::u16string_view piece; splitter.next(piece);) pieces.push_back(piece);
   return pieces;
 }
 
@@ -334,29 +357,52 @@ std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
-  std::vector<std::u16string_view> pieces;
-  size_t position = 0;
-  auto cut = [&](size_t start, size_t end) {
-    pieces.push_back(text.substr(position, start - position));
-    position = end;
-  };
-  if (auto end = cueStartAt(text, 0)) cut(0, *end);  // "^" before the first line
+CueStartSplitter::CueStartSplitter(std::u16string_view text) : text_(text) {
+  if (auto end = cueStartAt(text, 0)) {  // "^" before the first line
+    cut_ = Cut{0, *end};
+    at_ = *end;
+  } else {
+    cut_ = nextCut();
+  }
+  found_ = cut_.has_value();
+}
+
+std::optional<CueStartSplitter::Cut> CueStartSplitter::nextCut() {
   // A match begins at a line end; "\r\n" is tried whole first, and where it
   // fails its "\n" alone cannot succeed either.
-  for (size_t at = position; at < text.size();) {
+  const std::u16string_view text = text_;
+  for (size_t at = at_; at < text.size();) {
     at = vq::findEitherUnit(text, u'\r', u'\n', at);
     if (at == npos) break;
     const size_t next = skipLineEnd(text, at);
     if (auto end = cueStartAt(text, next)) {
-      cut(at, *end);
-      at = *end;
-    } else {
-      at = next;
+      at_ = *end;
+      return Cut{at, *end};
     }
+    at = next;
   }
-  if (pieces.empty()) return std::nullopt;
-  pieces.push_back(text.substr(position));
+  at_ = text.size();
+  return std::nullopt;
+}
+
+bool CueStartSplitter::next(std::u16string_view& piece) {
+  if (done_ || !found_) return false;
+  if (cut_) {
+    piece = text_.substr(position_, cut_->start - position_);
+    position_ = cut_->end;
+    cut_ = nextCut();
+    return true;
+  }
+  piece = text_.substr(position_);
+  done_ = true;
+  return true;
+}
+
+std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
+  CueStartSplitter splitter(text);
+  if (!splitter.found()) return std::nullopt;
+  std::vector<std::u16string_view> pieces;
+  for (std::u16string_view piece; splitter.next(piece);) pieces.push_back(piece);
   return pieces;
 }
 

@@ -53,12 +53,63 @@ void replaceSpaceBeforeNewline(std::u16string& text);
 // match.
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text);
 
+// The same pieces one at a time: a film has two sync points a cue.
+class SyncTagSplitter {
+ public:
+  explicit SyncTagSplitter(std::u16string_view text);
+  // Whether a sync tag is anywhere (splitAtSyncTags gives pieces at all).
+  bool found() const { return found_; }
+  // The next piece into `piece`; false after the last.
+  bool next(std::u16string_view& piece);
+  // Where the piece after the last one handed out starts.
+  size_t position() const { return position_; }
+
+ private:
+  struct Cut {
+    size_t start;
+    size_t end;
+  };
+  std::optional<Cut> nextCut();
+
+  std::u16string_view text_;
+  size_t position_ = 0;     // where the next piece starts
+  size_t search_ = 0;       // where the search for a "<" goes on
+  std::optional<Cut> cut_;  // the cut ending the next piece
+  bool found_ = false;
+  bool done_ = false;
+};
+
 // The pieces of `text` around every match of subRipSeparatorPattern (the
 // line end before a time line, and the line holding only a cue number right
 // before that line, if any), as views into `text`; nothing without a match.
 // The engine would try the pattern at every position; cue starts can only be
 // at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
+
+// The same pieces one at a time, for a reader that needs none after its
+// turn: a film has hundreds of thousands.
+class CueStartSplitter {
+ public:
+  explicit CueStartSplitter(std::u16string_view text);
+  // Whether a cue starts anywhere (splitAtCueStarts gives pieces at all).
+  bool found() const { return found_; }
+  // The next piece into `piece`; false after the last.
+  bool next(std::u16string_view& piece);
+
+ private:
+  struct Cut {
+    size_t start;
+    size_t end;
+  };
+  std::optional<Cut> nextCut();
+
+  std::u16string_view text_;
+  size_t position_ = 0;     // where the next piece starts
+  size_t at_ = 0;           // where the search goes on
+  std::optional<Cut> cut_;  // the cut ending the next piece
+  bool found_ = false;
+  bool done_ = false;
+};
 
 struct SubRipTimeLine {
   std::u16string_view startStamp;  // group 1

@@ -2,6 +2,7 @@
 // The SAMI reader of the conversion job.
 
 #include "converter/LinearScans.h"
+#include "converter/SamiComments.h"
 #include "converter/SamiLanguages.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
@@ -11,15 +12,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace subconv {
 namespace {
 
+// A sync point's time and content. Films have two a cue, so the content is
+// kept as its place in the document, or in the comment-free head when the
+// top bit of `start` is set: 16 bytes, not the 24 of a view.
 struct SyncBlock {
   double time;
-  std::u16string_view content;  // a view into the document
+  std::uint32_t start;
+  std::uint32_t length;
 };
+constexpr std::uint32_t kInHead = std::uint32_t{1} << 31;
 
 bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
 
@@ -65,47 +70,6 @@ bool isPlainlyBlank(std::u16string_view markup) {
   return true;
 }
 
-// Where the last "-->" ends; 0 when there is none. The search runs back
-// from the end over the whole body of a film, from one ">" to the one before.
-size_t endOfLastCommentClose(std::u16string_view text) {
-  for (size_t close = vq::findLastUnit(text, u'>'); close != std::u16string_view::npos;
-       close = vq::findLastUnit(text, u'>', close)) {
-    if (close >= 2 && text[close - 1] == u'-' && text[close - 2] == u'-') return close + 1;
-  }
-  return 0;
-}
-
-// splitAtSyncTags of the document with its comments removed. Files keep
-// their comments in the style sheet, ahead of the first sync tag, so only the
-// document up to the end of its last comment is copied (and freed of its
-// comments), together with the first sync tag after that; the rest is split
-// where it lies, as a copy of the whole document would double the memory of
-// reading it. Views of the head point into `head`.
-std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16string_view document,
-                                                                      std::u16string& head) {
-  // Every comment ends at a "-->", so none reaches past the last one, and
-  // the comments of the part before it are those of the whole document.
-  const size_t reach = endOfLastCommentClose(document);
-  const std::u16string_view rest = document.substr(reach);
-  auto restPieces = splitAtSyncTags(rest);
-  if (!restPieces) {  // every sync tag lies before a comment's end
-    head = document;
-    removeComments(head);
-    return splitAtSyncTags(head);
-  }
-  // The copy ends with the first sync tag of the rest and the blanks after
-  // it; a blank cannot follow there, so the tag is matched in the copy just
-  // as in the whole text, and the copy's last piece is empty.
-  const size_t afterTag = static_cast<size_t>((*restPieces)[1].data() - rest.data());
-  head = document.substr(0, reach);
-  removeComments(head);
-  head.append(rest.substr(0, afterTag));
-  auto pieces = splitAtSyncTags(head);
-  pieces->pop_back();
-  pieces->insert(pieces->end(), restPieces->begin() + 1, restPieces->end());
-  return pieces;
-}
-
 // Whether two blocks' paragraphs name the same classes in the same order: the
 // same text in another language (a "♪" in English after a Korean one) is a
 // line of its own, which picking that language must not lose.
@@ -131,12 +95,23 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
 
   inputType_ = SubtitleTypeSAMI;
   samiClasses_ = samiClassesOfStyleSheet(samiHead(vq::view(text)));
+  auto contentOf = [&](const SyncBlock& block) {
+    const char16_t* base = block.start & kInHead ? head.data() : document.data();
+    return std::u16string_view(base + (block.start & ~kInHead), block.length);
+  };
   std::vector<SyncBlock> blocks;
   blocks.reserve(pieces->size());
   for (std::u16string_view piece : *pieces) {
     // A piece without a readable start leaves the text before it shown.
-    if (std::optional<SyncPoint> point = firstSyncPoint(piece))
-      blocks.push_back({samiSecondsFromDigits(point->digits), point->content});
+    if (std::optional<SyncPoint> point = firstSyncPoint(piece)) {
+      const bool inDocument = point->content.empty() || isPartOf(point->content, document);
+      const char16_t* base = inDocument ? document.data() : head.data();
+      blocks.push_back({samiSecondsFromDigits(point->digits),
+                        point->content.empty()
+                            ? 0
+                            : static_cast<std::uint32_t>(point->content.data() - base) | (inDocument ? 0 : kInHead),
+                        static_cast<std::uint32_t>(point->content.size())});
+    }
   }
   pieces.reset();
   // Files edited by hand list sync points out of order; the display follows
@@ -160,7 +135,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     // Markup still in the document is referred to; only joined blocks and
     // those the comments were taken out of are copied.
     Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
-                                              : Subtitle(SubtitleTypeSAMI, start, end, vq::makeString(markup));
+                                              : Subtitle::owning(SubtitleTypeSAMI, start, end, markup);
     if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
       shown = kNone;
     } else if (shown != kNone && cues[shown].plain() == cue.plain() &&
@@ -176,10 +151,10 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
   for (size_t i = 0; i < blocks.size();) {
     // Sync points sharing one start are shown together: one block, one
     // language a line.
-    std::u16string_view markup = blocks[i].content;
+    std::u16string_view markup = contentOf(blocks[i]);
     size_t next = i + 1;
     for (; next < blocks.size() && blocks[next].time == blocks[i].time; ++next) {
-      std::u16string_view more = blocks[next].content;
+      std::u16string_view more = contentOf(blocks[next]);
       if (more.empty()) continue;
       if (markup.empty()) {
         markup = more;

@@ -1,7 +1,9 @@
 #include "converter/SamiRetiming.h"
 
 #include "converter/LinearScans.h"
+#include "converter/SamiComments.h"
 #include "converter/SamiTime.h"
+#include "converter/Subtitle.h"
 
 #include <vector>
 
@@ -28,28 +30,46 @@ std::u16string retimedSAMIDocument(std::u16string_view document, double offset) 
 
 void retimeSAMIDocument(std::u16string_view document, double offset,
                         const std::function<void(std::u16string_view)>& put) {
-  // The reader's view of the document: comments removed exactly as it removes
-  // them, with a map back to the document's positions.
-  std::u16string text;
+  // The reader's pieces: with comments, those of its comment-free copy of
+  // the document's head, which a map takes back to the document's positions,
+  // then pieces of the document itself.
+  std::u16string head;
   std::vector<Kept> kept;
-  std::u16string_view readable = document;
-  if (document.find(u"<!--") != npos) {
-    text.reserve(document.size());
+  const bool commented = document.find(u"<!--") != npos;
+  std::optional<SyncPieces> commentFree;
+  std::optional<SyncTagSplitter> plain;
+  if (commented) {
+    commentFree.emplace(document, head);
+  } else {
+    plain.emplace(document);
+  }
+  if (commented ? !commentFree->found() : !plain->found()) {
+    put(document);
+    return;
+  }
+  // The pieces are taken one at a time: a film has two a cue.
+  auto nextPiece = [&](std::u16string_view& piece) {
+    return commented ? commentFree->next(piece) : plain->next(piece);
+  };
+  if (commented) {
+    // The comments go as the reader's removal takes them, up to the end of
+    // the last one; what the head holds after that is the document's from
+    // there on.
+    const size_t reach = endOfLastCommentClose(document);
+    size_t length = 0;
     size_t position = 0;
-    for (size_t open = document.find(u"<!--"); open != npos; open = document.find(u"<!--", open)) {
+    for (size_t open = document.find(u"<!--"); open != npos && open < reach; open = document.find(u"<!--", open)) {
       size_t close = document.find(u"-->", open + 4);
       if (close == npos) break;
-      kept.push_back({text.size(), position});
-      text.append(document.substr(position, open - position));
+      kept.push_back({length, position});
+      length += open - position;
       position = close + 3;
       open = position;
     }
-    kept.push_back({text.size(), position});
-    text.append(document.substr(position));
-    readable = text;
+    kept.push_back({length, position});
+    kept.push_back({length + (reach - position), reach});
   }
   auto documentPosition = [&](size_t at) {
-    if (kept.empty()) return at;
     // The last stretch starting at or before `at`; empty stretches give way to
     // the next one, so that a position never lands inside a comment.
     size_t low = 0;
@@ -63,18 +83,19 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
 
   std::u16string digits;
   size_t copied = 0;  // the document is put out up to here
-  auto pieces = splitAtSyncTags(readable);
-  if (!pieces) {
-    put(document);
-    return;
-  }
-  for (std::u16string_view piece : *pieces) {
+  for (std::u16string_view piece; nextPiece(piece);) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
     if (!point) continue;
-    const size_t first = static_cast<size_t>(point->digits.data() - readable.data());
-    const size_t last = first + point->digits.size() - 1;
-    const size_t from = documentPosition(first);
-    const size_t to = documentPosition(last) + 1;
+    size_t from;
+    size_t to;
+    if (isPartOf(point->digits, document)) {
+      from = static_cast<size_t>(point->digits.data() - document.data());
+      to = from + point->digits.size();
+    } else {
+      const size_t first = static_cast<size_t>(point->digits.data() - head.data());
+      from = documentPosition(first);
+      to = documentPosition(first + point->digits.size() - 1) + 1;
+    }
     put(document.substr(copied, from - copied));
     digits.clear();
     appendDecimal(digits, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));

@@ -9,6 +9,7 @@
 #include "kit/UnitSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace subconv {
 namespace {
@@ -20,11 +21,13 @@ using namespace std::string_view_literals;
 
 bool isKorean(StringEncoding encoding) { return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR; }
 
-// One cue as the time line sees it: whole milliseconds, as written.
+// One cue as the time line sees it: its start in whole milliseconds, as
+// written (they fit 32 bits: at most 99:59:59.999), and the cue's place in
+// the list, whose end is looked up when needed. A film has hundreds of
+// thousands.
 struct Span {
-  long long start;
-  long long end;
-  const Subtitle* cue;
+  std::int32_t start;
+  std::uint32_t cue;
 };
 
 // Whether the cue's SAMI rendering reads as a blank block ("<i></i>" of a
@@ -34,7 +37,7 @@ bool showsNothing(const Subtitle& cue) {
   // A SubRip cue's text is trimmed: one that starts with a printable ASCII
   // character other than "<" and "&", or a Hangul syllable, shows that
   // character whatever follows, and needs no rendering to tell.
-  const char16_t first = cue.text().isEmpty() ? u'\0' : cue.text().charAt(0);
+  const char16_t first = cue.textView().empty() ? u'\0' : cue.textView().front();
   if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
     return false;
   return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
@@ -78,9 +81,13 @@ SaveResult SubtitleConverter::saveSAMI() {
   // shown; neither can one without text.
   std::vector<Span> spans;
   spans.reserve(subtitles_->size());
-  for (const Subtitle& cue : *subtitles_) {
-    Span span{samiMilliseconds(cue.start(sync_)), samiMilliseconds(cue.end(sync_)), &cue};
-    if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
+  auto endOf = [&](const Span& span) {
+    return static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+  };
+  for (size_t i = 0; i < subtitles_->size(); ++i) {
+    const Subtitle& cue = (*subtitles_)[i];
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))), static_cast<std::uint32_t>(i)};
+    if (endOf(span) > span.start && !showsNothing(cue)) spans.push_back(span);
   }
   if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
@@ -105,9 +112,9 @@ SaveResult SubtitleConverter::saveSAMI() {
   // Every moment where a cue starts or ends gets a sync point showing the cues
   // active from then on, in the order they started, one paragraph each, or a
   // blank one when none is; overlapping and unordered cues are all shown.
-  std::vector<long long> ends;
+  std::vector<std::int32_t> ends;
   ends.reserve(spans.size());
-  for (const Span& span : spans) ends.push_back(span.end);
+  for (const Span& span : spans) ends.push_back(endOf(span));
   std::sort(ends.begin(), ends.end());
 
   std::vector<const Span*> active;
@@ -116,7 +123,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   while (nextStart < spans.size() || nextEnd < ends.size()) {
     long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
     while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
-    std::erase_if(active, [moment](const Span* span) { return span->end <= moment; });
+    std::erase_if(active, [&](const Span* span) { return endOf(*span) <= moment; });
     for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart)
       active.push_back(&spans[nextStart]);
 
@@ -130,9 +137,9 @@ SaveResult SubtitleConverter::saveSAMI() {
       if (i > 0) document.push_back(u'\n');
       document.append(opener);
       // SAMI markup is taken where it is; only SubRip text is rendered.
-      const Subtitle& cue = *active[i]->cue;
+      const Subtitle& cue = (*subtitles_)[active[i]->cue];
       const icu::UnicodeString rendered = cue.type == SubtitleTypeSAMI ? icu::UnicodeString() : cue.sami();
-      const std::u16string_view markup = vq::view(cue.type == SubtitleTypeSAMI ? cue.text() : rendered);
+      const std::u16string_view markup = cue.type == SubtitleTypeSAMI ? cue.textView() : vq::view(rendered);
       appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
     }
     document.push_back(u'\n');

@@ -18,32 +18,29 @@ std::size_t lineEndsBefore(std::u16string_view text, std::size_t end) {
 
 }  // namespace
 
-std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document) {
-  auto pieces = splitAtCueStarts(document);
-  if (!pieces || pieces->size() < 2) return std::nullopt;
+SubRipBlocks::SubRipBlocks(std::u16string_view document) : document_(document), pieces_(document) {}
 
-  SubRipBlocks out;
-  out.blocks.reserve(pieces->size());
-  const char16_t* firstSkipped = nullptr;
-  for (std::u16string_view units : *pieces) {
-    SubRipBlock& block = out.blocks.emplace_back();
-    // Every block but the text before the first cue starts with its time
-    // line.
-    if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {
-      block.startStamp = line->startStamp;
-      block.endStamp = line->endStamp;
-      block.text = line->text;
-      block.readable = true;
-    }
-    if (block.readable) continue;
-    const std::u16string_view content = vq::trimmedView(units);
-    if (content.empty()) continue;  // nothing was lost
-    if (out.skipped++ == 0) firstSkipped = content.data();
+bool SubRipBlocks::next(SubRipBlock& block) {
+  std::u16string_view units;
+  if (!pieces_.next(units)) return false;
+  block = SubRipBlock();
+  // Every block but the text before the first cue starts with its time
+  // line.
+  if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {
+    block.startStamp = line->startStamp;
+    block.endStamp = line->endStamp;
+    block.text = line->text;
+    block.readable = true;
+    return true;
   }
-  if (firstSkipped) {
-    out.firstSkippedLine = 1 + lineEndsBefore(document, static_cast<size_t>(firstSkipped - document.data()));
-  }
-  return out;
+  const std::u16string_view content = vq::trimmedView(units);
+  if (!content.empty() && skipped_++ == 0) firstSkipped_ = content.data();  // empty: nothing was lost
+  return true;
+}
+
+std::size_t SubRipBlocks::firstSkippedLine() const {
+  if (!firstSkipped_) return 0;
+  return 1 + lineEndsBefore(document_, static_cast<size_t>(firstSkipped_ - document_.data()));
 }
 
 }  // namespace subconv

@@ -4,6 +4,8 @@
 // same-format re-timing see it, so that re-timing moves exactly the times
 // the reader takes.
 
+#include "converter/LinearScans.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -20,17 +22,32 @@ struct SubRipBlock {
   bool readable = false;
 };
 
-struct SubRipBlocks {
-  std::vector<SubRipBlock> blocks;
-  // Blocks with content that no rule reads (a malformed time line, text
-  // before the first cue): how many, and the 1-based line where the first
-  // one starts (0 when there is none).
-  std::size_t skipped = 0;
-  std::size_t firstSkippedLine = 0;
-};
+// The blocks of `document`, in order, one at a time: a film has hundreds of
+// thousands, and none is needed after its turn. Line ends may be "\n",
+// "\r\n" or "\r".
+class SubRipBlocks {
+ public:
+  explicit SubRipBlocks(std::u16string_view document);
 
-// The blocks of `document`, in order; nothing when no cue starts anywhere
-// in it (the text is not SubRip). Line ends may be "\n", "\r\n" or "\r".
-std::optional<SubRipBlocks> subRipBlocks(std::u16string_view document);
+  // Whether a cue starts anywhere in the document (it is SubRip).
+  bool isSubRip() const { return pieces_.found(); }
+  // At least as many as there are blocks: each but the first starts with a
+  // line end and a time line of at least "0:0:0-->0:0:0".
+  std::size_t mostBlocks() const { return document_.size() / 14 + 1; }
+  // The next block into `block`; false after the last.
+  bool next(SubRipBlock& block);
+
+  // Once every block is taken: blocks with content that no rule reads (a
+  // malformed time line, text before the first cue), how many, and the
+  // 1-based line where the first one starts (0 when there is none).
+  std::size_t skipped() const { return skipped_; }
+  std::size_t firstSkippedLine() const;
+
+ private:
+  std::u16string_view document_;
+  CueStartSplitter pieces_;
+  std::size_t skipped_ = 0;
+  const char16_t* firstSkipped_ = nullptr;
+};
 
 }  // namespace subconv

@@ -50,13 +50,13 @@ std::optional<icu::UnicodeString> cleanCueText(std::u16string_view text) {
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
   const std::u16string_view document = vq::view(*kept);
-  std::optional<SubRipBlocks> read = subRipBlocks(document);
-  if (!read) return false;
+  SubRipBlocks read(document);
+  if (!read.isSubRip()) return false;
 
   inputType_ = SubtitleTypeSubRip;
   std::vector<Subtitle> cues;
-  cues.reserve(read->blocks.size());
-  for (const SubRipBlock& block : read->blocks) {
+  cues.reserve(read.mostBlocks());
+  for (SubRipBlock block; read.next(block);) {
     if (!block.readable) continue;
     auto start = subRipSecondsFromString(block.startStamp);
     auto end = subRipSecondsFromString(block.endStamp);
@@ -71,8 +71,8 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   }
   subtitles_ = std::move(cues);
   document_ = std::move(kept);
-  skippedBlocks_ = read->skipped;
-  firstSkippedLine_ = read->firstSkippedLine;
+  skippedBlocks_ = read.skipped();
+  firstSkippedLine_ = read.firstSkippedLine();
   return true;
 }
 

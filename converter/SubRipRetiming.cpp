@@ -23,14 +23,14 @@ std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document
 
 bool retimeSubRipDocument(std::u16string_view document, double offset,
                           const std::function<void(std::u16string_view)>& put) {
-  auto blocks = subRipBlocks(document);
-  if (!blocks) {
+  SubRipBlocks blocks(document);
+  if (!blocks.isSubRip()) {
     put(document);
     return true;
   }
   std::u16string time;
   size_t position = 0;
-  for (const SubRipBlock& block : blocks->blocks) {
+  for (SubRipBlock block; blocks.next(block);) {
     if (!block.readable) continue;
     for (std::u16string_view stamp : {block.startStamp, block.endStamp}) {
       const double moved = subRipSecondsFromString(stamp).value_or(0) + offset;

@@ -32,42 +32,117 @@ void separateParagraphs(std::u16string& text, std::vector<size_t>* breaks) {
   text.resize(write + text.size() - read);
 }
 
-Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
+namespace {
 
-Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text) : Subtitle(kind) {
-  storedStart = start;
-  storedEnd = end;
-  text_ = std::move(text);
+// A buffer the cue owns, holding `units`; none for an empty text.
+const char16_t* ownedCopy(std::u16string_view units) {
+  if (units.empty()) return nullptr;
+  auto* copy = new char16_t[units.size()];
+  std::char_traits<char16_t>::copy(copy, units.data(), units.size());
+  return copy;
 }
 
-Subtitle Subtitle::referring(SubtitleType kind, double start, double end, std::u16string_view text) {
-  // A read-only alias: ICU copies it when the cue is copied.
-  Subtitle cue(kind, start, end, icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())));
-  cue.referring_ = true;
+}  // namespace
+
+// The cue list is most of a job's memory after its document.
+static_assert(sizeof(Subtitle) <= 48, "a cue is two times and two text references");
+
+Subtitle::Subtitle(SubtitleType kind) : type(kind) {}
+
+Subtitle::Subtitle(SubtitleType kind, double start, double end, icu::UnicodeString text)
+    : Subtitle(owning(kind, start, end, vq::view(text))) {}
+
+Subtitle Subtitle::owning(SubtitleType kind, double start, double end, std::u16string_view text) {
+  Subtitle cue(kind);
+  cue.storedStart = start;
+  cue.storedEnd = end;
+  cue.text_ = ownedCopy(text);
+  cue.textLength_ = static_cast<std::uint32_t>(text.size());
+  cue.ownsText_ = cue.text_ != nullptr;
   return cue;
 }
 
-// ICU copies a read-only alias into a buffer of the copy's own, which may
-// sit inside the copy and move with it: nothing may refer into it.
-Subtitle::Subtitle(const Subtitle& other)
-    : storedStart(other.storedStart),
-      storedEnd(other.storedEnd),
-      type(other.type),
-      plainKnown_(other.plainKnown_),
-      text_(other.text_),
-      plain_(other.plain_) {}
+Subtitle Subtitle::referring(SubtitleType kind, double start, double end, std::u16string_view text) {
+  Subtitle cue(kind);
+  cue.storedStart = start;
+  cue.storedEnd = end;
+  cue.text_ = text.data();
+  cue.textLength_ = static_cast<std::uint32_t>(text.size());
+  return cue;
+}
+
+void Subtitle::release() {
+  if (ownsText_) delete[] text_;
+  if (ownsPlain_) delete[] plain_;
+  text_ = plain_ = nullptr;
+  textLength_ = plainLength_ = 0;
+  ownsText_ = ownsPlain_ = plainKnown_ = false;
+}
+
+// A copy owns its text; a plain text that lies in the text lies in the
+// copy's text alike.
+void Subtitle::copyFrom(const Subtitle& other) {
+  storedStart = other.storedStart;
+  storedEnd = other.storedEnd;
+  type = other.type;
+  text_ = ownedCopy(other.textView());
+  textLength_ = other.textLength_;
+  ownsText_ = text_ != nullptr;
+  plainKnown_ = other.plainKnown_;
+  if (!other.plainKnown_) return;
+  const std::u16string_view plain(other.plain_, other.plainLength_);
+  if (!other.ownsPlain_ && isPartOf(plain, other.textView()) && other.text_) {
+    plain_ = text_ + (plain.data() - other.text_);
+  } else {
+    plain_ = ownedCopy(plain);
+    ownsPlain_ = plain_ != nullptr;
+  }
+  plainLength_ = other.plainLength_;
+}
+
+Subtitle::Subtitle(const Subtitle& other) { copyFrom(other); }
 
 Subtitle& Subtitle::operator=(const Subtitle& other) {
   if (this == &other) return *this;
+  release();
+  copyFrom(other);
+  return *this;
+}
+
+Subtitle::Subtitle(Subtitle&& other) noexcept
+    : storedStart(other.storedStart),
+      storedEnd(other.storedEnd),
+      text_(other.text_),
+      plain_(other.plain_),
+      textLength_(other.textLength_),
+      plainLength_(other.plainLength_),
+      type(other.type),
+      ownsText_(other.ownsText_),
+      ownsPlain_(other.ownsPlain_),
+      plainKnown_(other.plainKnown_) {
+  other.ownsText_ = other.ownsPlain_ = false;
+  other.release();
+}
+
+Subtitle& Subtitle::operator=(Subtitle&& other) noexcept {
+  if (this == &other) return *this;
+  release();
   storedStart = other.storedStart;
   storedEnd = other.storedEnd;
   type = other.type;
   text_ = other.text_;
-  plainKnown_ = other.plainKnown_;
   plain_ = other.plain_;
-  referring_ = false;
+  textLength_ = other.textLength_;
+  plainLength_ = other.plainLength_;
+  ownsText_ = other.ownsText_;
+  ownsPlain_ = other.ownsPlain_;
+  plainKnown_ = other.plainKnown_;
+  other.ownsText_ = other.ownsPlain_ = false;
+  other.release();
   return *this;
 }
+
+Subtitle::~Subtitle() { release(); }
 
 double Subtitle::start(double offset) const { return std::max(storedStart + offset, 0.0); }
 double Subtitle::end(double offset) const { return std::max(storedEnd + offset, 0.0); }
@@ -138,10 +213,10 @@ void renderSubRipAsSami(std::u16string_view text, Put&& put) {
 }  // namespace
 
 icu::UnicodeString Subtitle::sami() const {
-  if (type == SubtitleTypeSAMI) return text_;
+  if (type == SubtitleTypeSAMI) return text();
   // Measured first, so the rendering is made once at its exact size: a cue
   // may be most of a large file.
-  const std::u16string_view text = vq::view(text_);
+  const std::u16string_view text = textView();
   size_t length = 0;
   renderSubRipAsSami(text, [&](std::u16string_view part) { length += part.size(); });
   icu::UnicodeString out;
@@ -156,9 +231,9 @@ icu::UnicodeString Subtitle::sami() const {
   return out;
 }
 
-const icu::UnicodeString& Subtitle::plain() const {
-  if (type != SubtitleTypeSAMI) return text_;
-  if (plainKnown_) return plain_;
+std::u16string_view Subtitle::plainView() const {
+  if (type != SubtitleTypeSAMI) return textView();
+  if (plainKnown_) return {plain_, plainLength_};
   // One buffer a thread for the renderings of ordinary cues; a huge one's
   // is let go at once, as it would stay with the thread.
   constexpr size_t kKeptUnits = size_t{1} << 14;
@@ -169,19 +244,20 @@ const icu::UnicodeString& Subtitle::plain() const {
       if (buffer.capacity() > kKeptUnits) std::u16string().swap(buffer);
     }
   } release{text};
-  plainLines(vq::view(text_), text);
+  plainLines(textView(), text);
   const std::u16string_view plain = vq::trimmedView(text);
   // Most cues are one line after their paragraph tag: their plain text is
   // the end of their markup, and is then referred to, not copied.
-  const std::u16string_view markup = vq::trimmedView(vq::view(text_));
-  if (referring_ && plain.size() <= markup.size() && markup.substr(markup.size() - plain.size()) == plain) {
-    const std::u16string_view end = markup.substr(markup.size() - plain.size());
-    plain_ = icu::UnicodeString(false, end.data(), static_cast<int32_t>(end.size()));
+  const std::u16string_view markup = vq::trimmedView(textView());
+  if (plain.size() <= markup.size() && markup.substr(markup.size() - plain.size()) == plain) {
+    plain_ = plain.empty() ? nullptr : markup.data() + (markup.size() - plain.size());
   } else {
-    plain_ = vq::makeString(plain);
+    plain_ = ownedCopy(plain);
+    ownsPlain_ = plain_ != nullptr;
   }
+  plainLength_ = static_cast<std::uint32_t>(plain.size());
   plainKnown_ = true;
-  return plain_;
+  return {plain_, plainLength_};
 }
 
 }  // namespace subconv

@@ -7,6 +7,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -17,14 +18,17 @@ class Subtitle {
  public:
   explicit Subtitle(SubtitleType type);
   Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text);
+  // A cue holding a copy of `text`.
+  static Subtitle owning(SubtitleType type, double start, double end, std::u16string_view text);
   // A cue whose text stays in the document it was read from, which must
   // outlive it (the job keeps its document). A copy of the cue copies the
   // text and stands alone.
   static Subtitle referring(SubtitleType type, double start, double end, std::u16string_view text);
   Subtitle(const Subtitle& other);
   Subtitle& operator=(const Subtitle& other);
-  Subtitle(Subtitle&&) = default;
-  Subtitle& operator=(Subtitle&&) = default;
+  Subtitle(Subtitle&& other) noexcept;
+  Subtitle& operator=(Subtitle&& other) noexcept;
+  ~Subtitle();
 
   // The times moved by `offset` seconds, never below 0. The offset is the
   // job's at the time of writing: a cue holds none of its own, which would go
@@ -39,26 +43,43 @@ class Subtitle {
   // The text as plain lines: each paragraph and line break a line, tags
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
-  // SubRip writer again.
-  const icu::UnicodeString& plain() const;
+  // SubRip writer again. The views stay valid as long as the cue (and the
+  // document it refers to); the strings are read-only aliases of them.
+  std::u16string_view plainView() const;
+  icu::UnicodeString plain() const { return alias(plainView()); }
   // The stored text itself.
-  const icu::UnicodeString& description() const { return text_; }
+  std::u16string_view textView() const { return {text_, textLength_}; }
+  icu::UnicodeString text() const { return alias(textView()); }
+  icu::UnicodeString description() const { return text(); }
 
   // Open to the format readers: the SAMI reader extends the last cue.
   double storedStart = 0;
   double storedEnd = 0;
-  SubtitleType type = SubtitleTypeNone;
-
-  const icu::UnicodeString& text() const { return text_; }
 
  private:
-  // The flags sit beside `type`, in one word: a film holds hundreds of
-  // thousands of cues. text_ is a view of the reader's document (and so its
-  // end may serve as the plain text); a copy's text is its own.
-  bool referring_ = false;
+  static icu::UnicodeString alias(std::u16string_view units) {
+    return icu::UnicodeString(false, units.data(), static_cast<int32_t>(units.size()));
+  }
+  void release();
+  void copyFrom(const Subtitle& other);
+
+  // A film holds hundreds of thousands of cues, so a cue is a pair of times
+  // and two bare text references: the text, and the plain text, which is
+  // the end of the text when the markup around it is only in front (most
+  // cues), else a buffer of its own. Each points into the reader's document
+  // or into a buffer the cue owns.
+  const char16_t* text_ = nullptr;
+  mutable const char16_t* plain_ = nullptr;
+  std::uint32_t textLength_ = 0;
+  mutable std::uint32_t plainLength_ = 0;
+
+ public:
+  SubtitleType type = SubtitleTypeNone;
+
+ private:
+  bool ownsText_ = false;
+  mutable bool ownsPlain_ = false;
   mutable bool plainKnown_ = false;  // plain_ is computed
-  icu::UnicodeString text_;
-  mutable icu::UnicodeString plain_;
 };
 
 // Whether `part` lies inside `whole`'s units, so a cue may refer to it.

@@ -54,31 +54,52 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 }
 
 void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look) {
-  vq::ReadOutcome read = vq::readRegularFile(path, vq::kLargestReadableFile, look);
-  std::optional<std::string> bytes = std::move(read.bytes);
+  vq::ReadProblem problem = vq::ReadProblem::None;
+  DecodedInput input = decodeFile(path, inputEncoding_, problem, look);
   std::optional<icu::UnicodeString> text;
-  if (!bytes) {
-    readFailure_ = readFailure(read.problem);
+  if (problem != vq::ReadProblem::None) {
+    readFailure_ = readFailure(problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
-    DecodedInput input = decodeInput(*bytes, inputEncoding_);
     inputEncoding_ = input.encoding;
     inputByteOrderMark_ = input.byteOrderMark;
     text = std::move(input.text);
     if (!text) readFailure_ = FailureReason::Undecodable;
   }
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
-  bytes.reset();  // large files: the bytes are done with before parsing starts
 
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
-  // Only a re-timing in the input's own format needs the text as it was.
-  // The copy shares the buffer until the line ends are joined, so files
-  // without "\r" cost nothing more.
   const SubtitleType expected = formatOfExtension(path);
-  if (text && expected != SubtitleTypeNone && outputType_ == expected) originalText_ = normalized;
-  joinWindowsLineEnds(normalized);
+  joinLineEnds(normalized, text && expected != SubtitleTypeNone && outputType_ == expected);
   loadingWithFile(path, normalized);
-  if (inputType_ != expected) originalText_.reset();
+  if (inputType_ != expected) forgetOriginalText();
+}
+
+void SubtitleConverter::joinLineEnds(icu::UnicodeString& text, bool keepOriginal) {
+  if (keepOriginal) {
+    // The re-timings read the joined text as they read the original (their
+    // patterns take "\r\n" and "\n" alike as white space and line ends), so
+    // it serves as the original when it is that (no "\r\n") or gives it
+    // back with a "\r" before every "\n" (no other line feed). Only mixed
+    // line ends keep a copy, which shares the buffer until the join.
+    const LineEnds ends = countLineEnds(vq::view(text));
+    if (ends.windows != 0 && ends.windows != ends.lineFeeds) {
+      originalText_ = text;
+    } else {
+      originalIsDocument_ = true;
+      originalWindowsLineEnds_ = ends.windows != 0;
+    }
+  }
+  joinWindowsLineEnds(text);
+}
+
+void SubtitleConverter::forgetOriginalText() {
+  originalText_.reset();
+  originalIsDocument_ = false;
+}
+
+std::u16string_view SubtitleConverter::originalText() const {
+  return originalText_ ? vq::view(*originalText_) : vq::view(*document_);
 }
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
@@ -139,7 +160,7 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     return result;
   }
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  if (format == inputType_ && originalText_)
+  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_)))
     return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
@@ -147,12 +168,12 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
 SaveResult SubtitleConverter::saveRetimedSubRip() {
   // In place unless the batch named another path (an output folder).
   const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
-  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), priorLookAt(path), renderTarget_);
+  DocumentOutput output(inputEncoding_, false, restoresWindowsLineEnds(), fileToWrite(path), priorLookAt(path),
+                        renderTarget_);
   writeInputMark(output);
   // Written as it is re-timed; a time out of range leaves the file alone.
   std::u16string pending;
-  if (!retimeSubRipDocument(vq::view(*originalText_), sync_,
-                            [&](std::u16string_view part) { output.add(pending, part); })) {
+  if (!retimeSubRipDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); })) {
     SaveResult result;
     result.reason = FailureReason::TimeOutOfRange;
     return result;
@@ -189,10 +210,11 @@ SaveResult SubtitleConverter::saveRetimedSAMI() {
   // output goes where the writer's would: the path the batch named, else
   // the input's name with ".smi".
   const std::string path = outputPath(SubtitleTypeSAMI);
-  DocumentOutput output(inputEncoding_, false, false, fileToWrite(path), priorLookAt(path), renderTarget_);
+  DocumentOutput output(inputEncoding_, false, restoresWindowsLineEnds(), fileToWrite(path), priorLookAt(path),
+                        renderTarget_);
   writeInputMark(output);
   std::u16string pending;
-  retimeSAMIDocument(vq::view(*originalText_), sync_, [&](std::u16string_view part) { output.add(pending, part); });
+  retimeSAMIDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); });
   output.take(pending);
   return finishOutput(output, path);
 }

@@ -168,9 +168,17 @@ class SubtitleConverter {
   vq::PriorLook subRipOutputLook_ = vq::PriorLook::None;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
-  // The decoded input as it was, line ends included, kept only when the
-  // output may be in the input's own format.
+  // The decoded input as it was, line ends included, for an output in the
+  // input's own format: a copy only when the line ends are mixed; else the
+  // document itself, with a "\r" put back before every "\n" when its line
+  // ends were Windows ones.
+  void joinLineEnds(icu::UnicodeString& text, bool keepOriginal);
+  void forgetOriginalText();
+  std::u16string_view originalText() const;
+  bool restoresWindowsLineEnds() const { return !originalText_ && originalWindowsLineEnds_; }
   std::optional<icu::UnicodeString> originalText_;
+  bool originalIsDocument_ = false;
+  bool originalWindowsLineEnds_ = false;
   // What the reader could not read (SaveResult's skippedBlocks and
   // firstSkippedLine).
   std::size_t skippedBlocks_ = 0;

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -177,6 +178,40 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorL
   }
   ::close(fd);
   return {std::move(bytes), ReadProblem::None};
+}
+
+ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
+                                std::size_t& count, std::uint64_t limit, PriorLook look) {
+  count = 0;
+  struct stat info {};
+  if (look != PriorLook::RegularFile) {
+    if (::stat(path.c_str(), &info) != 0) return ReadProblem::Unreadable;
+    if (!S_ISREG(info.st_mode)) return ReadProblem::NotRegularFile;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return ReadProblem::Unreadable;
+  auto done = [fd](ReadProblem problem) {
+    ::close(fd);
+    return problem;
+  };
+  if (::fstat(fd, &info) != 0) return done(ReadProblem::Unreadable);
+  if (!S_ISREG(info.st_mode)) return done(ReadProblem::NotRegularFile);
+  if (static_cast<std::uint64_t>(info.st_size) > limit) return done(ReadProblem::TooLarge);
+  const auto size = static_cast<std::size_t>(info.st_size);
+  char* to = place(size);
+  if (!to) return done(ReadProblem::Unreadable);
+  // The size just seen is the end, as for readRegularFile; a read that comes
+  // short early is read on.
+  while (count < size) {
+    ssize_t got = ::read(fd, to + count, std::min<std::size_t>(size - count, std::size_t{1} << 20));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return done(ReadProblem::Unreadable);
+    }
+    if (got == 0) break;  // shrunk since: what is there is the file
+    count += static_cast<std::size_t>(got);
+  }
+  return done(ReadProblem::None);
 }
 
 std::optional<std::string> readFileBytes(const std::string& path) { return readRegularFile(path).bytes; }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and atomic replacement of files.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,14 @@ struct ReadOutcome {
 // or a device put in its place never hangs or floods the caller.
 ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLargestReadableFile,
                             PriorLook look = PriorLook::None);
+
+// readRegularFile with the same checks, for a caller that places the bytes:
+// `place` is called once, with the file's size, and gives memory for that
+// many bytes (nullptr refuses: Unreadable). `count` is set to the bytes
+// read: the file as far as that size (less when it shrank meanwhile).
+ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
+                                std::size_t& count, std::uint64_t limit = kLargestReadableFile,
+                                PriorLook look = PriorLook::None);
 
 // readRegularFile's bytes, or nothing.
 std::optional<std::string> readFileBytes(const std::string& path);

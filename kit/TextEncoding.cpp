@@ -6,6 +6,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <langinfo.h>
 
@@ -154,29 +155,60 @@ bool isASCII(std::string_view bytes) {
 
 namespace {
 
-// UTF-8 is most files; ICU's string functions convert it several times
-// faster than a converter and are just as strict (ill-formed sequences and
-// encoded surrogates fail).
+// Well-formed UTF-8 walked once: eight ASCII bytes at a time, every other
+// sequence through ICU's reader. With kWrite the units go
+// to `out`, which may be the memory the bytes lie in, as long as the bytes
+// start no earlier than the units would at one unit a byte: each step
+// reads its bytes before it writes its (no more) units. The units, or
+// nothing when a sequence is ill-formed.
+template <bool kWrite>
+std::optional<size_t> walkUTF8(const unsigned char* bytes, size_t count, char16_t* out) {
+  size_t i = 0;
+  size_t j = 0;
+  while (j < count) {
+    if (j + 8 <= count) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + j, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        if constexpr (kWrite) {
+#if defined(__SSE2__)
+          const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + j));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
+          char16_t wide[8];
+          for (int k = 0; k < 8; ++k) wide[k] = static_cast<char16_t>((word >> (8 * k)) & 0xFF);
+          std::memcpy(out + i, wide, sizeof wide);
+#endif
+        }
+        i += 8;
+        j += 8;
+        continue;
+      }
+    }
+    // Any other sequence is read by ICU, which holds overlong forms, encoded
+    // surrogates and points past U+10FFFF to be ill-formed. It takes all of
+    // its bytes before a unit is written.
+    UChar32 point = 0;
+    U8_NEXT(bytes, j, count, point);
+    if (point < 0) return std::nullopt;
+    if constexpr (kWrite) {
+      U16_APPEND_UNSAFE(out, i, point);
+    } else {
+      i += U16_LENGTH(point);
+    }
+  }
+  return i;
+}
+
 std::optional<icu::UnicodeString> decodeUTF8(std::string_view bytes) {
   icu::UnicodeString text;
   if (bytes.empty()) return text;
-  if (bytes.size() < INT32_MAX && isASCII(bytes)) {
-    // ASCII widens unit for unit, far faster than the general decoder.
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    UChar* buffer = text.getBuffer(length);
-    if (!buffer) return std::nullopt;
-    for (int32_t i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
-    text.releaseBuffer(length);
-    return text;
-  }
-  int32_t capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() + 1, INT32_MAX));
-  UChar* buffer = text.getBuffer(capacity);
+  if (bytes.size() >= INT32_MAX) return std::nullopt;
+  UChar* buffer = text.getBuffer(static_cast<int32_t>(bytes.size()));
   if (!buffer) return std::nullopt;
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strFromUTF8(buffer, capacity, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  text.releaseBuffer(U_SUCCESS(status) ? length : 0);
-  if (U_FAILURE(status)) return std::nullopt;
+  const auto length = walkUTF8<true>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), buffer);
+  text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
+  if (!length) return std::nullopt;
   return text;
 }
 
@@ -358,12 +390,103 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
+std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
+                                    bool& tooWide) {
+  tooWide = false;
+  const char* bytes = reinterpret_cast<const char*>(units) + offset;
+  if (encoding == kEncodingUTF8) {
+    // A leading mark is part of no text; skipping its bytes drops it.
+    size_t skip = std::string_view(bytes, count).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    return walkUTF8<true>(reinterpret_cast<const unsigned char*>(bytes) + skip, count - skip, units);
+  }
+  const EncodingInfo* info = encodingInfo(encoding);
+  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!converter) return std::nullopt;
+  // Converted through a small buffer and moved down behind the bytes still
+  // to read; one that would reach them means a wider encoding.
+  char16_t piece[1 << 14];
+  size_t length = 0;
+  const char* source = bytes;
+  const char* const end = bytes + count;
+  bool first = true;
+  for (;;) {
+    UChar* target = piece;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return std::nullopt;
+    const char16_t* from = piece;
+    if (first && target > piece) {
+      first = false;
+      if (piece[0] == 0xFEFF) ++from;
+    }
+    const size_t made = static_cast<size_t>(target - from);
+    const size_t unread = offset + static_cast<size_t>(source - bytes);  // in bytes from `units`
+    if ((length + made) * sizeof(char16_t) > unread) {
+      tooWide = true;
+      return std::nullopt;
+    }
+    std::memcpy(units + length, from, made * sizeof(char16_t));
+    length += made;
+    if (status != U_BUFFER_OVERFLOW_ERROR) return length;
+  }
+}
+
+std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain) {
+  certain = false;
+  const EncodingInfo* info = encodingInfo(other);
+  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!converter) return kEncodingUTF8;
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Small pieces first: one reading usually fails in the first line.
+  size_t step = 256;
+  size_t utf8At = 0;
+  size_t utf8Units = 0;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  size_t otherUnits = 0;
+  char16_t piece[1 << 14];
+  while (utf8At < bytes.size() || source < end) {
+    bool utf8Valid = true;
+    if (utf8At < bytes.size()) {
+      // A piece ends before a lead byte, so no sequence is cut.
+      size_t stop = std::min(bytes.size(), utf8At + step);
+      while (stop < bytes.size() && (utf8[stop] & 0xC0) == 0x80) ++stop;
+      const auto units = walkUTF8<false>(utf8 + utf8At, stop - utf8At, nullptr);
+      utf8Valid = units.has_value();
+      utf8Units += units.value_or(0);
+      utf8At = stop;
+    }
+    bool otherValid = true;
+    if (source < end) {
+      const char* const stop = source + std::min<size_t>(static_cast<size_t>(end - source), step);
+      for (;;) {
+        UChar* target = piece;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, stop, nullptr, stop == end,
+                       &status);
+        otherUnits += static_cast<size_t>(target - piece);
+        if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+        otherValid = U_SUCCESS(status);
+        break;
+      }
+    }
+    if (!utf8Valid && !otherValid) return std::nullopt;
+    if (!utf8Valid) return other;
+    if (!otherValid) return kEncodingUTF8;
+    step = std::min<size_t>(step * 2, size_t{1} << 16);
+  }
+  certain = true;
+  return otherUnits < utf8Units ? other : kEncodingUTF8;
+}
+
 std::optional<int32_t> decodedLength(std::string_view bytes, StringEncoding encoding) {
   if (bytes.empty()) return encodingInfo(encoding) ? std::optional<int32_t>(0) : std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = 0;
   if (encoding == kEncodingUTF8) {
-    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const auto units = walkUTF8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+    if (!units || *units > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(*units);
   } else {
     const EncodingInfo* info = encodingInfo(encoding);
     ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;

@@ -46,6 +46,23 @@ std::string displayName(StringEncoding encoding);
 // the encoding is unknown. A leading byte-order mark is dropped.
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding);
 
+// decodeBytes without a second buffer, so that a large file is never held
+// as bytes and as text at once: the `count` bytes lie in `units` from byte
+// `offset` on, where offset >= count, and the text is written from the
+// start, over the bytes as it goes. Holds for every encoding that gives at
+// most one unit a byte (UTF-8, the code pages); the length of the text,
+// else nothing, and `tooWide` tells whether the encoding gave more units
+// than that. Either way the bytes are gone after a failure.
+std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
+                                    bool& tooWide);
+
+// Which of UTF-8 and `other` reads `bytes`: both are tried side by side a
+// piece at a time, so the one that fails is dropped early and the other is
+// the answer without being read to the end (`certain` false: it may still
+// fail further on). When both read the whole, the shorter text wins, a tie
+// going to UTF-8; nothing when both fail.
+std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain);
+
 // Whether every byte is below 0x80.
 bool isASCII(std::string_view bytes);
 

@@ -24,7 +24,8 @@ TEST(BatchConversion, EveryJobRunsInTheOrderGivenWhateverRoomTheLimitLeaves) {
     SCOPED_TRACE(limit);
     testsupport::TemporaryFolder folder;
     std::vector<std::string> paths;
-    for (int i = 0; i < 24; ++i) paths.push_back(folder.write("f" + std::to_string(i) + ".smi", fixtures::koreanSAMI()));
+    for (int i = 0; i < 24; ++i)
+      paths.push_back(folder.write("f" + std::to_string(i) + ".smi", fixtures::koreanSAMI()));
     std::vector<std::string> reported;
     BatchCallbacks callbacks;
     callbacks.onOutcome = [&](const FileOutcome& outcome) {
@@ -35,7 +36,8 @@ TEST(BatchConversion, EveryJobRunsInTheOrderGivenWhateverRoomTheLimitLeaves) {
     settings.outputEncoding = vq::kEncodingUTF8;
     convertFiles(paths, settings, 4, callbacks, {}, {}, limit);
     EXPECT_EQ(reported, paths);
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip()) << i;
+    for (int i = 0; i < 24; ++i)
+      EXPECT_EQ(folder.read("f" + std::to_string(i) + ".srt"), fixtures::koreanSubRip()) << i;
   }
 }
 

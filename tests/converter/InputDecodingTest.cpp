@@ -3,6 +3,7 @@
 // legacy encodings, then the locale's encoding.
 
 #include "converter/InputDecoding.h"
+#include "kit/FileIO.h"
 #include "kit/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,57 @@ TEST(InputDecoding, AChosenEncodingIsNeverSecondGuessed) {
   subconv::DecodedInput input = subconv::decodeInput(bytes, vq::kEncodingUTF8);
   EXPECT_EQ(input.encoding, vq::kEncodingUTF8);
   EXPECT_FALSE(input.text);
+}
+
+// A file is read into the memory of its text and decoded there: whatever
+// the encoding, chosen or not, the outcome is that of decoding its bytes.
+TEST(InputDecoding, AFileDecodesAsItsBytes) {
+  std::vector<std::string> inputs{"", "plain ASCII\r\n",
+                                  "\xEF\xBB\xBF"
+                                  "1\r\n",
+                                  "\xB0", "\xC3\x28"};
+  for (const Language& language : kLanguages) {
+    inputs.push_back(subRip(language.first, language.second, language.encoding));
+    inputs.push_back(sami(language.first, language.second, language.encoding));
+  }
+  for (vq::StringEncoding encoding : {vq::kEncodingDOSKorean, vq::kEncodingUTF8, vq::kEncodingUTF16LE,
+                                      vq::kEncodingUTF16BE, vq::kEncodingUTF16, vq::kEncodingUTF32LE})
+    inputs.push_back(sami("안녕하세요, 여러분.", "어디 가세요?", encoding));
+  for (vq::StringEncoding encoding : {vq::kEncodingUTF8, vq::kEncodingUTF16, kEUCJP})
+    inputs.push_back(sami("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", encoding));
+  inputs.push_back(subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kShiftJIS) + "\x81");
+  // Long enough for the Korean choice to look at several pieces, and with
+  // the one reading left failing only at the very end.
+  std::string korean;
+  for (int i = 0; i < 400; ++i) korean += "안녕하세요, 여러분. 어디 가세요? ";
+  for (vq::StringEncoding encoding : {vq::kEncodingDOSKorean, vq::kEncodingUTF8}) {
+    const std::string film = sami(korean.c_str(), "끝", encoding);
+    inputs.push_back(film);
+    inputs.push_back(film + "\xB0");
+    inputs.push_back(film + "\xC3");
+  }
+  const std::string path = testing::TempDir() + "/input-decoding-file.srt";
+  for (const std::string& bytes : inputs) {
+    for (vq::StringEncoding chosen : {vq::StringEncoding{0}, vq::kEncodingUTF8, vq::kEncodingDOSKorean,
+                                      vq::kEncodingUTF16, kWindowsLatin1, kShiftJIS}) {
+      ASSERT_TRUE(vq::writeFileAtomically(path, bytes).ok);
+      vq::ReadProblem problem = vq::ReadProblem::Unreadable;
+      subconv::DecodedInput read = subconv::decodeFile(path, chosen, problem);
+      subconv::DecodedInput expected = subconv::decodeInput(bytes, chosen);
+      EXPECT_EQ(problem, vq::ReadProblem::None);
+      EXPECT_EQ(read.encoding, expected.encoding) << bytes.size() << " " << chosen;
+      EXPECT_EQ(read.byteOrderMark, expected.byteOrderMark) << bytes.size() << " " << chosen;
+      ASSERT_EQ(read.text.has_value(), expected.text.has_value()) << bytes.size() << " " << chosen;
+      if (read.text) {
+        EXPECT_EQ(*read.text, *expected.text) << bytes.size() << " " << chosen;
+      }
+    }
+  }
+  vq::ReadProblem problem = vq::ReadProblem::None;
+  EXPECT_FALSE(subconv::decodeFile(testing::TempDir() + "/no-such-file.srt", 0, problem).text);
+  EXPECT_EQ(problem, vq::ReadProblem::Unreadable);
+  EXPECT_FALSE(subconv::decodeFile(testing::TempDir(), 0, problem).text);
+  EXPECT_EQ(problem, vq::ReadProblem::NotRegularFile);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(SamiRetiming, ChangesOnlyTheTimes) {
       {"an unclosed comment hides nothing, as when reading", "<SYNC Start=100>a<!-- <SYNC Start=200>b", 1,
        "<SYNC Start=1100>a<!-- <SYNC Start=1200>b"},
       {"digits read across a comment keep the comment", "<SYNC Start=1<!--c-->000>a", 1, "<SYNC Start=2000<!--c-->>a"},
+      {"a comment after the last sync point", "<SYNC Start=100>a<SYNC Start=200>b<!-- end -->", 1,
+       "<SYNC Start=1100>a<SYNC Start=1200>b<!-- end -->"},
+      {"sync points on both sides of the last comment", "<SYNC Start=100>a<!--x--><SYNC Start=200>b<SYNC Start=300>", 1,
+       "<SYNC Start=1100>a<!--x--><SYNC Start=1200>b<SYNC Start=1300>"},
+      {"a comment closing inside the first sync tag after it", "<!--x--><SYNC Start=1<!--y-->00>a<SYNC Start=5>b", 1,
+       "<!--x--><SYNC Start=1100<!--y-->>a<SYNC Start=1005>b"},
       {"unreadable starts stay", "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=7>", 1,
        "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=1007>"},
       {"digits of other scripts", "<SYNC Start=\xD9\xA1\xD9\xA0\xD9\xA0\xD9\xA0>a", 1, "<SYNC Start=2000>a"},
@@ -170,3 +176,41 @@ TEST_F(SamiRetimingJob, ASamiExtensionKeepsItsInputAndGetsTheRetimedBytesBeside)
 }
 
 }  // namespace
+
+// Only mixed line ends keep a second copy of the text for re-timing; the
+// others are written back from the joined text. Every kind comes back as
+// it was, in both formats.
+TEST_F(SamiRetimingJob, EveryKindOfLineEndComesBackAsItWas) {
+  // `end` between the lines, `other` after the first cue's time line.
+  auto sami = [](const std::string& end, const std::string& other, int start) {
+    return "<SAMI>" + end + "<BODY>" + end + "<SYNC Start=" + std::to_string(1000 + start) + "><P>a" + other + "b" +
+           end + "<SYNC Start=" + std::to_string(2000 + start) + "><P>&nbsp;" + end + "</BODY></SAMI>" + end;
+  };
+  auto subRip = [](const std::string& end, const std::string& other, const char* first, const char* second) {
+    return "1" + end + first + " --> " + second + other + "a" + end + "b" + end + end;
+  };
+  struct Case {
+    const char* name;
+    std::string end;
+    std::string other;
+  } cases[] = {
+      {"Windows", "\r\n", "\r\n"},
+      {"Unix", "\n", "\n"},
+      {"mixed", "\r\n", "\n"},
+      {"Windows with a lone carriage return", "\r\n", "\r\r\n"},
+      {"Unix with a lone carriage return", "\n", "\r\n\r"},
+  };
+  for (const Case& c : cases) {
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    options.sync = 1;
+    auto result = convert("film.smi", sami(c.end, c.other, 0), options);
+    ASSERT_EQ(result.status, SaveStatus::Written) << c.name;
+    EXPECT_EQ(folder.read("film.smi"), sami(c.end, c.other, 1000)) << c.name;
+
+    options.outputType = subconv::SubtitleTypeSubRip;
+    result = convert("film.srt", subRip(c.end, c.other, "00:00:01,000", "00:00:02,000"), options);
+    ASSERT_EQ(result.status, SaveStatus::Written) << c.name;
+    EXPECT_EQ(folder.read("film.srt"), subRip(c.end, c.other, "00:00:02,000", "00:00:03,000")) << c.name;
+  }
+}

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 using icu::UnicodeString;
 
@@ -61,6 +64,111 @@ TEST(EncodingDecode, IsStrictAndDropsAByteOrderMark) {
       std::string out;
       text->toUTF8String(out);
       EXPECT_EQ(out, c.utf8);
+    }
+  }
+}
+
+// The UTF-8 decoder takes ASCII eight bytes at a time itself: every lead byte with trail bytes at each
+// edge of the ranges the standard allows, alone, after ASCII (the eight-at-
+// a-time path) and cut short, reads exactly as ICU reads it.
+TEST(EncodingDecode, UTF8AgreesWithICUOnEverySequenceEdge) {
+  const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xF5, 0xFF};
+  std::vector<std::string> samples;
+  for (int lead = 0; lead < 256; ++lead) {
+    for (unsigned char a : edges) {
+      for (unsigned char b : edges) {
+        for (unsigned char c :
+             {static_cast<unsigned char>(0x80), static_cast<unsigned char>(0xBF), static_cast<unsigned char>(0x41)}) {
+          const std::string sequence{static_cast<char>(lead), static_cast<char>(a), static_cast<char>(b),
+                                     static_cast<char>(c)};
+          for (size_t cut = 1; cut <= sequence.size(); ++cut) {
+            samples.push_back(sequence.substr(0, cut));
+            samples.push_back("abcdefghij" + sequence.substr(0, cut) + "klmnopqrstuvwxyz");
+          }
+        }
+      }
+    }
+  }
+  for (const std::string& bytes : samples) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string expected(bytes.size() + 1, u'\0');
+    int32_t length = 0;
+    u_strFromUTF8(expected.data(), static_cast<int32_t>(expected.size()), &length, bytes.data(),
+                  static_cast<int32_t>(bytes.size()), &status);
+    auto text = vq::decodeBytes(bytes, vq::kEncodingUTF8);
+    ASSERT_EQ(text.has_value(), U_SUCCESS(status)) << testing::PrintToString(bytes);
+    auto counted = vq::decodedLength(bytes, vq::kEncodingUTF8);
+    ASSERT_EQ(counted.has_value(), U_SUCCESS(status)) << testing::PrintToString(bytes);
+    if (!text) continue;
+    expected.resize(static_cast<size_t>(length));
+    if (!expected.empty() && expected[0] == 0xFEFF) expected.erase(0, 1);
+    EXPECT_EQ(std::u16string(text->getBuffer(), static_cast<size_t>(text->length())), expected);
+    EXPECT_EQ(*counted, length);
+  }
+}
+
+// Decoding in the memory the bytes lie in gives what decodeBytes gives, for
+// every encoding of a text and for bytes that fail; bytes placed where the
+// text would reach them before they are read are refused as too wide.
+TEST(EncodingDecode, InPlaceGivesWhatDecodeBytesGives) {
+  const UnicodeString text = UnicodeString::fromUTF8(
+      "<SYNC Start=1000><P Class=KRCC>안녕하세요, 여러분.<br>Où étais-tu ? 😀\r\n" + std::string(40000, 'x') + "끝");
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    std::vector<std::string> inputs{"", "\xB0", "\xC3\x28",
+                                    "\xEF\xBB\xBF"
+                                    "a"};
+    if (auto bytes = vq::encodeText(text, entry.number)) inputs.push_back(*bytes);
+    for (const std::string& bytes : inputs) {
+      std::u16string buffer(std::max<size_t>(bytes.size(), 1), u'\0');
+      std::memcpy(reinterpret_cast<char*>(buffer.data()) + bytes.size(), bytes.data(), bytes.size());
+      bool tooWide = true;
+      auto length = vq::decodeInPlace(buffer.data(), bytes.size(), bytes.size(), entry.number, tooWide);
+      auto expected = vq::decodeBytes(bytes, entry.number);
+      EXPECT_FALSE(tooWide) << entry.displayName;
+      ASSERT_EQ(length.has_value(), expected.has_value()) << entry.displayName << " " << bytes.size();
+      if (length) {
+        EXPECT_EQ(std::u16string_view(buffer.data(), *length),
+                  std::u16string_view(expected->getBuffer(), static_cast<size_t>(expected->length())))
+            << entry.displayName;
+      }
+    }
+  }
+  const std::string latin(100, 'a');
+  std::u16string buffer(latin.size(), u'\0');
+  std::memcpy(reinterpret_cast<char*>(buffer.data()) + 20, latin.data(), latin.size());
+  bool tooWide = false;
+  EXPECT_FALSE(vq::decodeInPlace(buffer.data(), 20, latin.size(), vq::kEncodingISOLatin1, tooWide));
+  EXPECT_TRUE(tooWide);
+}
+
+// The Korean choice: the shorter valid reading, a tie going to UTF-8; when
+// one fails the other is the answer before it is read to the end.
+TEST(EncodingDecode, TheLikelierReadingIsTheShorterValidOne) {
+  std::string koreanText, utf8Text;
+  for (int i = 0; i < 3000; ++i) {
+    koreanText += kGaCP949 + " ";
+    utf8Text += "\xEC\x95\x88 ";  // U+C548, invalid as 949 at once
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<vq::StringEncoding> reading;
+    bool certain;
+  } cases[] = {
+      {"code page 949 Korean", koreanText, vq::kEncodingDOSKorean, false},
+      {"UTF-8 Korean", utf8Text, vq::kEncodingUTF8, false},
+      {"ASCII: a tie", "plain text", vq::kEncodingUTF8, true},
+      {"valid in both, as long", "\xC2\xA1", vq::kEncodingUTF8, true},
+      {"valid in both, longer in 949", std::string(600, 'a') + "\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80",
+       vq::kEncodingUTF8, true},
+      {"valid in neither", "\xC3\x28\xFF", std::nullopt, false},
+      {"949 failing only at the end", koreanText + "\xB0", vq::kEncodingDOSKorean, false},
+  };
+  for (const Case& c : cases) {
+    bool certain = !c.certain;
+    EXPECT_EQ(vq::likelierReading(c.bytes, vq::kEncodingDOSKorean, certain), c.reading) << c.name;
+    if (c.reading) {
+      EXPECT_EQ(certain, c.certain) << c.name;
     }
   }
 }

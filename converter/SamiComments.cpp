@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/SamiComments.h"
+
+#include "converter/LinearScans.h"
+#include "kit/UnitSearch.h"
+
+namespace subconv {
+
+// The search runs back from the end over the whole body of a film, from one
+// ">" to the one before, eight units at a time.
+size_t endOfLastCommentClose(std::u16string_view text) {
+  for (size_t close = vq::findLastUnit(text, u'>'); close != std::u16string_view::npos;
+       close = vq::findLastUnit(text, u'>', close)) {
+    if (close >= 2 && text[close - 1] == u'-' && text[close - 2] == u'-') return close + 1;
+  }
+  return 0;
+}
+
+SyncPieces::SyncPieces(std::u16string_view document, std::u16string& head) {
+  // Every comment ends at a "-->", so none reaches past the last one, and
+  // the comments of the part before it are those of the whole document.
+  const size_t reach = endOfLastCommentClose(document);
+  const std::u16string_view rest = document.substr(reach);
+  SyncTagSplitter restPieces(rest);
+  if (!restPieces.found()) {  // every sync tag lies before a comment's end
+    head = document;
+    removeComments(head);
+    auto pieces = splitAtSyncTags(head);
+    found_ = pieces.has_value();
+    if (pieces) headPieces_ = std::move(*pieces);
+    return;
+  }
+  // The copy ends with the first sync tag of the rest and the blanks after
+  // it; a blank cannot follow there, so the tag is matched in the copy just
+  // as in the whole text, and the copy's last piece is empty.
+  std::u16string_view first;
+  restPieces.next(first);
+  const size_t afterTag = restPieces.position();
+  head = document.substr(0, reach);
+  removeComments(head);
+  head.append(rest.substr(0, afterTag));
+  auto pieces = splitAtSyncTags(head);
+  pieces->pop_back();
+  headPieces_ = std::move(*pieces);
+  rest_.emplace(restPieces);
+  found_ = true;
+}
+
+bool SyncPieces::next(std::u16string_view& piece) {
+  if (headAt_ < headPieces_.size()) {
+    piece = headPieces_[headAt_++];
+    return true;
+  }
+  return rest_ && rest_->next(piece);
+}
+
+std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16string_view document,
+                                                                      std::u16string& head) {
+  SyncPieces pieces(document, head);
+  if (!pieces.found()) return std::nullopt;
+  std::vector<std::u16string_view> all;
+  for (std::u16string_view piece; pieces.next(piece);) all.push_back(piece);
+  return all;
+}
+
+}  // namespace subconv
