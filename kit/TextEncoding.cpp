@@ -18,7 +18,9 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 namespace vq {
@@ -390,6 +392,73 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
+namespace {
+
+// The bytes from `bytes` on below 0x80, eight at a time.
+size_t asciiRunLength(const unsigned char* bytes, size_t count) {
+  size_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (at < count && bytes[at] < 0x80) ++at;
+  return at;
+}
+
+// Widens `count` ASCII bytes into `out`, which may lie over them as long as
+// each unit lands no later than its byte: `lead` is how many bytes the
+// first byte lies behind the first unit's place (at least `count`).
+void widenASCII(const unsigned char* bytes, size_t count, char16_t* out, size_t lead) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Eight bytes are read before their sixteen are written, which reach at
+  // most eight bytes past those read: safe while the lead keeps that ahead.
+  for (; k + 8 <= count && lead >= count + 8; k += 8) {
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+  }
+#endif
+  for (; k < count; ++k) out[k] = bytes[k];
+}
+
+// How many bytes the character that each byte begins takes, in an encoding
+// of one and two bytes a character whose bytes below 0x80 are ASCII itself
+// (code page 949, EUC-KR, Big5, Shift JIS, ...), so that a text can be cut
+// where a character ends. Asked of ICU's own converter once per encoding.
+struct ByteLengths {
+  unsigned char of[256];
+};
+
+std::optional<ByteLengths> askByteLengths(const char* converterName) {
+  ConverterPtr converter = openStrict(converterName);
+  if (!converter || ucnv_getMaxCharSize(converter.get()) != 2) return std::nullopt;
+  ByteLengths lengths{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char one = static_cast<char>(byte);
+    UChar unit[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetToUnicode(converter.get());
+    const int32_t made = ucnv_toUChars(converter.get(), unit, 4, &one, 1, &status);
+    if (byte < 0x80 && (U_FAILURE(status) || made != 1 || unit[0] != byte)) return std::nullopt;
+    // A byte that is no character alone begins one of two bytes (or is
+    // invalid, which fails the text wherever it is cut).
+    lengths.of[byte] = status == U_TRUNCATED_CHAR_FOUND ? 2 : 1;
+  }
+  return lengths;
+}
+
+const ByteLengths* byteLengthsOf(StringEncoding encoding, const char* converterName) {
+  static std::mutex mutex;
+  static std::map<StringEncoding, std::optional<ByteLengths>> known;
+  std::lock_guard lock(mutex);
+  auto [it, inserted] = known.try_emplace(encoding);
+  if (inserted) it->second = askByteLengths(converterName);
+  return it->second ? &*it->second : nullptr;
+}
+
+}  // namespace
+
 std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
                                     bool& tooWide) {
   tooWide = false;
@@ -406,29 +475,66 @@ std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count
   // to read; one that would reach them means a wider encoding.
   char16_t piece[1 << 14];
   size_t length = 0;
-  const char* source = bytes;
-  const char* const end = bytes + count;
   bool first = true;
-  for (;;) {
-    UChar* target = piece;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
-    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return std::nullopt;
-    const char16_t* from = piece;
-    if (first && target > piece) {
-      first = false;
-      if (piece[0] == 0xFEFF) ++from;
+  auto convert = [&](const char* source, const char* const stop) {
+    for (;;) {
+      UChar* target = piece;
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, stop, nullptr, true, &status);
+      if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return false;
+      const char16_t* from = piece;
+      if (first && target > piece) {
+        first = false;
+        if (piece[0] == 0xFEFF) ++from;
+      }
+      const size_t made = static_cast<size_t>(target - from);
+      const size_t unread = offset + static_cast<size_t>(source - bytes);  // in bytes from `units`
+      if ((length + made) * sizeof(char16_t) > unread) {
+        tooWide = true;
+        return false;
+      }
+      std::memcpy(units + length, from, made * sizeof(char16_t));
+      length += made;
+      if (status != U_BUFFER_OVERFLOW_ERROR) return true;
     }
-    const size_t made = static_cast<size_t>(target - from);
-    const size_t unread = offset + static_cast<size_t>(source - bytes);  // in bytes from `units`
-    if ((length + made) * sizeof(char16_t) > unread) {
-      tooWide = true;
-      return std::nullopt;
+  };
+  const ByteLengths* lengths = byteLengthsOf(encoding, info->converterName);
+  if (!lengths) return convert(bytes, bytes + count) ? std::optional<size_t>(length) : std::nullopt;
+
+  // Long runs of ASCII (a film's markup) are widened here, the rest goes
+  // to the converter in pieces that end where a character does.
+  constexpr size_t kLongRun = 16;
+  const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+  size_t at = 0;
+  size_t run = asciiRunLength(raw, count);  // the ASCII at `at`
+  while (at < count) {
+    if ((run >= kLongRun || at + run == count) && 2 * length + run <= offset + at) {
+      widenASCII(raw + at, run, units + length, offset + at - 2 * length);
+      if (run > 0) first = false;
+      length += run;
+      at += run;
+      run = 0;
+      continue;
     }
-    std::memcpy(units + length, from, made * sizeof(char16_t));
-    length += made;
-    if (status != U_BUFFER_OVERFLOW_ERROR) return length;
+    size_t stop = at + run;
+    run = 0;
+    while (stop < count) {
+      if (raw[stop] >= 0x80) {
+        stop += lengths->of[raw[stop]];
+        continue;
+      }
+      const size_t ascii = asciiRunLength(raw + stop, count - stop);
+      if (ascii >= kLongRun) {
+        run = ascii;
+        break;
+      }
+      stop += ascii;
+    }
+    stop = std::min(stop, count);
+    if (!convert(bytes + at, bytes + stop)) return std::nullopt;
+    at = stop;
   }
+  return length;
 }
 
 std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain) {

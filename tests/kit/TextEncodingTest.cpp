@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +140,49 @@ TEST(EncodingDecode, InPlaceGivesWhatDecodeBytesGives) {
   bool tooWide = false;
   EXPECT_FALSE(vq::decodeInPlace(buffer.data(), 20, latin.size(), vq::kEncodingISOLatin1, tooWide));
   EXPECT_TRUE(tooWide);
+}
+
+// The double-byte encodings cut a text into ASCII runs and pieces for the
+// converter: random texts of short and long ASCII runs beside characters
+// (some with an ASCII second byte) and lone bytes from 0x80 up (some
+// characters of their own, some not) decode in place exactly as
+// decodeBytes decodes them, in every encoding.
+TEST(EncodingDecode, InPlaceCutsDoubleByteTextsOnlyWhereCharactersEnd) {
+  const std::u16string repertoire =
+      u"가힣각갂A~\u00A0\u00E9\u00FC\u03A9\u0416\u3042\u30A2\u4E00\u6F22\u5B57\uFF21\u2015\u00B7";
+  std::mt19937 random(7);
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    std::vector<std::string> characters;
+    for (char16_t c : repertoire) {
+      if (auto bytes = vq::encodeText(UnicodeString(c), entry.number)) characters.push_back(*bytes);
+    }
+    if (characters.empty()) continue;
+    for (int round = 0; round < 300; ++round) {
+      std::string bytes;
+      for (int piece = 0; piece < 12; ++piece) {
+        const int run = static_cast<int>(random() % 3 == 0 ? random() % 40 : random() % 4);
+        for (int i = 0; i < run; ++i) bytes.push_back(static_cast<char>(0x20 + random() % 95));
+        if (random() % 4 == 0) {
+          // 0x80 and 0xFF are characters alone in code page 949.
+          const unsigned lone = random() % 2 ? (random() % 2 ? 0x80 : 0xFF) : 0x80 + random() % 128;
+          bytes.push_back(static_cast<char>(lone));
+        } else {
+          bytes += characters[random() % characters.size()];
+        }
+      }
+      std::u16string buffer(std::max<size_t>(bytes.size(), 1), u'\0');
+      std::memcpy(reinterpret_cast<char*>(buffer.data()) + bytes.size(), bytes.data(), bytes.size());
+      bool tooWide = false;
+      const auto length = vq::decodeInPlace(buffer.data(), bytes.size(), bytes.size(), entry.number, tooWide);
+      const auto expected = vq::decodeBytes(bytes, entry.number);
+      ASSERT_EQ(length.has_value(), expected.has_value()) << entry.displayName << " round " << round;
+      if (length) {
+        ASSERT_EQ(std::u16string_view(buffer.data(), *length),
+                  std::u16string_view(expected->getBuffer(), static_cast<size_t>(expected->length())))
+            << entry.displayName << " round " << round;
+      }
+    }
+  }
 }
 
 // The Korean choice: the shorter valid reading, a tie going to UTF-8; when
