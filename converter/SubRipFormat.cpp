@@ -36,10 +36,21 @@ bool isClean(std::u16string_view text) {
 // the cue can refer to it in the document.
 std::optional<icu::UnicodeString> cleanCueText(std::u16string_view text) {
   if (isClean(text)) return std::nullopt;
-  std::u16string clean(text);
-  // Line ends reach here as "\n", or as a lone "\r" in files that use it.
-  std::replace(clean.begin(), clean.end(), u'\r', u'\n');
-  foldWideSpace(clean);
+  // Copied with its line ends made "\n" (they reach here as "\n", or as a
+  // lone "\r" in files that use it) and each run of spaces and ideographic
+  // spaces made one space, as foldWideSpace would: a cue of megabytes of
+  // spaces is never copied whole.
+  std::u16string clean;
+  auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (!wide(c)) {
+      clean.push_back(c == u'\r' ? u'\n' : c);
+      continue;
+    }
+    clean.push_back(u' ');
+    while (i + 1 < text.size() && wide(text[i + 1])) ++i;
+  }
   replaceSpaceAfterNewline(clean);
   replaceSpaceBeforeNewline(clean);
   return vq::makeString(vq::trimmedView(clean));

@@ -53,6 +53,9 @@ TEST_F(SubRipReader, ReadsBlocksTimesAndCleanText) {
       {"white space is folded",
        "1\n00:00:01,000 --> 00:00:02,000\n  two  spaces \xE3\x80\x80 wide \n\n  \nnext line \n",
        {{1, 2, "two spaces wide\nnext line"}}},
+      {"lone carriage returns end lines; runs of both kinds of space fold beside them too",
+       "1\r00:00:01,000 --> 00:00:02,000\ra \xE3\x80\x80  b \xE3\x80\x80\r \xE3\x80\x80 c\r",
+       {{1, 2, "a b\nc"}}},
       {"blocks without a readable time line are dropped",
        "1\n00:00:01,0000 --> 00:00:02,000\nfour digits\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
        "3\n100:00:05,000 --> 100:00:06,000\nthree hour digits\n\n4\n00:00:07,000 --> 00:00:08,000x\nglued\n",
