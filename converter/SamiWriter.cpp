@@ -106,6 +106,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   document.append(u"--></STYLE>\n</HEAD>\n<BODY>\n");
   // Written out a piece at a time: the whole document is never held.
   document.reserve(DocumentOutput::kPieceUnits * 2);
+  std::u16string rendered;  // a SubRip cue as SAMI markup, one cue at a time
   const std::u16string_view opener = korean ? u"<P Class=KRCC>"sv : u"<P>"sv;
 
   // A SAMI document is one time line: each sync point replaces what is shown.
@@ -138,8 +139,16 @@ SaveResult SubtitleConverter::saveSAMI() {
       document.append(opener);
       // SAMI markup is taken where it is; only SubRip text is rendered.
       const Subtitle& cue = (*subtitles_)[active[i]->cue];
-      const icu::UnicodeString rendered = cue.type == SubtitleTypeSAMI ? icu::UnicodeString() : cue.sami();
-      const std::u16string_view markup = cue.type == SubtitleTypeSAMI ? cue.textView() : vq::view(rendered);
+      std::u16string_view markup = cue.textView();
+      icu::UnicodeString large;  // a huge cue's rendering, made once at its exact size
+      if (cue.type != SubtitleTypeSAMI && markup.size() > DocumentOutput::kPieceUnits) {
+        large = cue.sami();
+        markup = vq::view(large);
+      } else if (cue.type != SubtitleTypeSAMI) {
+        rendered.clear();
+        cue.appendSami(rendered);
+        markup = rendered;
+      }
       appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
     }
     document.push_back(u'\n');

@@ -212,6 +212,14 @@ void renderSubRipAsSami(std::u16string_view text, Put&& put) {
 
 }  // namespace
 
+void Subtitle::appendSami(std::u16string& out) const {
+  if (type == SubtitleTypeSAMI) {
+    out.append(textView());
+    return;
+  }
+  renderSubRipAsSami(textView(), [&](std::u16string_view part) { out.append(part); });
+}
+
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text();
   // Measured first, so the rendering is made once at its exact size: a cue

@@ -40,6 +40,8 @@ class Subtitle {
   // every "<" that does not begin a style tag (<i>, <b>, <u>, <font ...> and
   // their end tags) are escaped.
   icu::UnicodeString sami() const;
+  // sami(), appended to `out`: a writer reuses one buffer for every cue.
+  void appendSami(std::u16string& out) const;
   // The text as plain lines: each paragraph and line break a line, tags
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
