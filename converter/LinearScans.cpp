@@ -226,16 +226,10 @@ void replaceSpaceBeforeNewline(std::u16string& text) {
   out.finish();
 }
 
-SyncTagSplitter::SyncTagSplitter(std::u16string_view text) : text_(text) {
-  cut_ = nextCut();
-  found_ = cut_.has_value();
-}
-
-std::optional<SyncTagSplitter::Cut> SyncTagSplitter::nextCut() {
+std::optional<TextCut> SyncTagCuts::next(std::u16string_view text, size_t pieceStart) {
   // "<sync" and its white space, found directly; the leading "\s*" is the
   // white-space run just before it, which never reaches back past the
   // previous match.
-  const std::u16string_view text = text_;
   for (size_t open = vq::findUnit(text, u'<', search_); open != npos; open = vq::findUnit(text, u'<', open + 1)) {
     if (open + 1 >= text.size() || !mayStartS(text[open + 1])) continue;
     size_t name = matchFolded(text, open + 1, u"sync");
@@ -243,39 +237,22 @@ std::optional<SyncTagSplitter::Cut> SyncTagSplitter::nextCut() {
     size_t end = skipSpaces(text, name);
     if (end == name) continue;
     size_t start = open;
-    while (start > position_) {
+    while (start > pieceStart) {
       UChar32 before;
       int32_t previous = static_cast<int32_t>(start);
-      U16_PREV(text.data(), static_cast<int32_t>(position_), previous, before);
+      U16_PREV(text.data(), static_cast<int32_t>(pieceStart), previous, before);
       if (!isPatternSpace(before)) break;
       start = static_cast<size_t>(previous);
     }
     search_ = end;
-    return Cut{start, end};
+    return TextCut{start, end};
   }
   search_ = text.size();
   return std::nullopt;
 }
 
-bool SyncTagSplitter::next(std::u16string_view& piece) {
-  if (done_ || !found_) return false;
-  if (cut_) {
-    piece = text_.substr(position_, cut_->start - position_);
-    position_ = cut_->end;
-    cut_ = nextCut();
-    return true;
-  }
-  piece = text_.substr(position_);
-  done_ = true;
-  return true;
-}
-
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text) {
-  SyncTagSplitter splitter(text);
-  if (!splitter.found()) return std::nullopt;
-  std::vector<std::u16string_view> pieces;
-  for (std::u16string_view piece; splitter.next(piece);) pieces.push_back(piece);
-  return pieces;
+  return SyncTagSplitter(text).all();
 }
 
 namespace {
@@ -357,27 +334,23 @@ std::optional<size_t> cueStartAt(std::u16string_view text, size_t at) {
 
 }  // namespace
 
-CueStartSplitter::CueStartSplitter(std::u16string_view text) : text_(text) {
-  if (auto end = cueStartAt(text, 0)) {  // "^" before the first line
-    cut_ = Cut{0, *end};
-    at_ = *end;
-  } else {
-    cut_ = nextCut();
+std::optional<TextCut> CueStartCuts::next(std::u16string_view text, size_t) {
+  if (!started_) {
+    started_ = true;
+    if (auto end = cueStartAt(text, 0)) {  // "^" before the first line
+      at_ = *end;
+      return TextCut{0, *end};
+    }
   }
-  found_ = cut_.has_value();
-}
-
-std::optional<CueStartSplitter::Cut> CueStartSplitter::nextCut() {
   // A match begins at a line end; "\r\n" is tried whole first, and where it
   // fails its "\n" alone cannot succeed either.
-  const std::u16string_view text = text_;
   for (size_t at = at_; at < text.size();) {
     at = vq::findEitherUnit(text, u'\r', u'\n', at);
     if (at == npos) break;
     const size_t next = skipLineEnd(text, at);
     if (auto end = cueStartAt(text, next)) {
       at_ = *end;
-      return Cut{at, *end};
+      return TextCut{at, *end};
     }
     at = next;
   }
@@ -385,25 +358,8 @@ std::optional<CueStartSplitter::Cut> CueStartSplitter::nextCut() {
   return std::nullopt;
 }
 
-bool CueStartSplitter::next(std::u16string_view& piece) {
-  if (done_ || !found_) return false;
-  if (cut_) {
-    piece = text_.substr(position_, cut_->start - position_);
-    position_ = cut_->end;
-    cut_ = nextCut();
-    return true;
-  }
-  piece = text_.substr(position_);
-  done_ = true;
-  return true;
-}
-
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text) {
-  CueStartSplitter splitter(text);
-  if (!splitter.found()) return std::nullopt;
-  std::vector<std::u16string_view> pieces;
-  for (std::u16string_view piece; splitter.next(piece);) pieces.push_back(piece);
-  return pieces;
+  return CueStartSplitter(text).all();
 }
 
 namespace {

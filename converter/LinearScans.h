@@ -48,36 +48,72 @@ void replaceSpaceAfterNewline(std::u16string& text);
 // spaceBeforeNewlinePattern "\s+\n", every match made "\n".
 void replaceSpaceBeforeNewline(std::u16string& text);
 
+// Where a text is cut: the cut itself belongs to neither piece.
+struct TextCut {
+  size_t start;
+  size_t end;
+};
+
+// The pieces of a text around the cuts a `Finder` finds, one at a time.
+// Finder::next(text, pieceStart) gives the cut after the one before, which
+// ends the piece that starts at `pieceStart`, or nothing once there is none.
+template <class Finder>
+class CutPieces {
+ public:
+  explicit CutPieces(std::u16string_view text) : text_(text) {
+    cut_ = finder_.next(text_, 0);
+    found_ = cut_.has_value();
+  }
+  // Whether there is a cut at all (the text gives pieces at all).
+  bool found() const { return found_; }
+  // The next piece into `piece`; false after the last.
+  bool next(std::u16string_view& piece) {
+    if (done_ || !found_) return false;
+    if (cut_) {
+      piece = text_.substr(position_, cut_->start - position_);
+      position_ = cut_->end;
+      cut_ = finder_.next(text_, position_);
+      return true;
+    }
+    piece = text_.substr(position_);
+    done_ = true;
+    return true;
+  }
+  // Where the piece after the last one handed out starts.
+  size_t position() const { return position_; }
+  // Every piece, or nothing without a cut.
+  std::optional<std::vector<std::u16string_view>> all() {
+    if (!found_) return std::nullopt;
+    std::vector<std::u16string_view> pieces;
+    for (std::u16string_view piece; next(piece);) pieces.push_back(piece);
+    return pieces;
+  }
+
+ private:
+  std::u16string_view text_;
+  Finder finder_;
+  size_t position_ = 0;         // where the next piece starts
+  std::optional<TextCut> cut_;  // the cut ending the next piece
+  bool found_ = false;
+  bool done_ = false;
+};
+
 // The pieces of `text` around every match of samiSyncSplitPattern
 // "\s*<sync\s+" (case-insensitive), as views into `text`; nothing without a
 // match.
 std::optional<std::vector<std::u16string_view>> splitAtSyncTags(std::u16string_view text);
 
-// The same pieces one at a time: a film has two sync points a cue.
-class SyncTagSplitter {
+// The sync tags' cuts, for CutPieces.
+class SyncTagCuts {
  public:
-  explicit SyncTagSplitter(std::u16string_view text);
-  // Whether a sync tag is anywhere (splitAtSyncTags gives pieces at all).
-  bool found() const { return found_; }
-  // The next piece into `piece`; false after the last.
-  bool next(std::u16string_view& piece);
-  // Where the piece after the last one handed out starts.
-  size_t position() const { return position_; }
+  std::optional<TextCut> next(std::u16string_view text, size_t pieceStart);
 
  private:
-  struct Cut {
-    size_t start;
-    size_t end;
-  };
-  std::optional<Cut> nextCut();
-
-  std::u16string_view text_;
-  size_t position_ = 0;     // where the next piece starts
-  size_t search_ = 0;       // where the search for a "<" goes on
-  std::optional<Cut> cut_;  // the cut ending the next piece
-  bool found_ = false;
-  bool done_ = false;
+  size_t search_ = 0;  // where the search for a "<" goes on
 };
+
+// The same pieces one at a time: a film has two sync points a cue.
+using SyncTagSplitter = CutPieces<SyncTagCuts>;
 
 // The pieces of `text` around every match of subRipSeparatorPattern (the
 // line end before a time line, and the line holding only a cue number right
@@ -86,30 +122,19 @@ class SyncTagSplitter {
 // at line starts.
 std::optional<std::vector<std::u16string_view>> splitAtCueStarts(std::u16string_view text);
 
-// The same pieces one at a time, for a reader that needs none after its
-// turn: a film has hundreds of thousands.
-class CueStartSplitter {
+// The cue starts' cuts, for CutPieces.
+class CueStartCuts {
  public:
-  explicit CueStartSplitter(std::u16string_view text);
-  // Whether a cue starts anywhere (splitAtCueStarts gives pieces at all).
-  bool found() const { return found_; }
-  // The next piece into `piece`; false after the last.
-  bool next(std::u16string_view& piece);
+  std::optional<TextCut> next(std::u16string_view text, size_t pieceStart);
 
  private:
-  struct Cut {
-    size_t start;
-    size_t end;
-  };
-  std::optional<Cut> nextCut();
-
-  std::u16string_view text_;
-  size_t position_ = 0;     // where the next piece starts
-  size_t at_ = 0;           // where the search goes on
-  std::optional<Cut> cut_;  // the cut ending the next piece
-  bool found_ = false;
-  bool done_ = false;
+  size_t at_ = 0;  // where the search goes on
+  bool started_ = false;
 };
+
+// The same pieces one at a time, for a reader that needs none after its
+// turn: a film has hundreds of thousands.
+using CueStartSplitter = CutPieces<CueStartCuts>;
 
 struct SubRipTimeLine {
   std::u16string_view startStamp;  // group 1
