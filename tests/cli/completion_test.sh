@@ -60,7 +60,7 @@ bash_complete() {  # bash_complete PATH WORD... : the completions of the last wo
 fish_complete() {  # fish_complete PATH LINE : the completions fish offers, without descriptions
   PATH="$1:$PATH" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$scripts/subconv.fish" "$2" | cut -f1
 }
-zsh_specs() {  # zsh_specs PATH : the _arguments specs the zsh script builds
+zsh_entries() {  # zsh_entries PATH : the _arguments entries the zsh script builds
   PATH="$1:$PATH" zsh -f -c '_arguments() { print -rl -- "$@" }; words=(subconv); source $0' "$scripts/_subconv"
 }
 
@@ -95,16 +95,16 @@ folders=$(fish_complete "$grown" 'subconv --output-dir ')
 expect "fish new option's folder" "$folders" season/
 refuse "fish new option's folder" "$folders" a.smi
 
-# zsh: the script must parse, and build a spec for every option of --help.
+# zsh: the script must parse, and build an entry for every option of --help.
 zsh -n "$scripts/_subconv"
-specs=$(zsh_specs "$real")
-expect "zsh specs" "$specs" \
+entries=$(zsh_entries "$real")
+expect "zsh entries" "$entries" \
   '--to[srt (default), smi, or other: the format the input is not in]:format:(srt smi other)' \
   "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_encodings auto" \
   '(-j --jobs)-j[Convert N files at once; default: hardware threads (4 for small files)]:n: ' \
   '--list-encodings[List the encodings (number, tab, name) and exit]' \
   '*:subtitle file:_files -g "*.(#i)(smi|sami|srt)(-.)"'
-expect "zsh new option" "$(zsh_specs "$grown")" '(-o --output-dir)--output-dir[Write every output into DIR]:folder:_files -/'
+expect "zsh new option" "$(zsh_entries "$grown")" '(-o --output-dir)--output-dir[Write every output into DIR]:folder:_files -/'
 
 if [ "$failures" -gt 0 ]; then
   echo "completion_test: $failures failed expectations" >&2
