@@ -2,6 +2,7 @@
 #include "converter/SamiLanguages.h"
 
 #include "converter/LinearScans.h"
+#include "converter/TagAttributes.h"
 #include "kit/AsciiCase.h"
 #include "kit/StringExtended.h"
 
@@ -93,27 +94,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kWellKno
     {"zhcc", "zh"},
     {"zhcncc", "zh"},
 }};
-
-// The value of a paragraph tag's class attribute: "<P Class=KRCC>",
-// "<p class = 'krcc' id=x>".
-std::u16string_view classAttribute(std::u16string_view tag) {
-  for (size_t at = 2; at + 5 <= tag.size(); ++at) {
-    if (!equalsIgnoringCase(tag.substr(at, 5), u"class") || !isPatternSpace(tag[at - 1])) continue;
-    size_t value = at + 5;
-    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
-    if (value >= tag.size() || tag[value] != u'=') continue;
-    ++value;
-    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
-    char16_t quote = value < tag.size() && (tag[value] == u'"' || tag[value] == u'\'') ? tag[value] : 0;
-    if (quote) ++value;
-    size_t end = value;
-    while (end < tag.size() && tag[end] != u'>' && tag[end] != quote && !isPatternSpace(tag[end]) &&
-           !(quote == 0 && tag[end] == u'/'))
-      ++end;
-    return tag.substr(value, end - value);
-  }
-  return {};
-}
 
 // Where the next paragraph tag ("<p>", "<P Class=X>", "<p/>") at or after
 // `from` starts, and where it ends; npos when there is none.
@@ -215,7 +195,7 @@ void samiParagraphs(std::u16string_view markup, std::vector<SamiParagraph>& para
     auto [nextOpen, nextClose] = nextParagraphTag(markup, close);
     std::u16string_view tag = markup.substr(open, close - open);
     paragraphs.push_back(
-        {classAttribute(tag), markup.substr(open, (nextOpen == npos ? markup.size() : nextOpen) - open)});
+        {tagAttribute(tag, u"class", true), markup.substr(open, (nextOpen == npos ? markup.size() : nextOpen) - open)});
     open = nextOpen;
     close = nextClose;
   }

@@ -7,6 +7,7 @@
 #include "converter/HTMLEntities.h"
 #include "converter/LinearScans.h"
 #include "converter/SamiParagraph.h"
+#include "converter/TagAttributes.h"
 #include "kit/StringExtended.h"
 
 #include <vector>
@@ -19,25 +20,6 @@ constexpr size_t npos = std::u16string_view::npos;
 bool isHexDigit(char16_t c) {
   c = vq::asciiLowercase(c);
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-}
-
-// The value of the tag's color attribute ("color=red", "COLOR = '#f00'").
-std::u16string_view colourAttribute(std::u16string_view tag) {
-  const std::u16string lower = vq::asciiLowercase(tag);
-  for (size_t at = lower.find(u"color"); at != npos; at = lower.find(u"color", at + 1)) {
-    if (at == 0 || !isPatternSpace(lower[at - 1])) continue;
-    size_t value = at + 5;
-    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
-    if (value >= tag.size() || tag[value] != u'=') continue;
-    ++value;
-    while (value < tag.size() && isPatternSpace(tag[value])) ++value;
-    char16_t quote = value < tag.size() && (tag[value] == u'"' || tag[value] == u'\'') ? tag[value] : 0;
-    if (quote) ++value;
-    size_t end = value;
-    while (end < tag.size() && tag[end] != u'>' && tag[end] != quote && !isPatternSpace(tag[end])) ++end;
-    return tag.substr(value, end - value);
-  }
-  return {};
 }
 
 enum class Style { Italic, Bold, Underline, Font };
@@ -172,7 +154,7 @@ class StyledText {
 
 // The opener of a <font> tag, or "" when it has no colour we can read.
 std::u16string fontOpener(std::u16string_view tag) {
-  std::optional<std::string> colour = normalizedColour(colourAttribute(tag));
+  std::optional<std::string> colour = normalizedColour(tagAttribute(tag, u"color", false));
   if (!colour) return {};
   std::u16string opener = u"<font color=\"";
   for (char c : *colour) opener.push_back(static_cast<char16_t>(c));
