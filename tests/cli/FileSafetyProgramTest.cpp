@@ -2,6 +2,7 @@
 // huge files, other users' files and the longest legal names.
 
 #include "SubtitleFixtures.h"
+#include "tests/cli/ProgramRuns.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -20,44 +21,17 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-struct Outcome {
-  int exit = -1;
-  std::string err;
-};
+using Outcome = testsupport::ProgramRun;
 
-// Runs `program` with `args`, standard error captured in `folder`.
-Outcome run(const TemporaryFolder& folder, const std::string& program, std::vector<std::string> args) {
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string lang = "LC_ALL=C.UTF-8";
-  std::string path = "PATH=/usr/bin:/bin";
-  char* envp[] = {lang.data(), path.data(), nullptr};
-  const std::string errPath = folder.file(".stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  Outcome result;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return result;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.err = folder.read(".stderr");
-  fs::remove(errPath);
-  return result;
+// Runs `program` with `args`, what it prints caught in `folder`.
+Outcome run(const TemporaryFolder& folder, const std::string& program, const std::vector<std::string>& args) {
+  return testsupport::finishProcess(
+      testsupport::startProcess(program, args, "/dev/null", folder.file(".stdout"), folder.file(".stderr")),
+      folder.file(".stdout"), folder.file(".stderr"));
 }
 
-Outcome subconv(const TemporaryFolder& folder, std::vector<std::string> args) {
-  return run(folder, SUBCONV_PROGRAM, std::move(args));
+Outcome subconv(const TemporaryFolder& folder, const std::vector<std::string>& args) {
+  return run(folder, SUBCONV_PROGRAM, args);
 }
 
 TEST(FileSafetyProgram, ALinkPlantedInADownloadedArchiveIsReplacedNotFollowed) {

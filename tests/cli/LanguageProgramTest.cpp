@@ -2,6 +2,7 @@
 // The built subconv on bilingual files: listing, picking, splitting and
 // merging languages, and keeping styling.
 
+#include "tests/cli/ProgramRuns.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <fcntl.h>
@@ -14,50 +15,18 @@
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using testsupport::ProgramRun;
 using testsupport::TemporaryFolder;
 
 namespace {
 
-struct ProgramRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in `folder` (its working directory) with a UTF-8 locale.
-ProgramRun subconv(const TemporaryFolder& folder, std::vector<std::string> args) {
-  args.insert(args.begin(), SUBCONV_PROGRAM);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string lang = "LC_ALL=C.UTF-8";
-  char* envp[] = {lang.data(), nullptr};
+// Runs the program in `folder` (its working directory); what it prints is
+// caught beside the folder, which then holds only what the program wrote.
+ProgramRun subconv(const TemporaryFolder& folder, const std::vector<std::string>& args) {
   const fs::path outPath = folder.path().parent_path() / (folder.path().filename().string() + ".out");
   const fs::path errPath = folder.path().parent_path() / (folder.path().filename().string() + ".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder.path());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
-  fs::current_path(previous);
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
-    return run;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = testsupport::readFile(outPath);
-  run.err = testsupport::readFile(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
-  return run;
+  return testsupport::finishProcess(
+      testsupport::startProcess(SUBCONV_PROGRAM, args, "/dev/null", outPath, errPath, folder.path()), outPath, errPath);
 }
 
 const std::string kBilingual =

@@ -4,6 +4,7 @@
 #include "SubtitleFixtures.h"
 #include "kit/FileLock.h"
 #include "kit/TextEncoding.h"
+#include "tests/cli/ProgramRuns.h"
 #include "tests/support/LockWaiters.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -18,60 +19,22 @@
 #include <sstream>
 
 using ::testing::HasSubstr;
+using testsupport::ProgramRun;
 using testsupport::TemporaryFolder;
 
 namespace {
 
-struct ProgramRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-// Starts subconv with `args` in a pinned UTF-8 locale, standard input read
-// from `input`, standard output and error going to files in `folder` named
-// after `tag`; -1 when it cannot start.
+// Starts subconv with `args`, standard input read from `input`, standard
+// output and error going to files in `folder` named after `tag`.
 pid_t startProgram(const TemporaryFolder& folder, const std::vector<std::string>& args, const std::string& tag,
                    const std::string& input = "/dev/null") {
-  std::vector<std::string> argStore = {SUBCONV_PROGRAM};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStore) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string lang = "LANG=C.UTF-8";
-  std::string lcAll = "LC_ALL=C.UTF-8";
-  std::string path = "PATH=/usr/bin:/bin";
-  char* envp[] = {lang.data(), lcAll.data(), path.data(), nullptr};
-
-  const std::string outPath = folder.file(".stdout" + tag);
-  const std::string errPath = folder.file(".stderr" + tag);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, SUBCONV_PROGRAM, &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << SUBCONV_PROGRAM;
-    return -1;
-  }
-  return pid;
+  return testsupport::startProcess(SUBCONV_PROGRAM, args, input, folder.file(".stdout" + tag),
+                                   folder.file(".stderr" + tag));
 }
 
 // Waits for a program started with `tag` and collects what it printed.
 ProgramRun finishProgram(const TemporaryFolder& folder, pid_t pid, const std::string& tag) {
-  ProgramRun run;
-  if (pid < 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = folder.read(".stdout" + tag);
-  run.err = folder.read(".stderr" + tag);
-  std::filesystem::remove(folder.file(".stdout" + tag));
-  std::filesystem::remove(folder.file(".stderr" + tag));
-  return run;
+  return testsupport::finishProcess(pid, folder.file(".stdout" + tag), folder.file(".stderr" + tag));
 }
 
 ProgramRun runProgram(const TemporaryFolder& folder, const std::vector<std::string>& args,
