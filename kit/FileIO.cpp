@@ -140,24 +140,52 @@ int createTemporary(const std::string& folder, Temporary& temporary, mode_t mode
 
 }  // namespace
 
-ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
+namespace {
+
+// Opens a regular file of at most `limit` bytes for reading, as
+// readRegularFile describes: the descriptor and the size it has now, or the
+// problem.
+struct OpenedFile {
+  int fd = -1;
+  std::size_t size = 0;
+  ReadProblem problem = ReadProblem::None;
+};
+
+OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
   struct stat info {};
   if (look != PriorLook::RegularFile) {
-    if (::stat(path.c_str(), &info) != 0) return {std::nullopt, ReadProblem::Unreadable};
-    if (!S_ISREG(info.st_mode)) return {std::nullopt, ReadProblem::NotRegularFile};
+    if (::stat(path.c_str(), &info) != 0) return {-1, 0, ReadProblem::Unreadable};
+    if (!S_ISREG(info.st_mode)) return {-1, 0, ReadProblem::NotRegularFile};
   }
   // Without O_NONBLOCK a FIFO put in the file's place since would block here.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return {std::nullopt, ReadProblem::Unreadable};
+  if (fd < 0) return {-1, 0, ReadProblem::Unreadable};
+  ReadProblem problem = ReadProblem::None;
+  if (::fstat(fd, &info) != 0) {
+    problem = ReadProblem::Unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = ReadProblem::NotRegularFile;
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    problem = ReadProblem::TooLarge;
+  }
+  if (problem != ReadProblem::None) {
+    ::close(fd);
+    return {-1, 0, problem};
+  }
+  return {fd, static_cast<std::size_t>(info.st_size), ReadProblem::None};
+}
+
+}  // namespace
+
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
+  const OpenedFile file = openRegularFile(path, limit, look);
+  if (file.problem != ReadProblem::None) return {std::nullopt, file.problem};
+  const int fd = file.fd;
   auto done = [fd](ReadProblem problem) -> ReadOutcome {
     ::close(fd);
     return {std::nullopt, problem};
   };
-  if (::fstat(fd, &info) != 0) return done(ReadProblem::Unreadable);
-  if (!S_ISREG(info.st_mode)) return done(ReadProblem::NotRegularFile);
-  if (static_cast<std::uint64_t>(info.st_size) > limit) return done(ReadProblem::TooLarge);
-
-  const std::size_t size = static_cast<std::size_t>(info.st_size);
+  const std::size_t size = file.size;
   std::string bytes;
   bytes.reserve(size);
   char buffer[1 << 16];
@@ -183,21 +211,14 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorL
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
                                 std::size_t& count, std::uint64_t limit, PriorLook look) {
   count = 0;
-  struct stat info {};
-  if (look != PriorLook::RegularFile) {
-    if (::stat(path.c_str(), &info) != 0) return ReadProblem::Unreadable;
-    if (!S_ISREG(info.st_mode)) return ReadProblem::NotRegularFile;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return ReadProblem::Unreadable;
+  const OpenedFile file = openRegularFile(path, limit, look);
+  if (file.problem != ReadProblem::None) return file.problem;
+  const int fd = file.fd;
   auto done = [fd](ReadProblem problem) {
     ::close(fd);
     return problem;
   };
-  if (::fstat(fd, &info) != 0) return done(ReadProblem::Unreadable);
-  if (!S_ISREG(info.st_mode)) return done(ReadProblem::NotRegularFile);
-  if (static_cast<std::uint64_t>(info.st_size) > limit) return done(ReadProblem::TooLarge);
-  const auto size = static_cast<std::size_t>(info.st_size);
+  const std::size_t size = file.size;
   char* to = place(size);
   if (!to) return done(ReadProblem::Unreadable);
   // The size just seen is the end, as for readRegularFile; a read that comes
