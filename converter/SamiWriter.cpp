@@ -140,11 +140,12 @@ SaveResult SubtitleConverter::saveSAMI() {
       // SAMI markup is taken where it is; only SubRip text is rendered.
       const Subtitle& cue = (*subtitles_)[active[i]->cue];
       std::u16string_view markup = cue.textView();
-      icu::UnicodeString large;  // a huge cue's rendering, made once at its exact size
       if (cue.type != SubtitleTypeSAMI && markup.size() > DocumentOutput::kPieceUnits) {
-        large = cue.sami();
-        markup = vq::view(large);
-      } else if (cue.type != SubtitleTypeSAMI) {
+        // A huge cue's rendering goes out as it is made, never held whole.
+        cue.forEachSamiPart([&](std::u16string_view part) { output.add(document, part); });
+        continue;
+      }
+      if (cue.type != SubtitleTypeSAMI) {
         rendered.clear();
         cue.appendSami(rendered);
         markup = rendered;

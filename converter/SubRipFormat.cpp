@@ -119,8 +119,7 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     document.append(u" --> "sv);
     appendSubRipTime(document, end);
     document.push_back(u'\n');
-    document.append(vq::view(text));
-    if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
+    output.add(document, vq::view(text));  // a huge cue's text goes out as it is, not gathered
   }
   // Never replace a file with an empty document.
   if (counter == 0) {

@@ -220,6 +220,14 @@ void Subtitle::appendSami(std::u16string& out) const {
   renderSubRipAsSami(textView(), [&](std::u16string_view part) { out.append(part); });
 }
 
+void Subtitle::forEachSamiPart(const std::function<void(std::u16string_view)>& put) const {
+  if (type == SubtitleTypeSAMI) {
+    put(textView());
+    return;
+  }
+  renderSubRipAsSami(textView(), put);
+}
+
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text();
   // Measured first, so the rendering is made once at its exact size: a cue

@@ -42,6 +42,11 @@ class Subtitle {
   icu::UnicodeString sami() const;
   // sami(), appended to `out`: a writer reuses one buffer for every cue.
   void appendSami(std::u16string& out) const;
+  // sami() handed to `put` a part at a time, for a cue too large to render
+  // whole. Every "<" of a SubRip cue's rendering begins a line break or a
+  // style tag that the rendering closes, so the rendering is a paragraph as
+  // the SAMI writer would write it.
+  void forEachSamiPart(const std::function<void(std::u16string_view)>& put) const;
   // The text as plain lines: each paragraph and line break a line, tags
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the

@@ -1,4 +1,5 @@
 #include "converter/HTMLEntities.h"
+#include "converter/SamiParagraph.h"
 #include "converter/Subtitle.h"
 #include "kit/StringExtended.h"
 
@@ -55,10 +56,21 @@ TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
       {"<span>x</span>", "&lt;span>x&lt;/span>"},
       {"<", "&lt;"},
       {"Line one\n<i>two</i>", "Line one<br>\n<i>two</i>"},
+      {"<!-- a", "&lt;!-- a"},
+      {"<sync start=1>", "&lt;sync start=1>"},
+      {"<i><font color=red", "<i>&lt;font color=red"},
   };
   for (const Case& c : cases) {
     Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString::fromUTF8(c.text));
     EXPECT_EQ(vq::toUTF8(cue.sami()), c.sami) << c.text;
+    // A huge cue goes out in parts, straight into the document: the parts
+    // make the rendering, which is already a paragraph as the writer makes one.
+    std::u16string parts;
+    cue.forEachSamiPart([&](std::u16string_view part) { parts.append(part); });
+    EXPECT_EQ(vq::toUTF8(vq::makeString(parts)), c.sami) << c.text;
+    std::u16string paragraph;
+    subconv::appendSamiParagraph(paragraph, parts);
+    EXPECT_EQ(vq::toUTF8(vq::makeString(paragraph)), c.sami) << c.text;
   }
 }
 
