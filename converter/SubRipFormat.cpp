@@ -5,6 +5,7 @@
 #include "converter/LinearScans.h"
 #include "converter/SamiTime.h"
 #include "converter/SubRipBlocks.h"
+#include "converter/SubRipCleaning.h"
 #include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
@@ -17,43 +18,41 @@ namespace {
 
 using namespace std::string_view_literals;  // literals whose length is known where they are written
 
-// Whether cleanCueText would change nothing but the ends: no "\r", no run
-// of spaces or ideographic space, no white space beside a "\n". Most cues
-// are like that, and are then taken as they are, without four passes.
-bool isClean(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c > u' ' && c != 0x3000) continue;  // nearly every character
-    if (c == u'\r' || c == 0x3000) return false;
-    if (c == u' ' && i + 1 < text.size() && text[i + 1] == u' ') return false;
-    if (c == u'\n' && ((i > 0 && isPatternSpace(text[i - 1])) || (i + 1 < text.size() && isPatternSpace(text[i + 1]))))
-      return false;
-  }
-  return true;
+// A copy of a cue's text, cleaned and trimmed, for a document the job does
+// not own. The copy is made once at the text's size and cleaned there.
+icu::UnicodeString cleanedCopy(std::u16string_view text) {
+  icu::UnicodeString clean(text.data(), static_cast<int32_t>(text.size()));
+  char16_t* units = clean.getBuffer(clean.length());
+  if (!units) return {};
+  const std::u16string_view cleaned(units, cleanCueTextInPlace(units, text.size()));
+  const std::u16string_view trimmed = vq::trimmedView(cleaned);
+  std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+  clean.releaseBuffer(static_cast<int32_t>(trimmed.size()));
+  return clean;
 }
 
-// The cue's text, cleaned; nothing when the text is already clean, so that
-// the cue can refer to it in the document.
-std::optional<icu::UnicodeString> cleanCueText(std::u16string_view text) {
-  if (isClean(text)) return std::nullopt;
-  // Copied with its line ends made "\n" (they reach here as "\n", or as a
-  // lone "\r" in files that use it) and each run of spaces and ideographic
-  // spaces made one space, as foldWideSpace would: a cue of megabytes of
-  // spaces is never copied whole.
-  std::u16string clean;
-  auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (!wide(c)) {
-      clean.push_back(c == u'\r' ? u'\n' : c);
-      continue;
-    }
-    clean.push_back(u' ');
-    while (i + 1 < text.size() && wide(text[i + 1])) ++i;
-  }
-  replaceSpaceAfterNewline(clean);
-  replaceSpaceBeforeNewline(clean);
-  return vq::makeString(vq::trimmedView(clean));
+size_t lineEndsIn(std::u16string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }));
+}
+
+// Cleans a cue's text where it lies in a document that no one else holds,
+// and gives the cleaned text, trimmed, at the start of its old place. The
+// units it frees hold the line ends it removed, and spaces, so that lines
+// are still counted through it (a skipped block is told by its line).
+// Nothing when the cleaned text is blank.
+std::optional<std::u16string_view> cleanedInPlace(std::u16string_view text) {
+  auto* units = const_cast<char16_t*>(text.data());  // the job's own decoded file, held by no one else
+  const size_t lineEnds = lineEndsIn(text);
+  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueTextInPlace(units, text.size())});
+  std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+  const size_t removed = lineEnds - lineEndsIn({units, trimmed.size()});
+  // The line ends last: right behind a "\r" before the text, a "\n" would
+  // make one line end of the two.
+  std::fill(units + trimmed.size(), units + text.size() - removed, u' ');
+  std::fill(units + text.size() - removed, units + text.size(), u'\n');
+  if (trimmed.empty()) return std::nullopt;
+  return std::u16string_view(units, trimmed.size());
 }
 
 }  // namespace
@@ -63,6 +62,9 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
   const std::u16string_view document = vq::view(*kept);
   SubRipBlocks read(document);
   if (!read.isSubRip()) return false;
+  // Cues are cleaned where they are only in the job's own file: a caller's
+  // text, or one kept as the original, is never written to.
+  const bool inPlace = ownInput_ && ownInput_.get() == &text;
 
   inputType_ = SubtitleTypeSubRip;
   std::vector<Subtitle> cues;
@@ -71,14 +73,25 @@ bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
     if (!block.readable) continue;
     auto start = subRipSecondsFromString(block.startStamp);
     auto end = subRipSecondsFromString(block.endStamp);
-    std::optional<icu::UnicodeString> clean = cleanCueText(block.text);
     const std::u16string_view cueText = vq::trimmedView(block.text);
-    if (clean || !isPartOf(cueText, document)) {
-      cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
-                        clean ? std::move(*clean) : vq::makeString(cueText));
-    } else {
+    const bool clean = isCleanCueText(block.text);
+    if (clean && isPartOf(cueText, document)) {
       cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
+      continue;
     }
+    // A blank text stays blank when cleaned: nothing to copy.
+    bool blank = cueText.empty();
+    if (!clean && !blank && inPlace && isPartOf(block.text, document)) {
+      if (std::optional<std::u16string_view> cleaned = cleanedInPlace(block.text)) {
+        cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), *cleaned));
+        continue;
+      }
+      blank = true;
+    }
+    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
+                      clean   ? vq::makeString(cueText)
+                      : blank ? icu::UnicodeString()
+                              : cleanedCopy(block.text));
   }
   subtitles_ = std::move(cues);
   document_ = std::move(kept);

@@ -71,7 +71,11 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
   const SubtitleType expected = formatOfExtension(path);
   joinLineEnds(normalized, text && expected != SubtitleTypeNone && outputType_ == expected);
-  loadingWithFile(path, normalized);
+  // The decoded text is the job's alone unless it serves as the original.
+  auto own = std::make_shared<icu::UnicodeString>(std::move(normalized));
+  if (!originalText_ && !originalIsDocument_) ownInput_ = own;
+  loadingWithFile(path, *own);
+  ownInput_.reset();
   if (inputType_ != expected) forgetOriginalText();
 }
 
@@ -120,6 +124,7 @@ void SubtitleConverter::loadingWithFile(const std::string& path, const icu::Unic
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {
   if (document_.get() == &text) return document_;
+  if (ownInput_.get() == &text) return ownInput_;
   // A copy of a UnicodeString shares its buffer: the document is not copied.
   return std::make_shared<const icu::UnicodeString>(text);
 }

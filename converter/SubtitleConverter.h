@@ -159,6 +159,9 @@ class SubtitleConverter {
   // only with its cues: a reader that fails leaves the earlier cues theirs.
   std::shared_ptr<const icu::UnicodeString> documentFor(const icu::UnicodeString& text) const;
   std::shared_ptr<const icu::UnicodeString> document_;
+  // While openWithFile() reads the file it decoded: that text, held by no
+  // one else, so that the SubRip reader may clean cues where they are.
+  std::shared_ptr<icu::UnicodeString> ownInput_;
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
