@@ -36,65 +36,97 @@ size_t lineEndsIn(std::u16string_view text) {
       std::count_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }));
 }
 
-// Cleans a cue's text where it lies in a document that no one else holds,
-// and gives the cleaned text, trimmed, at the start of its old place. The
-// units it frees hold the line ends it removed, and spaces, so that lines
-// are still counted through it (a skipped block is told by its line).
-// Nothing when the cleaned text is blank.
-std::optional<std::u16string_view> cleanedInPlace(std::u16string_view text) {
-  auto* units = const_cast<char16_t*>(text.data());  // the job's own decoded file, held by no one else
-  const size_t lineEnds = lineEndsIn(text);
-  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueTextInPlace(units, text.size())});
+// Cleans a cue's text where it lies, and gives the cleaned text, trimmed,
+// at the start of its old place. The units it frees hold the line ends it
+// removed, and spaces, so that lines are still counted through it (a
+// skipped block is told by its line). Nothing when the cleaned text is blank.
+std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length) {
+  const size_t lineEnds = lineEndsIn({units, length});
+  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueTextInPlace(units, length)});
   std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
   const size_t removed = lineEnds - lineEndsIn({units, trimmed.size()});
   // The line ends last: right behind a "\r" before the text, a "\n" would
   // make one line end of the two.
-  std::fill(units + trimmed.size(), units + text.size() - removed, u' ');
-  std::fill(units + text.size() - removed, units + text.size(), u'\n');
+  std::fill(units + trimmed.size(), units + length - removed, u' ');
+  std::fill(units + length - removed, units + length, u'\n');
   if (trimmed.empty()) return std::nullopt;
   return std::u16string_view(units, trimmed.size());
 }
 
+// The document's units, writable where they lie while the reader runs, when
+// `text` is given and its buffer is its own (a string sharing its buffer
+// would copy it instead, and the cues would refer to the copy's original).
+class WritableUnits {
+ public:
+  WritableUnits(icu::UnicodeString* text, std::u16string_view document) : text_(text), length_(document.size()) {
+    if (!text_) return;
+    units_ = text_->getBuffer(-1);
+    if (units_ != document.data()) {
+      if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
+      units_ = nullptr;
+    }
+  }
+  WritableUnits(const WritableUnits&) = delete;
+  WritableUnits& operator=(const WritableUnits&) = delete;
+  ~WritableUnits() {
+    if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
+  }
+
+  // The units of `part`, a view into the document; null when not writable.
+  char16_t* at(std::u16string_view part, std::u16string_view document) const {
+    return units_ ? units_ + (part.data() - document.data()) : nullptr;
+  }
+
+ private:
+  icu::UnicodeString* text_;
+  size_t length_;
+  char16_t* units_ = nullptr;
+};
+
 }  // namespace
 
-bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
-  std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
-  const std::u16string_view document = vq::view(*kept);
+bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) { return readSubRip(text, nullptr); }
+
+bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable) {
+  const std::u16string_view document = vq::view(text);
   SubRipBlocks read(document);
   if (!read.isSubRip()) return false;
-  // Cues are cleaned where they are only in the job's own file: a caller's
-  // text, or one kept as the original, is never written to.
-  const bool inPlace = ownInput_ && ownInput_.get() == &text;
 
   inputType_ = SubtitleTypeSubRip;
   std::vector<Subtitle> cues;
   cues.reserve(read.mostBlocks());
-  for (SubRipBlock block; read.next(block);) {
-    if (!block.readable) continue;
-    auto start = subRipSecondsFromString(block.startStamp);
-    auto end = subRipSecondsFromString(block.endStamp);
-    const std::u16string_view cueText = vq::trimmedView(block.text);
-    const bool clean = isCleanCueText(block.text);
-    if (clean && isPartOf(cueText, document)) {
-      cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
-      continue;
-    }
-    // A blank text stays blank when cleaned: nothing to copy.
-    bool blank = cueText.empty();
-    if (!clean && !blank && inPlace && isPartOf(block.text, document)) {
-      if (std::optional<std::u16string_view> cleaned = cleanedInPlace(block.text)) {
-        cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), *cleaned));
+  {
+    // Cues are cleaned where they lie only in the text the job decoded
+    // itself, and not when that text is kept as the original.
+    const WritableUnits writable(originalIsDocument_ ? nullptr : compactable, document);
+    for (SubRipBlock block; read.next(block);) {
+      if (!block.readable) continue;
+      auto start = subRipSecondsFromString(block.startStamp);
+      auto end = subRipSecondsFromString(block.endStamp);
+      const std::u16string_view cueText = vq::trimmedView(block.text);
+      const bool clean = isCleanCueText(block.text);
+      if (clean && isPartOf(cueText, document)) {
+        cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
         continue;
       }
-      blank = true;
+      // A blank text stays blank when cleaned: nothing to copy.
+      bool blank = cueText.empty();
+      char16_t* units = clean || blank || !isPartOf(block.text, document) ? nullptr : writable.at(block.text, document);
+      if (units) {
+        if (std::optional<std::u16string_view> cleaned = cleanedInPlace(units, block.text.size())) {
+          cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), *cleaned));
+          continue;
+        }
+        blank = true;
+      }
+      cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
+                        clean   ? vq::makeString(cueText)
+                        : blank ? icu::UnicodeString()
+                                : cleanedCopy(block.text));
     }
-    cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
-                      clean   ? vq::makeString(cueText)
-                      : blank ? icu::UnicodeString()
-                              : cleanedCopy(block.text));
   }
   subtitles_ = std::move(cues);
-  document_ = std::move(kept);
+  document_ = documentFor(text);
   skippedBlocks_ = read.skipped();
   firstSkippedLine_ = read.firstSkippedLine();
   return true;

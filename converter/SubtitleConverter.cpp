@@ -71,11 +71,7 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
   const SubtitleType expected = formatOfExtension(path);
   joinLineEnds(normalized, text && expected != SubtitleTypeNone && outputType_ == expected);
-  // The decoded text is the job's alone unless it serves as the original.
-  auto own = std::make_shared<icu::UnicodeString>(std::move(normalized));
-  if (!originalText_ && !originalIsDocument_) ownInput_ = own;
-  loadingWithFile(path, *own);
-  ownInput_.reset();
+  readFile(path, normalized, &normalized);
   if (inputType_ != expected) forgetOriginalText();
 }
 
@@ -107,30 +103,34 @@ std::u16string_view SubtitleConverter::originalText() const {
 }
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
+  readFile(path, text, nullptr);
+}
+
+void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeString& text,
+                                 icu::UnicodeString* compactable) {
   inputPath_ = path;
   const SubtitleType format = formatOfExtension(path);
   bool accepted = false;
   if (format == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
-    accepted = loadingWithSAMI(text);
+    accepted = readSAMI(text, compactable);
   } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
-    accepted = loadingWithSubRip(text);
+    accepted = readSubRip(text, compactable);
   } else {
     return;
   }
-  if (!accepted) loadingWithSubtitle(text);
+  if (!accepted && !readSAMI(text, compactable)) readSubRip(text, compactable);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {
   if (document_.get() == &text) return document_;
-  if (ownInput_.get() == &text) return ownInput_;
   // A copy of a UnicodeString shares its buffer: the document is not copied.
   return std::make_shared<const icu::UnicodeString>(text);
 }
 
 void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
-  if (!loadingWithSAMI(text)) loadingWithSubRip(text);
+  if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
 }
 
 SaveResult SubtitleConverter::save() {

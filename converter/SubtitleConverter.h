@@ -126,6 +126,14 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path, vq::PriorLook look);
+  // The readers as the job runs them on the text it decoded itself. Given
+  // `compactable` (that very text, held by nothing else), the SAMI reader
+  // may rewrite it to hold only its sync blocks' contents, when it is not
+  // kept as the original: a film's markup is then not held beside its cues.
+  // The SubRip reader cleans its cues' texts where they lie in it.
+  void readFile(const std::string& path, const icu::UnicodeString& text, icu::UnicodeString* compactable);
+  bool readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable);
+  bool readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
@@ -159,9 +167,6 @@ class SubtitleConverter {
   // only with its cues: a reader that fails leaves the earlier cues theirs.
   std::shared_ptr<const icu::UnicodeString> documentFor(const icu::UnicodeString& text) const;
   std::shared_ptr<const icu::UnicodeString> document_;
-  // While openWithFile() reads the file it decoded: that text, held by no
-  // one else, so that the SubRip reader may clean cues where they are.
-  std::shared_ptr<icu::UnicodeString> ownInput_;
 
   std::optional<std::vector<Subtitle>> subtitles_;
   std::string inputPath_;
