@@ -5,18 +5,6 @@
 
 namespace subconv {
 
-bool isCleanCueText(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c > u' ' && c != 0x3000) continue;  // nearly every character
-    if (c == u'\r' || c == 0x3000) return false;
-    if (c == u' ' && i + 1 < text.size() && text[i + 1] == u' ') return false;
-    if (c == u'\n' && ((i > 0 && isPatternSpace(text[i - 1])) || (i + 1 < text.size() && isPatternSpace(text[i + 1]))))
-      return false;
-  }
-  return true;
-}
-
 // One pass for the chain of replacements "\r" -> "\n", "[\u3000 ]+" -> " ",
 // "\n\s+" -> "\n", "\s+\n" -> "\n": white space never ends a run of any of
 // them, so each maximal run of white space is settled on its own. A run

@@ -5,6 +5,8 @@
 // gone, then trimmed. The reader cleans a document it owns in place, so a
 // cue of megabytes is never copied.
 
+#include "converter/LinearScans.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -12,8 +14,19 @@ namespace subconv {
 
 // Whether cleaning would change nothing but the ends: no "\r", no run of
 // spaces or ideographic space, no white space beside a "\n". Most cues are
-// like that, and are then taken as they are.
-bool isCleanCueText(std::u16string_view text);
+// like that, and are then taken as they are. Inline: the reader asks it of
+// every cue.
+inline bool isCleanCueText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u' ' && c != 0x3000) continue;  // nearly every character
+    if (c == u'\r' || c == 0x3000) return false;
+    if (c == u' ' && i + 1 < text.size() && text[i + 1] == u' ') return false;
+    if (c == u'\n' && ((i > 0 && isPatternSpace(text[i - 1])) || (i + 1 < text.size() && isPatternSpace(text[i + 1]))))
+      return false;
+  }
+  return true;
+}
 
 // Cleans the `length` units at `units` where they are, each written at or
 // before the place it was read from, and gives the cleaned length; the
