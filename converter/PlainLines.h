@@ -4,6 +4,8 @@
 // paragraph tags become line breaks, other tags go, references are decoded
 // and white space is folded around the line breaks.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,15 @@ void plainLinesByPasses(std::u16string_view markup, std::u16string& out);
 // ASCII word character; the passes take anything else. The later passes run
 // only on text they can change.
 void plainLines(std::u16string_view markup, std::u16string& out);
+
+// The same lines handed to `put` a piece at a time, for a cue too large to
+// render whole: each piece is the lines of one stretch of the markup,
+// rendered into `buffer`. Stretches of about `stretchUnits` are cut only
+// behind the markup's last ">", where no tag can begin or end, between two
+// characters that no reference, line end or white space joins; a run of
+// spaces there ends a stretch as one space. The pieces make exactly
+// plainLines(markup). `put` returns false to stop.
+void forEachPlainLinesPiece(std::u16string_view markup, std::size_t stretchUnits, std::u16string& buffer,
+                            const std::function<bool(std::u16string_view)>& put);
 
 }  // namespace subconv

@@ -250,6 +250,10 @@ icu::UnicodeString Subtitle::sami() const {
 std::u16string_view Subtitle::plainView() const {
   if (type != SubtitleTypeSAMI) return textView();
   if (plainKnown_) return {plain_, plainLength_};
+  if (textLength_ > kLargePlainUnits) {
+    findLargePlain();
+    return {plain_, plainLength_};
+  }
   // One buffer a thread for the renderings of ordinary cues; a huge one's
   // is let go at once, as it would stay with the thread.
   constexpr size_t kKeptUnits = size_t{1} << 14;

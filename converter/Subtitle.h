@@ -7,6 +7,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,6 +70,10 @@ class Subtitle {
   }
   void release();
   void copyFrom(const Subtitle& other);
+  // Past this size a cue's plain text is rendered a stretch at a time, and
+  // never held whole beside the document unless it is not in the markup.
+  static constexpr std::size_t kLargePlainUnits = std::size_t{1} << 16;
+  void findLargePlain() const;
 
   // A film holds hundreds of thousands of cues, so a cue is a pair of times
   // and two bare text references: the text, and the plain text, which is

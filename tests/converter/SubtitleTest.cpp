@@ -1,4 +1,5 @@
 #include "converter/HTMLEntities.h"
+#include "converter/PlainLines.h"
 #include "converter/SamiParagraph.h"
 #include "converter/Subtitle.h"
 #include "kit/StringExtended.h"
@@ -136,6 +137,35 @@ TEST(SubtitlePlain, EachParagraphIsALine) {
       {"a <p b", "a <p b"},        // an unclosed "<p" stays text, as other tags do
   };
   for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
+}
+
+// A huge cue's plain text is found a stretch at a time; it is the one the
+// whole markup renders to, referred to in the markup or held apart, and a
+// copy of the cue keeps it.
+TEST(SubtitlePlain, AHugeCueRendersAsItsWholeMarkupDoes) {
+  auto times = [](std::u16string_view unit, size_t count) {
+    std::u16string text;
+    for (size_t i = 0; i < count; ++i) text.append(unit);
+    return text;
+  };
+  const std::u16string markups[] = {
+      u"<P Class=KRCC>A" + std::u16string(200000, u' ') + u"B",
+      u"<P Class=KRCC>A" + times(u"<a ", 70000) + u"B",
+      u"<P Class=KRCC>A" + times(u"<!-- ", 50000) + u"B\n",
+      u"<P>" + times(u"line  &amp;<br>", 20000),
+      u"<P>x" + times(u"&amp;", 20000) + u" " + times(u"&#0065;", 20000),
+      u"<P>" + times(u"two  spaces\r\n", 20000) + times(u"&nbsp; ", 20000),
+      u"<P>" + std::u16string(100000, u' ') + u"&nbsp;",
+  };
+  for (size_t i = 0; i < std::size(markups); ++i) {
+    std::u16string whole;
+    subconv::plainLines(markups[i], whole);
+    const Subtitle cue = Subtitle::owning(subconv::SubtitleTypeSAMI, 0, 1, markups[i]);
+    // Compared whole, not printed: the texts are hundreds of kilobytes.
+    EXPECT_TRUE(cue.plainView() == vq::trimmedView(whole)) << "markup " << i;
+    const Subtitle copy = cue;
+    EXPECT_TRUE(copy.plainView() == vq::trimmedView(whole)) << "markup " << i;
+  }
 }
 
 TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
