@@ -5,40 +5,56 @@
 
 namespace subconv {
 
+namespace {
+
 // One pass for the chain of replacements "\r" -> "\n", "[\u3000 ]+" -> " ",
 // "\n\s+" -> "\n", "\s+\n" -> "\n": white space never ends a run of any of
 // them, so each maximal run of white space is settled on its own. A run
 // holding a line end becomes that line end alone; any other keeps its units,
-// each stretch of spaces and ideographic spaces in it made one space.
-std::size_t cleanCueTextInPlace(char16_t* units, std::size_t length) {
+// each stretch of spaces and ideographic spaces in it made one space. `put`
+// takes each unit of the result in order.
+template <typename Put>
+void clean(std::u16string_view text, Put&& put) {
   auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
-  size_t put = 0;
-  for (size_t i = 0; i < length;) {
-    if (!isPatternSpace(units[i])) {
-      units[put++] = units[i++];
+  for (size_t i = 0; i < text.size();) {
+    if (!isPatternSpace(text[i])) {
+      put(text[i++]);
       continue;
     }
     size_t end = i;
     bool lineEnd = false;
-    while (end < length && isPatternSpace(units[end])) {
-      lineEnd = lineEnd || units[end] == u'\n' || units[end] == u'\r';
+    while (end < text.size() && isPatternSpace(text[end])) {
+      lineEnd = lineEnd || text[end] == u'\n' || text[end] == u'\r';
       ++end;
     }
     if (lineEnd) {
-      units[put++] = u'\n';
+      put(u'\n');
       i = end;
       continue;
     }
     while (i < end) {
-      if (!wide(units[i])) {
-        units[put++] = units[i++];
+      if (!wide(text[i])) {
+        put(text[i++]);
         continue;
       }
-      units[put++] = u' ';
-      while (i < end && wide(units[i])) ++i;
+      put(u' ');
+      while (i < end && wide(text[i])) ++i;
     }
   }
-  return put;
+}
+
+}  // namespace
+
+std::size_t cleanedCueTextLength(std::u16string_view text) {
+  size_t length = 0;
+  clean(text, [&](char16_t) { ++length; });
+  return length;
+}
+
+std::size_t cleanCueText(std::u16string_view text, char16_t* out) {
+  size_t at = 0;
+  clean(text, [&](char16_t c) { out[at++] = c; });
+  return at;
 }
 
 }  // namespace subconv

@@ -28,9 +28,11 @@ inline bool isCleanCueText(std::u16string_view text) {
   return true;
 }
 
-// Cleans the `length` units at `units` where they are, each written at or
-// before the place it was read from, and gives the cleaned length; the
-// result is not yet trimmed.
-std::size_t cleanCueTextInPlace(char16_t* units, std::size_t length);
+// The cleaned text, not yet trimmed, written to `out` (which may be the
+// text's own units: each is written at or before the place it was read
+// from); gives its length.
+std::size_t cleanCueText(std::u16string_view text, char16_t* out);
+// That length alone, so that a copy is made at its size.
+std::size_t cleanedCueTextLength(std::u16string_view text);
 
 }  // namespace subconv

@@ -18,17 +18,15 @@ namespace {
 
 using namespace std::string_view_literals;  // literals whose length is known where they are written
 
-// A copy of a cue's text, cleaned and trimmed, for a document the job does
-// not own. The copy is made once at the text's size and cleaned there.
-icu::UnicodeString cleanedCopy(std::u16string_view text) {
-  icu::UnicodeString clean(text.data(), static_cast<int32_t>(text.size()));
-  char16_t* units = clean.getBuffer(clean.length());
-  if (!units) return {};
-  const std::u16string_view cleaned(units, cleanCueTextInPlace(units, text.size()));
-  const std::u16string_view trimmed = vq::trimmedView(cleaned);
-  std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
-  clean.releaseBuffer(static_cast<int32_t>(trimmed.size()));
-  return clean;
+// A cue holding a copy of its text, cleaned and trimmed, for a document the
+// job does not own, made at the cleaned text's size: a run of megabytes of
+// spaces takes one unit.
+Subtitle cleanedCopy(std::u16string_view text, double start, double end) {
+  return Subtitle::written(SubtitleTypeSubRip, start, end, cleanedCueTextLength(text), [&](char16_t* units) {
+    const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText(text, units)});
+    std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+    return trimmed.size();
+  });
 }
 
 size_t lineEndsIn(std::u16string_view text) {
@@ -42,7 +40,7 @@ size_t lineEndsIn(std::u16string_view text) {
 // skipped block is told by its line). Nothing when the cleaned text is blank.
 std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length) {
   const size_t lineEnds = lineEndsIn({units, length});
-  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueTextInPlace(units, length)});
+  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText({units, length}, units)});
   std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
   const size_t removed = lineEnds - lineEndsIn({units, trimmed.size()});
   // The line ends last: right behind a "\r" before the text, a "\n" would
@@ -119,10 +117,12 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeS
         }
         blank = true;
       }
-      cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
-                        clean   ? vq::makeString(cueText)
-                        : blank ? icu::UnicodeString()
-                                : cleanedCopy(block.text));
+      if (clean || blank) {
+        cues.push_back(Subtitle::owning(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
+                                        blank ? std::u16string_view() : cueText));
+      } else {
+        cues.push_back(cleanedCopy(block.text, start.value_or(0), end.value_or(0)));
+      }
     }
   }
   subtitles_ = std::move(cues);

@@ -62,6 +62,23 @@ Subtitle Subtitle::owning(SubtitleType kind, double start, double end, std::u16s
   return cue;
 }
 
+Subtitle Subtitle::written(SubtitleType kind, double start, double end, std::size_t length,
+                           const std::function<std::size_t(char16_t*)>& write) {
+  Subtitle cue(kind);
+  cue.storedStart = start;
+  cue.storedEnd = end;
+  if (length == 0) return cue;
+  auto* units = new char16_t[length];
+  cue.textLength_ = static_cast<std::uint32_t>(std::min(write(units), length));
+  if (cue.textLength_ == 0) {
+    delete[] units;
+    return cue;
+  }
+  cue.text_ = units;
+  cue.ownsText_ = true;
+  return cue;
+}
+
 Subtitle Subtitle::referring(SubtitleType kind, double start, double end, std::u16string_view text) {
   Subtitle cue(kind);
   cue.storedStart = start;

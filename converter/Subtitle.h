@@ -21,6 +21,11 @@ class Subtitle {
   Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text);
   // A cue holding a copy of `text`.
   static Subtitle owning(SubtitleType type, double start, double end, std::u16string_view text);
+  // A cue holding the text `write` puts in a buffer of `length` units that
+  // the cue owns; `write` gives how many it wrote, at most `length`. So a
+  // text made for the cue is never copied.
+  static Subtitle written(SubtitleType type, double start, double end, std::size_t length,
+                          const std::function<std::size_t(char16_t*)>& write);
   // A cue whose text stays in the document it was read from, which must
   // outlive it (the job keeps its document). A copy of the cue copies the
   // text and stands alone.

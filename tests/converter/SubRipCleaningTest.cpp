@@ -20,7 +20,9 @@ std::u16string cleanedByPasses(std::u16string text) {
 }
 
 std::u16string cleanedInPlace(std::u16string text) {
-  text.resize(subconv::cleanCueTextInPlace(text.data(), text.size()));
+  const size_t length = subconv::cleanedCueTextLength(text);
+  text.resize(subconv::cleanCueText(text, text.data()));
+  EXPECT_EQ(text.size(), length);
   return text;
 }
 
