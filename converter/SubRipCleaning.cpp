@@ -12,23 +12,35 @@ namespace {
 // them, so each maximal run of white space is settled on its own. A run
 // holding a line end becomes that line end alone; any other keeps its units,
 // each stretch of spaces and ideographic spaces in it made one space. `put`
-// takes each unit of the result in order.
+// takes each unit of the result in order; gives the line ends read.
 template <typename Put>
-void clean(std::u16string_view text, Put&& put) {
+size_t clean(std::u16string_view text, Put&& put) {
   auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
+  size_t lineEnds = 0;
   for (size_t i = 0; i < text.size();) {
-    if (!isPatternSpace(text[i])) {
-      put(text[i++]);
+    const char16_t c = text[i];
+    if ((c > u' ' && c < 0x80) || !isPatternSpace(c)) {
+      put(c);
+      ++i;
       continue;
     }
+    // The run, read once: most are spaces alone.
     size_t end = i;
-    bool lineEnd = false;
-    while (end < text.size() && isPatternSpace(text[end])) {
-      lineEnd = lineEnd || text[end] == u'\n' || text[end] == u'\r';
-      ++end;
+    size_t runLineEnds = 0;
+    bool onlyWide = true;
+    for (; end < text.size(); ++end) {
+      const char16_t d = text[end];
+      if (d == u' ') continue;
+      if (!isPatternSpace(d)) break;
+      if (d == u'\n' || d == u'\r') {
+        ++runLineEnds;
+      } else if (d != 0x3000) {
+        onlyWide = false;
+      }
     }
-    if (lineEnd) {
-      put(u'\n');
+    lineEnds += runLineEnds;
+    if (runLineEnds > 0 || onlyWide) {
+      put(runLineEnds > 0 ? u'\n' : u' ');
       i = end;
       continue;
     }
@@ -41,6 +53,7 @@ void clean(std::u16string_view text, Put&& put) {
       while (i < end && wide(text[i])) ++i;
     }
   }
+  return lineEnds;
 }
 
 }  // namespace
@@ -51,10 +64,10 @@ std::size_t cleanedCueTextLength(std::u16string_view text) {
   return length;
 }
 
-std::size_t cleanCueText(std::u16string_view text, char16_t* out) {
-  size_t at = 0;
-  clean(text, [&](char16_t c) { out[at++] = c; });
-  return at;
+CleanedText cleanCueText(std::u16string_view text, char16_t* out) {
+  CleanedText cleaned;
+  cleaned.lineEndsRead = clean(text, [&](char16_t c) { out[cleaned.length++] = c; });
+  return cleaned;
 }
 
 }  // namespace subconv

@@ -30,8 +30,12 @@ inline bool isCleanCueText(std::u16string_view text) {
 
 // The cleaned text, not yet trimmed, written to `out` (which may be the
 // text's own units: each is written at or before the place it was read
-// from); gives its length.
-std::size_t cleanCueText(std::u16string_view text, char16_t* out);
+// from); gives its length, and the line ends it read.
+struct CleanedText {
+  std::size_t length = 0;
+  std::size_t lineEndsRead = 0;  // "\n" and "\r" of the text
+};
+CleanedText cleanCueText(std::u16string_view text, char16_t* out);
 // That length alone, so that a copy is made at its size.
 std::size_t cleanedCueTextLength(std::u16string_view text);
 

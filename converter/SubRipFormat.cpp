@@ -10,6 +10,7 @@
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <algorithm>
 
@@ -23,29 +24,37 @@ using namespace std::string_view_literals;  // literals whose length is known wh
 // spaces takes one unit.
 Subtitle cleanedCopy(std::u16string_view text, double start, double end) {
   return Subtitle::written(SubtitleTypeSubRip, start, end, cleanedCueTextLength(text), [&](char16_t* units) {
-    const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText(text, units)});
+    const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText(text, units).length});
     std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
     return trimmed.size();
   });
 }
 
 size_t lineEndsIn(std::u16string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }));
+  size_t count = 0;
+  for (size_t at = vq::findEitherUnit(text, u'\n', u'\r'); at != std::u16string_view::npos;
+       at = vq::findEitherUnit(text, u'\n', u'\r', at + 1))
+    ++count;
+  return count;
 }
 
 // Cleans a cue's text where it lies, and gives the cleaned text, trimmed,
-// at the start of its old place. The units it frees hold the line ends it
-// removed, and spaces, so that lines are still counted through it (a
-// skipped block is told by its line). Nothing when the cleaned text is blank.
+// at the start of its old place. The units it frees keep exactly the line
+// ends it removed, at their end, so that lines are still counted through
+// it (a skipped block is told by its line). Nothing when the cleaned text is
+// blank.
 std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length) {
-  const size_t lineEnds = lineEndsIn({units, length});
-  const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText({units, length}, units)});
+  const CleanedText cleaned = cleanCueText({units, length}, units);
+  const std::u16string_view trimmed = vq::trimmedView({units, cleaned.length});
   std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
-  const size_t removed = lineEnds - lineEndsIn({units, trimmed.size()});
-  // The line ends last: right behind a "\r" before the text, a "\n" would
-  // make one line end of the two.
-  std::fill(units + trimmed.size(), units + length - removed, u' ');
+  const size_t removed = cleaned.lineEndsRead - lineEndsIn({units, trimmed.size()});
+  // The freed units still hold text, line ends among them: those become
+  // spaces, and the removed line ends go last, where no "\r" is in front.
+  char16_t* const freed = units + trimmed.size();
+  const std::u16string_view stale(freed, length - trimmed.size() - removed);
+  for (size_t at = vq::findEitherUnit(stale, u'\n', u'\r'); at != std::u16string_view::npos;
+       at = vq::findEitherUnit(stale, u'\n', u'\r', at + 1))
+    freed[at] = u' ';
   std::fill(units + length - removed, units + length, u'\n');
   if (trimmed.empty()) return std::nullopt;
   return std::u16string_view(units, trimmed.size());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -21,7 +22,11 @@ std::u16string cleanedByPasses(std::u16string text) {
 
 std::u16string cleanedInPlace(std::u16string text) {
   const size_t length = subconv::cleanedCueTextLength(text);
-  text.resize(subconv::cleanCueText(text, text.data()));
+  const size_t lineEnds =
+      static_cast<size_t>(std::count(text.begin(), text.end(), u'\n') + std::count(text.begin(), text.end(), u'\r'));
+  const subconv::CleanedText cleaned = subconv::cleanCueText(text, text.data());
+  EXPECT_EQ(cleaned.lineEndsRead, lineEnds);
+  text.resize(cleaned.length);
   EXPECT_EQ(text.size(), length);
   return text;
 }
@@ -39,6 +44,7 @@ TEST(SubRipCleaning, EachRunOfWhiteSpaceIsSettledAsTheReplacementsSettleIt) {
       {u"a\u2028 \nb", u"a\nb"},
       {u"a\u00A0\u00A0b", u"a\u00A0\u00A0b"},
       {u"\n", u"\n"},
+      {u"a\x05  \x05b", u"a\x05 \x05b"},  // controls are not white space
       {u"", u""},
   };
   for (const Case& c : cases) {
@@ -48,7 +54,7 @@ TEST(SubRipCleaning, EachRunOfWhiteSpaceIsSettledAsTheReplacementsSettleIt) {
 }
 
 TEST(SubRipCleaning, MatchesTheReplacementsOnGeneratedTexts) {
-  const char16_t alphabet[] = {u'a', u' ', u' ', u'\t', u'\n', u'\r', 0x3000, 0x00A0, 0x2028, u'\x0B'};
+  const char16_t alphabet[] = {u'a', u' ', u' ', u'\t', u'\n', u'\r', 0x3000, 0x00A0, 0x2028, u'\x0B', u'\x05'};
   std::mt19937 random(12);
   std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1);
   std::uniform_int_distribution<size_t> length(0, 12);
