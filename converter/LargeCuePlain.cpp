@@ -15,65 +15,51 @@ constexpr size_t kStretchUnits = size_t{1} << 14;
 
 }  // namespace
 
-// Measured first, trimmed, then compared with the end of the markup where
-// most cues' plain text is, and copied out only when it is not there.
+// Rendered a stretch at a time from the end, each compared as it comes with
+// the end of the markup, where most cues' plain text is; copied out, at its
+// size, only when it is not there.
 void Subtitle::findLargePlain() const {
   const std::u16string_view markup = textView();
+  const std::vector<PlainLinesStretch> stretches = plainLinesStretches(markup, kStretchUnits);
+  const size_t last = stretches.size() - 1;
   std::u16string buffer;
-  size_t total = 0;
-  size_t leading = 0;   // white space before the first visible piece
-  size_t trailing = 0;  // and after the last
-  bool visible = false;
-  forEachPlainLinesPiece(markup, kStretchUnits, buffer, [&](std::u16string_view piece) {
-    const std::u16string_view shown = vq::trimmedView(piece);
-    if (shown.empty()) {
-      if (!visible) leading += piece.size();
-      trailing += piece.size();
-    } else {
-      if (!visible) leading += static_cast<size_t>(shown.data() - piece.data());
-      visible = true;
-      trailing = static_cast<size_t>(piece.data() + piece.size() - (shown.data() + shown.size()));
-    }
-    total += piece.size();
-    return true;
-  });
-  plainKnown_ = true;
-  plainLength_ = visible ? static_cast<std::uint32_t>(total - leading - trailing) : 0;
-  if (plainLength_ == 0) return;
-  // Hands `take` the plain text's units in order.
-  auto eachPlainPart = [&](const std::function<bool(std::u16string_view)>& take) {
-    size_t skip = leading;
-    size_t left = plainLength_;
-    forEachPlainLinesPiece(markup, kStretchUnits, buffer, [&](std::u16string_view piece) {
-      const size_t skipped = std::min(skip, piece.size());
-      skip -= skipped;
-      piece = piece.substr(skipped, left);
-      left -= piece.size();
-      return (piece.empty() || take(piece)) && left > 0;
-    });
+  // The lines of a stretch, trimmed where the whole is: every stretch but
+  // the first starts with a character that shows, so the white space the
+  // whole starts with is in the first, and the white space it ends with in
+  // the last. A blank first stretch is all trimmed.
+  auto linesOf = [&](size_t i) {
+    plainLines(markup.substr(stretches[i].start, stretches[i].end - stretches[i].start), buffer);
+    const std::u16string_view lines = buffer;
+    const std::u16string_view shown = vq::trimmedView(lines);
+    if (shown.empty()) return i == 0 || i == last ? std::u16string_view() : lines;
+    const size_t start = i == 0 ? static_cast<size_t>(shown.data() - lines.data()) : 0;
+    const size_t end = i == last ? static_cast<size_t>(shown.data() + shown.size() - lines.data()) : lines.size();
+    return lines.substr(start, end - start);
   };
   const std::u16string_view trimmedMarkup = vq::trimmedView(markup);
-  if (plainLength_ <= trimmedMarkup.size()) {
-    const char16_t* candidate = trimmedMarkup.data() + (trimmedMarkup.size() - plainLength_);
-    size_t at = 0;
-    bool same = true;
-    eachPlainPart([&](std::u16string_view part) {
-      same = part == std::u16string_view(candidate + at, part.size());
-      at += part.size();
-      return same;
-    });
-    if (same) {
-      plain_ = candidate;
-      return;
-    }
+  size_t from = trimmedMarkup.size();  // where the lines compared so far begin in the markup
+  size_t length = 0;
+  bool same = true;
+  for (size_t i = stretches.size(); i-- > 0;) {
+    const std::u16string_view lines = linesOf(i);
+    length += lines.size();
+    same = same && lines.size() <= from && trimmedMarkup.substr(from - lines.size(), lines.size()) == lines;
+    if (same) from -= lines.size();
   }
-  auto* copy = new char16_t[plainLength_];
+  plainKnown_ = true;
+  plainLength_ = static_cast<std::uint32_t>(length);
+  if (length == 0) return;
+  if (same) {
+    plain_ = trimmedMarkup.data() + from;
+    return;
+  }
+  auto* copy = new char16_t[length];
   size_t at = 0;
-  eachPlainPart([&](std::u16string_view part) {
-    std::char_traits<char16_t>::copy(copy + at, part.data(), part.size());
-    at += part.size();
-    return true;
-  });
+  for (size_t i = 0; i < stretches.size(); ++i) {
+    const std::u16string_view lines = linesOf(i);
+    std::char_traits<char16_t>::copy(copy + at, lines.data(), lines.size());
+    at += lines.size();
+  }
   plain_ = copy;
   ownsPlain_ = true;
 }

@@ -110,10 +110,13 @@ bool isASCIIAlnum(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-// A character that stays itself in the lines, whatever is around it: no
-// white space, no "&" (a reference may begin there and decode to white
-// space), no half of a surrogate pair.
-bool standsAlone(char16_t c) { return !isPatternSpace(c) && c != u'&' && !U16_IS_SURROGATE(c); }
+// A character that stays itself in the lines, whatever is around it, and
+// shows: no white space (nor the separators 0x1C-0x1F, which trimming takes
+// as such), no "&" (a reference may begin there and decode to white space),
+// no half of a surrogate pair.
+bool standsAlone(char16_t c) {
+  return !isPatternSpace(c) && (c < 0x1C || c > 0x1F) && c != u'&' && !U16_IS_SURROGATE(c);
+}
 
 // Also no reference can reach over it: a name or the digits of a reference
 // run over letters, digits, "#" and up to a ";".
@@ -143,19 +146,19 @@ StretchEnd stretchEnd(std::u16string_view markup, size_t tail, size_t from) {
 
 }  // namespace
 
-void forEachPlainLinesPiece(std::u16string_view markup, size_t stretchUnits, std::u16string& buffer,
-                            const std::function<bool(std::u16string_view)>& put) {
+std::vector<PlainLinesStretch> plainLinesStretches(std::u16string_view markup, size_t stretchUnits) {
   // Every tag ends at a ">": behind the last one, no tag pass changes
   // anything, and the text there is rendered by references and white space
   // alone.
   const size_t lastClose = vq::findLastUnit(markup, u'>');
   const size_t tail = lastClose == std::u16string_view::npos ? 0 : lastClose + 1;
+  std::vector<PlainLinesStretch> stretches;
   for (size_t start = 0; start < markup.size();) {
     const StretchEnd end = stretchEnd(markup, tail, start + std::max<size_t>(stretchUnits, 1));
-    plainLines(markup.substr(start, end.end - start), buffer);
-    if (!put(buffer)) return;
+    stretches.push_back({start, end.end});
     start = end.next;
   }
+  return stretches;
 }
 
 }  // namespace subconv

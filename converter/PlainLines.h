@@ -5,9 +5,9 @@
 // and white space is folded around the line breaks.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace subconv {
 
@@ -21,14 +21,18 @@ void plainLinesByPasses(std::u16string_view markup, std::u16string& out);
 // only on text they can change.
 void plainLines(std::u16string_view markup, std::u16string& out);
 
-// The same lines handed to `put` a piece at a time, for a cue too large to
-// render whole: each piece is the lines of one stretch of the markup,
-// rendered into `buffer`. Stretches of about `stretchUnits` are cut only
-// behind the markup's last ">", where no tag can begin or end, between two
-// characters that no reference, line end or white space joins; a run of
-// spaces there ends a stretch as one space. The pieces make exactly
-// plainLines(markup). `put` returns false to stop.
-void forEachPlainLinesPiece(std::u16string_view markup, std::size_t stretchUnits, std::u16string& buffer,
-                            const std::function<bool(std::u16string_view)>& put);
+// Where a cue too large to render whole is cut into stretches of about
+// `stretchUnits`, each rendered with plainLines() on its own: only behind
+// the markup's last ">", where no tag can begin or end, between two
+// characters that stay themselves and that no reference, line end or white
+// space joins; a run of spaces there ends a stretch as one space. The lines
+// of the stretches make exactly plainLines(markup). Every stretch but the
+// first starts with a character that shows, so the lines of the whole are
+// trimmed in the first stretch and the last alone.
+struct PlainLinesStretch {
+  std::size_t start;
+  std::size_t end;
+};
+std::vector<PlainLinesStretch> plainLinesStretches(std::u16string_view markup, std::size_t stretchUnits);
 
 }  // namespace subconv

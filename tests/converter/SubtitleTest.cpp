@@ -156,6 +156,7 @@ TEST(SubtitlePlain, AHugeCueRendersAsItsWholeMarkupDoes) {
       u"<P>x" + times(u"&amp;", 20000) + u" " + times(u"&#0065;", 20000),
       u"<P>" + times(u"two  spaces\r\n", 20000) + times(u"&nbsp; ", 20000),
       u"<P>" + std::u16string(100000, u' ') + u"&nbsp;",
+      u"<P>&nbsp;   " + times(u"<a ", 70000) + u"&nbsp; ",  // the first stretch shows nothing
   };
   for (size_t i = 0; i < std::size(markups); ++i) {
     std::u16string whole;
