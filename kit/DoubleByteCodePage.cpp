@@ -83,8 +83,7 @@ DoubleByteCodePage::DoubleByteCodePage(UConverter* converter) : converter_(conve
 
 DoubleByteCodePage::~DoubleByteCodePage() { ucnv_close(converter_); }
 
-const char16_t* DoubleByteCodePage::row(unsigned lead) const {
-  if (const char16_t* known = rows_[lead].load(std::memory_order_acquire)) return known;
+const char16_t* DoubleByteCodePage::makeRow(unsigned lead) const {
   std::lock_guard lock(asking_);
   if (const char16_t* known = rows_[lead].load(std::memory_order_relaxed)) return known;
   auto units = std::make_unique<char16_t[]>(256);

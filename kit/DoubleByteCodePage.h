@@ -39,8 +39,13 @@ class DoubleByteCodePage {
 
  private:
   explicit DoubleByteCodePage(UConverter* converter);
-  // The units of the characters `lead` begins, by second byte.
-  const char16_t* row(unsigned lead) const;
+  // The units of the characters `lead` begins, by second byte: made once,
+  // then looked up without a lock or a call.
+  const char16_t* row(unsigned lead) const {
+    const char16_t* known = rows_[lead].load(std::memory_order_acquire);
+    return known ? known : makeRow(lead);
+  }
+  const char16_t* makeRow(unsigned lead) const;
   // One character through the converter: the rare one that is not a single
   // unit, or an invalid one.
   bool convertOne(const unsigned char* bytes, std::size_t width, char16_t* units, std::size_t& made) const;
