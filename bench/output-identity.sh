@@ -4,8 +4,9 @@
 # same inputs with the same options and every output file, message and exit
 # status is compared. The inputs: the golden set, the saved fuzz inputs of
 # the conversion job (each read as SAMI and as SubRip), 20 generated films in
-# cp949 and in UTF-8 with their SubRip conversions, and every adversarial kind
-# at 1 MB. Prints the number of cases and of differences; exits 1 on any.
+# cp949 and in UTF-8 with their SubRip conversions, a 3 MB film in both, and
+# every adversarial kind at 1 MB. Prints the number of cases and of
+# differences; exits 1 on any.
 #
 #   bench/output-identity.sh OLD NEW     each a build folder or a commit
 #
@@ -41,7 +42,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/subconv-identity.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 inputs=$work/inputs
 mkdir -p "$inputs/golden" "$inputs/fuzz-smi" "$inputs/fuzz-srt" "$inputs/films" "$inputs/films-utf8" \
-  "$inputs/films-srt" "$inputs/adversarial"
+  "$inputs/films-srt" "$inputs/adversarial" "$inputs/large"
 cp "$root"/tests/data/golden/*.smi "$root"/tests/data/golden/*.srt "$inputs/golden/"
 for seed in "$root"/fuzz/corpus/fuzz_conversion_job_*/*; do
   name=$(basename "$(dirname "$seed")")-$(basename "$seed")
@@ -54,6 +55,9 @@ for film in "$inputs/films"/*.smi; do
 done
 "$old" -j 1 "$inputs/films-utf8"/*.smi >/dev/null
 mv "$inputs/films-utf8"/*.srt "$inputs/films-srt/"
+# Films of a few megabytes take the paths that only large files take.
+"$genfilm" --cues 30000 "$inputs/large" >/dev/null
+iconv -f CP949 -t UTF-8 "$inputs/large/film-000.smi" >"$inputs/large/film-utf8.smi"
 for kind in srt-spaces:srt smi-spaces:smi open-tags:smi open-comments:smi open-syncs:smi huge-cue:srt \
   huge-cue-crlf:srt retimed-syncs:smi; do
   "$genfilm" --adversarial "${kind%:*}" --megabytes 1 "$inputs/adversarial" >/dev/null

@@ -28,12 +28,12 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   bool accepted = false;
   if (inputType == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
-    accepted = loadingWithSAMI(text);
+    accepted = readSAMI(text, &text);
   } else if (inputType == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
     accepted = loadingWithSubRip(text);
   }
-  if (!accepted) loadingWithSubtitle(text);
+  if (!accepted && !readSAMI(text, &text)) loadingWithSubRip(text);
   if (inputType_ != outputType_) forgetOriginalText();
 }
 

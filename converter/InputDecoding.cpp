@@ -1,13 +1,12 @@
 #include "converter/InputDecoding.h"
 
+#include "kit/MemoryPages.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -135,18 +134,6 @@ std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncod
   return vq::likelierReading(bytes, vq::kEncodingDOSKorean, certain);
 }
 
-// Hands the pages of `units` from unit `from` to `to` back to the system:
-// the bytes a text was decoded from, past its end. Only for a large file:
-// a small one's pages go back to the allocator, and the next file reuses
-// them without faulting them in again.
-void releaseTail(char16_t* units, size_t from, size_t to) {
-  if ((to - from) * sizeof(char16_t) < (std::size_t{1} << 20)) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = (reinterpret_cast<std::uintptr_t>(units + from) + page - 1) / page * page;
-  const auto end = reinterpret_cast<std::uintptr_t>(units + to) / page * page;
-  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-}
-
 }  // namespace
 
 DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem, vq::PriorLook look) {
@@ -186,7 +173,8 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
   bool tooWide = false;
   const std::optional<size_t> length = vq::decodeInPlace(units, size, count, input.encoding, tooWide);
   if (tooWide || (!length && !certain)) return wholeBytes();
-  releaseTail(units, length.value_or(0), size);
+  // The bytes it was decoded from, past its end.
+  vq::releasePages(units + length.value_or(0), units + size);
   text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);
   if (length) input.text = std::move(text);
   return input;

@@ -54,13 +54,12 @@ bool SyncPieces::next(std::u16string_view& piece) {
   return rest_ && rest_->next(piece);
 }
 
-std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16string_view document,
-                                                                      std::u16string& head) {
-  SyncPieces pieces(document, head);
-  if (!pieces.found()) return std::nullopt;
-  std::vector<std::u16string_view> all;
-  for (std::u16string_view piece; pieces.next(piece);) all.push_back(piece);
-  return all;
+SamiPieces::SamiPieces(std::u16string_view document, std::u16string& head) {
+  if (document.find(u"<!--") == std::u16string_view::npos) {
+    plain_.emplace(document);
+  } else {
+    commentFree_.emplace(document, head);
+  }
 }
 
 }  // namespace subconv

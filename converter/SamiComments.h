@@ -40,8 +40,19 @@ class SyncPieces {
   bool found_ = false;
 };
 
-// All of SyncPieces' pieces; nothing when there are none.
-std::optional<std::vector<std::u16string_view>> piecesWithoutComments(std::u16string_view document,
-                                                                      std::u16string& head);
+// The pieces the SAMI reader takes, one at a time: the document split where
+// it lies, or SyncPieces when it holds a comment.
+class SamiPieces {
+ public:
+  SamiPieces(std::u16string_view document, std::u16string& head);
+
+  bool commented() const { return commentFree_.has_value(); }
+  bool found() const { return commented() ? commentFree_->found() : plain_->found(); }
+  bool next(std::u16string_view& piece) { return commented() ? commentFree_->next(piece) : plain_->next(piece); }
+
+ private:
+  std::optional<SyncPieces> commentFree_;
+  std::optional<SyncTagSplitter> plain_;
+};
 
 }  // namespace subconv

@@ -7,11 +7,13 @@
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/AsciiCase.h"
+#include "kit/MemoryPages.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace subconv {
 namespace {
@@ -25,6 +27,9 @@ struct SyncBlock {
   std::uint32_t length;
 };
 constexpr std::uint32_t kInHead = std::uint32_t{1} << 31;
+// The smallest document the reader compacts (below, the moves cost more
+// than the memory is worth).
+constexpr size_t kLeastCompactedUnits = size_t{1} << 20;
 
 bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
 
@@ -83,37 +88,120 @@ bool sameParagraphClasses(std::u16string_view a, std::u16string_view b) {
   return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameName);
 }
 
+// Moves the sync blocks' contents, as they are read in document order, to
+// the front of the document's own buffer, one after another: a film's sync
+// tags and the markup between blocks are most of its text. What the moves
+// leave behind goes back to the system as the reading goes on, so the
+// document never holds more than it did.
+class Compaction {
+ public:
+  // Nothing is moved unless `text` is given and its buffer can be written
+  // where it lies; a string sharing its buffer would copy it instead.
+  Compaction(icu::UnicodeString* text, std::u16string_view document) : text_(text) {
+    if (!text_) return;
+    const int32_t capacity = text_->getCapacity();
+    units_ = text_->getBuffer(-1);
+    if (units_ != document.data()) {
+      if (units_) text_->releaseBuffer(static_cast<int32_t>(document.size()));
+      units_ = nullptr;
+      return;
+    }
+    capacityEnd_ = units_ + capacity;
+    released_ = units_;
+  }
+  Compaction(const Compaction&) = delete;
+  Compaction& operator=(const Compaction&) = delete;
+  ~Compaction() { finish(); }
+
+  bool active() const { return units_ != nullptr; }
+
+  // Moves `content`, which lies before `readEnd` and after everything kept
+  // so far, behind the kept contents; returns its new place.
+  std::uint32_t keep(std::u16string_view content, const char16_t* readEnd) {
+    const size_t at = kept_;
+    std::memmove(units_ + at, content.data(), content.size() * sizeof(char16_t));
+    kept_ += content.size();
+    const char16_t* from = std::max<const char16_t*>(units_ + kept_, released_);
+    if (static_cast<size_t>(readEnd - from) >= kReleaseStep)
+      released_ = static_cast<const char16_t*>(vq::releasePages(from, readEnd, 0));
+    return static_cast<std::uint32_t>(at);
+  }
+
+  // Ends the moves: the text is the kept contents, the pages past them given
+  // back.
+  void finish() {
+    if (!units_) return;
+    text_->releaseBuffer(static_cast<int32_t>(kept_));
+    vq::releasePages(units_ + kept_, capacityEnd_);
+    units_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kReleaseStep = (size_t{1} << 20) / sizeof(char16_t);  // units: a megabyte at a time
+  icu::UnicodeString* text_;
+  char16_t* units_ = nullptr;
+  const char16_t* capacityEnd_ = nullptr;
+  const char16_t* released_ = nullptr;
+  size_t kept_ = 0;
+};
+
 }  // namespace
 
-bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
+bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) { return readSAMI(text, nullptr); }
+
+bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable) {
   std::u16string head;
-  std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
-  const std::u16string_view document = vq::view(*kept);
-  auto pieces = document.find(u"<!--") == std::u16string_view::npos ? splitAtSyncTags(document)
-                                                                    : piecesWithoutComments(document, head);
-  if (!pieces || pieces->size() < 2) return false;
+  std::u16string_view document = vq::view(text);
+  SamiPieces pieces(document, head);
+  // At least two pieces, or the text is not taken as SAMI (and may still be
+  // SubRip): the first is held until the second shows.
+  std::u16string_view first;
+  std::u16string_view second;
+  if (!pieces.found() || !pieces.next(first) || !pieces.next(second)) return false;
 
   inputType_ = SubtitleTypeSAMI;
-  samiClasses_ = samiClassesOfStyleSheet(samiHead(vq::view(text)));
+  samiClasses_ = samiClassesOfStyleSheet(samiHead(document));
   auto contentOf = [&](const SyncBlock& block) {
     const char16_t* base = block.start & kInHead ? head.data() : document.data();
     return std::u16string_view(base + (block.start & ~kInHead), block.length);
   };
   std::vector<SyncBlock> blocks;
-  blocks.reserve(pieces->size());
-  for (std::u16string_view piece : *pieces) {
-    // A piece without a readable start leaves the text before it shown.
-    if (std::optional<SyncPoint> point = firstSyncPoint(piece)) {
-      const bool inDocument = point->content.empty() || isPartOf(point->content, document);
-      const char16_t* base = inDocument ? document.data() : head.data();
-      blocks.push_back({samiSecondsFromDigits(point->digits),
-                        point->content.empty()
-                            ? 0
-                            : static_cast<std::uint32_t>(point->content.data() - base) | (inDocument ? 0 : kInHead),
-                        static_cast<std::uint32_t>(point->content.size())});
+  // About a film's count, and the same 32 KB for every small file, which the
+  // allocator then hands out again as it is; memory reserved but never
+  // filled is never touched.
+  blocks.reserve(std::max<size_t>(document.size() / 48, 2048));
+  {
+    // Only a large document is worth the moves.
+    const bool compacts = compactable && !originalIsDocument_ && document.size() >= kLeastCompactedUnits;
+    Compaction compaction(compacts ? compactable : nullptr, document);
+    const std::u16string_view ahead[] = {first, second};
+    auto nextPiece = [&, taken = size_t{0}](std::u16string_view& piece) mutable {
+      if (taken < std::size(ahead)) {
+        piece = ahead[taken++];
+        return true;
+      }
+      return pieces.next(piece);
+    };
+    for (std::u16string_view piece; nextPiece(piece);) {
+      // A piece without a readable start leaves the text before it shown.
+      std::optional<SyncPoint> point = firstSyncPoint(piece);
+      if (!point) continue;
+      const double time = samiSecondsFromDigits(point->digits);  // read before a move may cover it
+      const std::u16string_view content = point->content;
+      std::uint32_t start = 0;  // where nothing lies, any place will do
+      if (!content.empty() && !isPartOf(content, document)) {
+        start = static_cast<std::uint32_t>(content.data() - head.data()) | kInHead;
+      } else if (!content.empty()) {
+        start = compaction.active() ? compaction.keep(content, piece.data() + piece.size())
+                                    : static_cast<std::uint32_t>(content.data() - document.data());
+      }
+      blocks.push_back({time, start, static_cast<std::uint32_t>(content.size())});
+    }
+    if (compaction.active()) {
+      compaction.finish();
+      document = vq::view(text);
     }
   }
-  pieces.reset();
   // Files edited by hand list sync points out of order; the display follows
   // the times. Equal times keep their order: bilingual files give each
   // language its own sync point, and the first language comes first.
@@ -172,7 +260,7 @@ bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
     i = next;
   }
   subtitles_ = std::move(cues);
-  document_ = std::move(kept);
+  document_ = documentFor(text);
   return true;
 }
 

@@ -35,22 +35,12 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
   // then pieces of the document itself.
   std::u16string head;
   std::vector<Kept> kept;
-  const bool commented = document.find(u"<!--") != npos;
-  std::optional<SyncPieces> commentFree;
-  std::optional<SyncTagSplitter> plain;
-  if (commented) {
-    commentFree.emplace(document, head);
-  } else {
-    plain.emplace(document);
-  }
-  if (commented ? !commentFree->found() : !plain->found()) {
+  SamiPieces pieces(document, head);
+  const bool commented = pieces.commented();
+  if (!pieces.found()) {
     put(document);
     return;
   }
-  // The pieces are taken one at a time: a film has two a cue.
-  auto nextPiece = [&](std::u16string_view& piece) {
-    return commented ? commentFree->next(piece) : plain->next(piece);
-  };
   if (commented) {
     // The comments go as the reader's removal takes them, up to the end of
     // the last one; what the head holds after that is the document's from
@@ -83,7 +73,7 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
 
   std::u16string digits;
   size_t copied = 0;  // the document is put out up to here
-  for (std::u16string_view piece; nextPiece(piece);) {
+  for (std::u16string_view piece; pieces.next(piece);) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
     if (!point) continue;
     size_t from;

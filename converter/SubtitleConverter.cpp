@@ -71,7 +71,7 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
   const SubtitleType expected = formatOfExtension(path);
   joinLineEnds(normalized, text && expected != SubtitleTypeNone && outputType_ == expected);
-  loadingWithFile(path, normalized);
+  readFile(path, normalized, &normalized);
   if (inputType_ != expected) forgetOriginalText();
 }
 
@@ -103,19 +103,24 @@ std::u16string_view SubtitleConverter::originalText() const {
 }
 
 void SubtitleConverter::loadingWithFile(const std::string& path, const icu::UnicodeString& text) {
+  readFile(path, text, nullptr);
+}
+
+void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeString& text,
+                                 icu::UnicodeString* compactable) {
   inputPath_ = path;
   const SubtitleType format = formatOfExtension(path);
   bool accepted = false;
   if (format == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
-    accepted = loadingWithSAMI(text);
+    accepted = readSAMI(text, compactable);
   } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
     accepted = loadingWithSubRip(text);
   } else {
     return;
   }
-  if (!accepted) loadingWithSubtitle(text);
+  if (!accepted && !readSAMI(text, compactable)) loadingWithSubRip(text);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {
@@ -125,7 +130,7 @@ std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const i
 }
 
 void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
-  if (!loadingWithSAMI(text)) loadingWithSubRip(text);
+  if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
 }
 
 SaveResult SubtitleConverter::save() {

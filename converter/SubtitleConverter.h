@@ -126,6 +126,12 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path, vq::PriorLook look);
+  // The readers as the job runs them on the text it decoded itself. Given
+  // `compactable` (that very text, held by nothing else), the SAMI reader
+  // may rewrite it to hold only its sync blocks' contents, when it is not
+  // kept as the original: a film's markup is then not held beside its cues.
+  void readFile(const std::string& path, const icu::UnicodeString& text, icu::UnicodeString* compactable);
+  bool readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 

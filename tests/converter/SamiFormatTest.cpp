@@ -210,6 +210,62 @@ TEST_F(SamiReader, CommentsAnywhereAreReadAsIfCutOutFirst) {
   EXPECT_GT(withComments, 300);  // most documents held a comment to cut
 }
 
+// A job reading a large file of its own keeps only the sync blocks'
+// contents of the text, moved together; its cues must be those of the text
+// read where it lies, whatever the order of the sync points, shared starts,
+// comments and blank markers, with the memory left behind going back to the
+// system as the reading goes on.
+TEST_F(SamiReader, AJobsOwnReadingHoldsTheCuesOfTheTextReadWhereItLies) {
+  static constexpr const char* kSymbols[] = {"<SYNC Start=1000>",
+                                             "<SYNC Start=500>",
+                                             "<sync start=1000>",
+                                             "<SYNC Start=2000><P Class=ENCC>",
+                                             "<SYNC Start=123456789>",
+                                             "<!-- c -->",
+                                             "<P Class=KRCC>",
+                                             "A",
+                                             "BB",
+                                             "&nbsp;",
+                                             "<br>",
+                                             "\n",
+                                             " ",
+                                             "\xEC\x95\x88"};
+  auto cuesOf = [](const std::optional<std::vector<subconv::Subtitle>>& read) {
+    std::vector<std::pair<CueView, std::string>> out;
+    if (read)
+      for (const auto& cue : *read)
+        out.push_back({{cue.storedStart, cue.storedEnd, vq::toUTF8(cue.text())}, vq::toUTF8(cue.plain())});
+    return out;
+  };
+  // Large enough to be compacted: a million units of text ahead of the body,
+  // in a comment or in the title.
+  const std::string padding(std::size_t{1} << 20, 'x');
+  auto check = [&](const std::string& body, bool commented) {
+    const std::string head = commented ? "<STYLE><!-- " + padding + " --></STYLE>" : "<TITLE>" + padding + "</TITLE>";
+    const std::string document = "<SAMI><HEAD>" + head + "</HEAD><BODY>\n" + body + "</BODY></SAMI>";
+    auto own = job("in.smi", document);
+    auto whereItLies = job("in.smi", document);
+    const bool accepted = whereItLies.loadingWithSAMI(icu::UnicodeString::fromUTF8(document));
+    EXPECT_EQ(own.subtitles().has_value(), accepted) << body;
+    EXPECT_EQ(cuesOf(own.subtitles()), cuesOf(whereItLies.subtitles())) << body;
+  };
+  std::mt19937 random(29);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kSymbols) - 1);
+  std::uniform_int_distribution<int> length(1, 16);
+  for (int i = 0; i < 100; ++i) {
+    std::string body;
+    for (int n = length(random); n > 0; --n) body += kSymbols[pick(random)];
+    check(body, i % 2 == 0);
+  }
+  std::string film;
+  for (int cue = 0; film.size() < (std::size_t{3} << 20); ++cue) {
+    film += "<SYNC Start=" + std::to_string(cue * 1000 + (cue % 97 == 0 ? -5000 : 0)) + "><P Class=KRCC>";
+    for (int n = length(random) % 5; n > 0; --n) film += kSymbols[6 + pick(random) % 8];
+    film += "\n<SYNC Start=" + std::to_string(cue * 1000 + 700) + "><P Class=KRCC>&nbsp;\n";
+  }
+  check(film, true);
+}
+
 TEST_F(SamiReader, RefusesTextWithoutSyncTagsAndAcceptsOnesWithoutTimes) {
   auto plain = job("in.smi", "<SAMI><BODY><P>no sync</BODY></SAMI>");
   EXPECT_FALSE(plain.subtitles().has_value());
