@@ -188,15 +188,18 @@ std::optional<size_t> walkUTF8(const unsigned char* bytes, size_t count, char16_
     }
     // Any other sequence is read by ICU, which holds overlong forms, encoded
     // surrogates and points past U+10FFFF to be ill-formed. It takes all of
-    // its bytes before a unit is written.
-    UChar32 point = 0;
-    U8_NEXT(bytes, j, count, point);
-    if (point < 0) return std::nullopt;
-    if constexpr (kWrite) {
-      U16_APPEND_UNSAFE(out, i, point);
-    } else {
-      i += U16_LENGTH(point);
-    }
+    // its bytes before a unit is written. A run of them (Hangul words) is
+    // read without looking for eight ASCII bytes between its characters.
+    do {
+      UChar32 point = 0;
+      U8_NEXT(bytes, j, count, point);
+      if (point < 0) return std::nullopt;
+      if constexpr (kWrite) {
+        U16_APPEND_UNSAFE(out, i, point);
+      } else {
+        i += U16_LENGTH(point);
+      }
+    } while (j < count && bytes[j] >= 0x80);
   }
   return i;
 }
