@@ -4,6 +4,10 @@
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -185,10 +189,6 @@ size_t nextUnit(const char16_t* units, size_t at, size_t length, char16_t unit) 
   return found == std::u16string_view::npos ? length : found;
 }
 
-size_t nextCarriageReturn(const char16_t* units, size_t at, size_t length) {
-  return nextUnit(units, at, length, u'\r');
-}
-
 }  // namespace
 
 LineEnds countLineEnds(std::u16string_view text) {
@@ -208,15 +208,43 @@ void joinWindowsLineEnds(icu::UnicodeString& text) {
   const size_t length = static_cast<size_t>(text.length());
   char16_t* units = text.getBuffer(text.length());
   size_t write = first;
-  size_t read = write;
-  // Each round starts at a "\r", dropped when a "\n" follows, and moves the
-  // stretch up to the next one down in one piece.
+  size_t read = first;
+  // One pass, moving the text down eight units at a time, instead of a copy
+  // a line; a block holding a "\r" (a film has one a line) other than a
+  // single one before a "\n" goes a unit at a time, each "\r" before a "\n"
+  // dropped. Each block is read before it is written, and is written below
+  // the next one, so nothing is overwritten before it is read.
   while (read < length) {
-    if (read + 1 < length && units[read + 1] == u'\n') ++read;
-    const size_t next = nextCarriageReturn(units, read + 1, length);
-    std::memmove(units + write, units + read, (next - read) * sizeof(char16_t));
-    write += next - read;
-    read = next;
+#if defined(__SSE2__)
+    if (read + 8 <= length) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + read));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, _mm_set1_epi16(u'\r'))));
+      if (mask == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + write), block);
+        read += 8;
+        write += 8;
+        continue;
+      }
+      // One "\r", before a "\n": the block, then the units after the "\r"
+      // over it, one place down. The second store reaches k units past the
+      // block's place, which must lie below what is still to read.
+      const size_t k = static_cast<size_t>(__builtin_ctz(mask)) / 2;
+      if ((mask >> (2 * k + 2)) == 0 && read + k + 9 <= length && write + k <= read && units[read + k + 1] == u'\n') {
+        const __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + read + k + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + write), block);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + write + k), rest);
+        read += 8;
+        write += 7;
+        continue;
+      }
+    }
+#endif
+    const size_t end = std::min(length, read + 8);
+    for (; read < end; ++read) {
+      const char16_t c = units[read];
+      if (c == u'\r' && read + 1 < length && units[read + 1] == u'\n') continue;
+      units[write++] = c;
+    }
   }
   text.releaseBuffer(static_cast<int32_t>(write));
 }

@@ -1,5 +1,7 @@
 #include "converter/LinearScans.h"
 
+#include "converter/SubRipTime.h"
+
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -285,9 +287,18 @@ bool isDecimalDigit(UChar32 c) {
   return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
 }
 
+// Whether the 29 units from `line` on are "00:00:00,000 --> 00:00:00,000"
+// as writers write it (with "," or ".").
+bool plainTimeStampsAt(const char16_t* line) {
+  return isPlainSubRipStamp(line) && std::memcmp(line + 12, u" --> ", 5 * sizeof(char16_t)) == 0 &&
+         isPlainSubRipStamp(line + 17);
+}
+
 // Whether a time line starts at `at`: blanks, a digit, and "-->" later on
 // the same line.
 bool timeLineAt(std::u16string_view text, size_t at) {
+  // As writers write it: the digit at once, and the "-->" twelve units on.
+  if (at + 29 <= text.size() && plainTimeStampsAt(text.data() + at)) return true;
   const size_t time = skipWhile<isLineSpace>(text, at);
   if (time >= text.size() || !isDecimalDigit(codePointAt(text, time))) return false;
   const size_t rest = nextIndex(text, time);
@@ -447,23 +458,13 @@ size_t timeStampEnd(std::u16string_view text, size_t at) {
   return at;
 }
 
-// Whether `stamp` is a stamp as writers write it: "00:00:00,000" (or with
-// "."), in ASCII digits.
-bool isPlainTimeStamp(std::u16string_view stamp) {
-  auto digit = [&](size_t i) { return stamp[i] >= u'0' && stamp[i] <= u'9'; };
-  return digit(0) && digit(1) && stamp[2] == u':' && digit(3) && digit(4) && stamp[5] == u':' && digit(6) && digit(7) &&
-         (stamp[8] == u',' || stamp[8] == u'.') && digit(9) && digit(10) && digit(11);
-}
-
 // The time line as writers write it, "00:00:00,000 --> 00:00:00,000" and its
 // line end, read without the general scan: each field then has all the
 // digits the pattern can take, and only a line end may follow. Nothing for
 // any other line, which the general scan reads.
 std::optional<SubRipTimeLine> plainSubRipTimeLine(std::u16string_view block) {
   constexpr size_t kLength = 29;
-  if (block.size() < kLength || !isPlainTimeStamp(block) || block.substr(12, 5) != u" --> " ||
-      !isPlainTimeStamp(block.substr(17)))
-    return std::nullopt;
+  if (block.size() < kLength || !plainTimeStampsAt(block.data())) return std::nullopt;
   if (block.size() > kLength && !isLineEnd(block[kLength])) return std::nullopt;
   return SubRipTimeLine{block.substr(0, 12), block.substr(17, 12), block.substr(skipLineEnd(block, kLength))};
 }

@@ -7,11 +7,12 @@
 namespace subconv {
 
 // The search runs back from the end over the whole body of a film, from one
-// ">" to the one before, eight units at a time.
+// "-" to the one before, eight units at a time: dashes are far rarer in a
+// film than the ">" of its tags.
 size_t endOfLastCommentClose(std::u16string_view text) {
-  for (size_t close = vq::findLastUnit(text, u'>'); close != std::u16string_view::npos;
-       close = vq::findLastUnit(text, u'>', close)) {
-    if (close >= 2 && text[close - 1] == u'-' && text[close - 2] == u'-') return close + 1;
+  for (size_t dash = vq::findLastUnit(text, u'-'); dash != std::u16string_view::npos;
+       dash = vq::findLastUnit(text, u'-', dash)) {
+    if (dash >= 1 && dash + 1 < text.size() && text[dash - 1] == u'-' && text[dash + 1] == u'>') return dash + 2;
   }
   return 0;
 }

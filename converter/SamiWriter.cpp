@@ -116,7 +116,9 @@ SaveResult SubtitleConverter::saveSAMI() {
   std::vector<std::int32_t> ends;
   ends.reserve(spans.size());
   for (const Span& span : spans) ends.push_back(endOf(span));
-  std::sort(ends.begin(), ends.end());
+  // Cues that do not overlap, as most files have them, end in the order
+  // they start: one look tells, and sorting them again would cost more.
+  if (!std::is_sorted(ends.begin(), ends.end())) std::sort(ends.begin(), ends.end());
 
   std::vector<const Span*> active;
   size_t nextStart = 0;

@@ -3,6 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -58,12 +62,33 @@ long long roundedMilliseconds(double seconds) {
 
 }  // namespace
 
+bool isPlainSubRipStamp(const char16_t* stamp) {
+#if defined(__SSE2__)
+  // Units 0 to 7 and 4 to 11, each lane tested at once: two bits a lane in
+  // the masks, digits at 0, 1, 3, 4, 6, 7 and 9 to 11, ":" at 2 and 5, the
+  // separator at 8 (lane 4 of the second load).
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stamp));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stamp + 4));
+  auto digits = [](__m128i units) {
+    const __m128i above = _mm_subs_epu16(_mm_sub_epi16(units, _mm_set1_epi16(u'0')), _mm_set1_epi16(9));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128()));
+  };
+  const int colons = _mm_movemask_epi8(_mm_cmpeq_epi16(first, _mm_set1_epi16(u':')));
+  const int separator = _mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi16(second, _mm_set1_epi16(u',')), _mm_cmpeq_epi16(second, _mm_set1_epi16(u'.'))));
+  return (digits(first) & 0xF3CF) == 0xF3CF && (colons & 0x0C30) == 0x0C30 && (digits(second) & 0xFC00) == 0xFC00 &&
+         (separator & 0x0300) == 0x0300;
+#else
+  auto digit = [&](size_t i) { return stamp[i] >= u'0' && stamp[i] <= u'9'; };
+  return digit(0) && digit(1) && stamp[2] == u':' && digit(3) && digit(4) && stamp[5] == u':' && digit(6) && digit(7) &&
+         (stamp[8] == u',' || stamp[8] == u'.') && digit(9) && digit(10) && digit(11);
+#endif
+}
+
 std::optional<double> subRipSecondsFromString(std::u16string_view stamp) {
   // "00:00:00,000" as writers write it, each field with all its digits: the
   // same sum as below, without a call a field.
-  auto digit = [&](size_t i) { return stamp[i] >= u'0' && stamp[i] <= u'9'; };
-  if (stamp.size() == 12 && digit(0) && digit(1) && stamp[2] == u':' && digit(3) && digit(4) && stamp[5] == u':' &&
-      digit(6) && digit(7) && (stamp[8] == u',' || stamp[8] == u'.') && digit(9) && digit(10) && digit(11)) {
+  if (stamp.size() == 12 && isPlainSubRipStamp(stamp.data())) {
     auto value = [&](size_t i) { return static_cast<long long>(stamp[i] - u'0'); };
     const long long hours = value(0) * 10 + value(1);
     const long long minutes = value(3) * 10 + value(4);

@@ -21,6 +21,11 @@ inline constexpr double kLargestSubRipSeconds = 359999.999;
 // Nothing for any other text.
 std::optional<double> subRipSecondsFromString(std::u16string_view stamp);
 
+// Whether the twelve units from `stamp` on are a stamp as writers write it,
+// "00:00:00,000" (or with "."), in ASCII digits: the form read without the
+// general scan. All twelve must be there to read.
+bool isPlainSubRipStamp(const char16_t* stamp);
+
 // Whether a time in seconds (negative counts as 0) is written as a stamp
 // that reads back: at most kLargestSubRipSeconds to the nearest millisecond.
 bool fitsSubRipTime(double seconds);

@@ -1,6 +1,7 @@
 #include "kit/TextEncoding.h"
 
 #include "kit/AsciiCase.h"
+#include "kit/DoubleByteCodePage.h"
 
 #include <uchardet.h>
 #include <unicode/ucnv.h>
@@ -18,9 +19,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
 namespace vq {
@@ -189,15 +188,18 @@ std::optional<size_t> walkUTF8(const unsigned char* bytes, size_t count, char16_
     }
     // Any other sequence is read by ICU, which holds overlong forms, encoded
     // surrogates and points past U+10FFFF to be ill-formed. It takes all of
-    // its bytes before a unit is written.
-    UChar32 point = 0;
-    U8_NEXT(bytes, j, count, point);
-    if (point < 0) return std::nullopt;
-    if constexpr (kWrite) {
-      U16_APPEND_UNSAFE(out, i, point);
-    } else {
-      i += U16_LENGTH(point);
-    }
+    // its bytes before a unit is written. A run of them (Hangul words) is
+    // read without looking for eight ASCII bytes between its characters.
+    do {
+      UChar32 point = 0;
+      U8_NEXT(bytes, j, count, point);
+      if (point < 0) return std::nullopt;
+      if constexpr (kWrite) {
+        U16_APPEND_UNSAFE(out, i, point);
+      } else {
+        i += U16_LENGTH(point);
+      }
+    } while (j < count && bytes[j] >= 0x80);
   }
   return i;
 }
@@ -392,73 +394,6 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
-namespace {
-
-// The bytes from `bytes` on below 0x80, eight at a time.
-size_t asciiRunLength(const unsigned char* bytes, size_t count) {
-  size_t at = 0;
-  for (; at + 8 <= count; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, sizeof word);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (at < count && bytes[at] < 0x80) ++at;
-  return at;
-}
-
-// Widens `count` ASCII bytes into `out`, which may lie over them as long as
-// each unit lands no later than its byte: `lead` is how many bytes the
-// first byte lies behind the first unit's place (at least `count`).
-void widenASCII(const unsigned char* bytes, size_t count, char16_t* out, size_t lead) {
-  size_t k = 0;
-#if defined(__SSE2__)
-  // Eight bytes are read before their sixteen are written, which reach at
-  // most eight bytes past those read: safe while the lead keeps that ahead.
-  for (; k + 8 <= count && lead >= count + 8; k += 8) {
-    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
-  }
-#endif
-  for (; k < count; ++k) out[k] = bytes[k];
-}
-
-// How many bytes the character that each byte begins takes, in an encoding
-// of one and two bytes a character whose bytes below 0x80 are ASCII itself
-// (code page 949, EUC-KR, Big5, Shift JIS, ...), so that a text can be cut
-// where a character ends. Asked of ICU's own converter once per encoding.
-struct ByteLengths {
-  unsigned char of[256];
-};
-
-std::optional<ByteLengths> askByteLengths(const char* converterName) {
-  ConverterPtr converter = openStrict(converterName);
-  if (!converter || ucnv_getMaxCharSize(converter.get()) != 2) return std::nullopt;
-  ByteLengths lengths{};
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    const char one = static_cast<char>(byte);
-    UChar unit[4];
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter.get());
-    const int32_t made = ucnv_toUChars(converter.get(), unit, 4, &one, 1, &status);
-    if (byte < 0x80 && (U_FAILURE(status) || made != 1 || unit[0] != byte)) return std::nullopt;
-    // A byte that is no character alone begins one of two bytes (or is
-    // invalid, which fails the text wherever it is cut).
-    lengths.of[byte] = status == U_TRUNCATED_CHAR_FOUND ? 2 : 1;
-  }
-  return lengths;
-}
-
-const ByteLengths* byteLengthsOf(StringEncoding encoding, const char* converterName) {
-  static std::mutex mutex;
-  static std::map<StringEncoding, std::optional<ByteLengths>> known;
-  std::lock_guard lock(mutex);
-  auto [it, inserted] = known.try_emplace(encoding);
-  if (inserted) it->second = askByteLengths(converterName);
-  return it->second ? &*it->second : nullptr;
-}
-
-}  // namespace
-
 std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
                                     bool& tooWide) {
   tooWide = false;
@@ -469,7 +404,10 @@ std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count
     return walkUTF8<true>(reinterpret_cast<const unsigned char*>(bytes) + skip, count - skip, units);
   }
   const EncodingInfo* info = encodingInfo(encoding);
-  ConverterPtr converter = info ? openStrict(info->converterName) : nullptr;
+  if (!info) return std::nullopt;
+  if (const DoubleByteCodePage* page = offset >= count ? DoubleByteCodePage::named(info->converterName) : nullptr)
+    return page->decode(reinterpret_cast<const unsigned char*>(bytes), count, units, tooWide);
+  ConverterPtr converter = openStrict(info->converterName);
   if (!converter) return std::nullopt;
   // Converted through a small buffer and moved down behind the bytes still
   // to read; one that would reach them means a wider encoding.
@@ -498,43 +436,7 @@ std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count
       if (status != U_BUFFER_OVERFLOW_ERROR) return true;
     }
   };
-  const ByteLengths* lengths = byteLengthsOf(encoding, info->converterName);
-  if (!lengths) return convert(bytes, bytes + count) ? std::optional<size_t>(length) : std::nullopt;
-
-  // Long runs of ASCII (a film's markup) are widened here, the rest goes
-  // to the converter in pieces that end where a character does.
-  constexpr size_t kLongRun = 16;
-  const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
-  size_t at = 0;
-  size_t run = asciiRunLength(raw, count);  // the ASCII at `at`
-  while (at < count) {
-    if ((run >= kLongRun || at + run == count) && 2 * length + run <= offset + at) {
-      widenASCII(raw + at, run, units + length, offset + at - 2 * length);
-      if (run > 0) first = false;
-      length += run;
-      at += run;
-      run = 0;
-      continue;
-    }
-    size_t stop = at + run;
-    run = 0;
-    while (stop < count) {
-      if (raw[stop] >= 0x80) {
-        stop += lengths->of[raw[stop]];
-        continue;
-      }
-      const size_t ascii = asciiRunLength(raw + stop, count - stop);
-      if (ascii >= kLongRun) {
-        run = ascii;
-        break;
-      }
-      stop += ascii;
-    }
-    stop = std::min(stop, count);
-    if (!convert(bytes + at, bytes + stop)) return std::nullopt;
-    at = stop;
-  }
-  return length;
+  return convert(bytes, bytes + count) ? std::optional<size_t>(length) : std::nullopt;
 }
 
 std::optional<StringEncoding> likelierReading(std::string_view bytes, StringEncoding other, bool& certain) {

@@ -190,13 +190,15 @@ TEST(InputDecoding, AFileDecodesAsItsBytes) {
 }  // namespace
 
 TEST(WindowsLineEnds, EveryCarriageReturnBeforeALineFeedGoesAndNoOtherCharacter) {
-  // Each piece at every offset, so that the four-at-a-time search meets it
-  // in every lane and across the end.
+  // Each piece at every offset, so that the eight-at-a-time pass meets it
+  // in every lane and across the end, in a first line and in lines after
+  // others have been joined (the text then moves down as it is read).
   const std::vector<std::u16string> pieces = {u"\r\n", u"\r", u"\n\r", u"\r\r\n", u"\r\n\r\n", u"\r\n\n", u"\u3000\r"};
   for (const std::u16string& piece : pieces) {
     for (size_t before = 0; before < 9; ++before) {
       for (size_t after = 0; after < 6; ++after) {
-        const std::u16string text = std::u16string(before, u'a') + piece + std::u16string(after, u'b') + piece;
+        const std::u16string line = std::u16string(before, u'a') + piece + std::u16string(after, u'b') + piece;
+        const std::u16string text = line + u"0123456789" + line + line + u"x" + line;
         std::u16string expected;
         for (size_t i = 0; i < text.size(); ++i) {
           if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) expected.push_back(text[i]);

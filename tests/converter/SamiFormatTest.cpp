@@ -1,5 +1,6 @@
 #include "JobFixture.h"
 #include "converter/LinearScans.h"
+#include "converter/SamiComments.h"
 #include "kit/StringExtended.h"
 
 #include <random>
@@ -264,6 +265,17 @@ TEST_F(SamiReader, AJobsOwnReadingHoldsTheCuesOfTheTextReadWhereItLies) {
     film += "\n<SYNC Start=" + std::to_string(cue * 1000 + 700) + "><P Class=KRCC>&nbsp;\n";
   }
   check(film, true);
+}
+
+TEST(SamiComments, TheLastCommentCloseEndsWhereItsTagDoes) {
+  const struct {
+    std::u16string_view text;
+    size_t end;
+  } cases[] = {{u"", 0},         {u"-->", 3},      {u"a-->b", 4}, {u"--->", 4}, {u"-->-->x", 6},
+               {u"- ->", 0},     {u"->", 0},       {u"--", 0},    {u"-->-", 3}, {u"<!-- a --> b --> c", 16},
+               {u"x--> - -", 4}, {u"--\u2010>", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(subconv::endOfLastCommentClose(c.text), c.end) << vq::toUTF8(vq::makeString(c.text));
 }
 
 TEST_F(SamiReader, RefusesTextWithoutSyncTagsAndAcceptsOnesWithoutTimes) {

@@ -255,6 +255,29 @@ TEST(SubRipTime, ReadsStampsOfEveryForm) {
   }
 }
 
+// The plain form is told twelve units at once: each unit of a plain stamp
+// replaced by each unit beside a boundary of what may stand there is plain
+// exactly when the unit it puts there is allowed (a digit, ":" at 2 and 5,
+// "," or "." at 8).
+TEST(SubRipTime, TellsThePlainFormAtEveryPlace) {
+  const std::u16string plain = u"01:23:45,678";
+  const char16_t replacements[] = {u'/', u'0', u'5',   u'9',           u':',   u';',   u',',  u'.',
+                                   u'-', u' ', 0x0660, 0x0030 + 0x100, 0xFF10, 0x3000, 0xFFFF};
+  auto allowed = [](size_t at, char16_t c) {
+    if (at == 2 || at == 5) return c == u':';
+    if (at == 8) return c == u',' || c == u'.';
+    return c >= u'0' && c <= u'9';
+  };
+  EXPECT_TRUE(subconv::isPlainSubRipStamp(plain.data()));
+  for (size_t at = 0; at < plain.size(); ++at) {
+    for (char16_t c : replacements) {
+      std::u16string stamp = plain;
+      stamp[at] = c;
+      EXPECT_EQ(subconv::isPlainSubRipStamp(stamp.data()), allowed(at, c)) << at << " " << static_cast<int>(c);
+    }
+  }
+}
+
 // Milliseconds are rounded as std::llround rounds them, at the halves and
 // just beside them too.
 TEST(SubRipTime, RoundsMillisecondsAsTheLibraryDoes) {

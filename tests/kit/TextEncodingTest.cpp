@@ -142,12 +142,12 @@ TEST(EncodingDecode, InPlaceGivesWhatDecodeBytesGives) {
   EXPECT_TRUE(tooWide);
 }
 
-// The double-byte encodings cut a text into ASCII runs and pieces for the
-// converter: random texts of short and long ASCII runs beside characters
-// (some with an ASCII second byte) and lone bytes from 0x80 up (some
-// characters of their own, some not) decode in place exactly as
-// decodeBytes decodes them, in every encoding.
-TEST(EncodingDecode, InPlaceCutsDoubleByteTextsOnlyWhereCharactersEnd) {
+// The double-byte encodings are read a character at a time through their
+// tables, eight bytes at a time while ASCII: random texts of short and long
+// ASCII runs beside characters (some with an ASCII second byte) and lone
+// bytes from 0x80 up (some characters of their own, some not) decode in
+// place exactly as decodeBytes decodes them, in every encoding.
+TEST(EncodingDecode, InPlaceReadsMixedDoubleByteTextsAsTheConverterDoes) {
   const std::u16string repertoire =
       u"가힣각갂A~\u00A0\u00E9\u00FC\u03A9\u0416\u3042\u30A2\u4E00\u6F22\u5B57\uFF21\u2015\u00B7";
   std::mt19937 random(7);
@@ -182,6 +182,40 @@ TEST(EncodingDecode, InPlaceCutsDoubleByteTextsOnlyWhereCharactersEnd) {
             << entry.displayName << " round " << round;
       }
     }
+  }
+}
+
+// The double-byte code pages are read through tables made from the
+// converter's own answers: every byte alone and every pair of bytes from
+// 0x80 up, each alone and between ASCII (where it ends a text and where
+// eight bytes at a time meet it), decodes in place as decodeBytes decodes
+// it, failures included.
+TEST(EncodingDecode, InPlaceReadsEveryByteAndPairAsTheConverterDoes) {
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    if (entry.number == vq::kEncodingUTF8) continue;
+    std::vector<std::string> inputs;
+    for (int lead = 0x80; lead < 256; ++lead) {
+      inputs.push_back(std::string(1, static_cast<char>(lead)));
+      for (int trail = 0; trail < 256; ++trail) inputs.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    size_t differing = 0;
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      const std::string bytes = k % 3 == 0   ? inputs[k]
+                                : k % 3 == 1 ? "abcdefgh" + inputs[k]
+                                             : "a" + inputs[k] + "bcdefghij";
+      std::u16string buffer(bytes.size(), u'\0');
+      std::memcpy(reinterpret_cast<char*>(buffer.data()) + bytes.size(), bytes.data(), bytes.size());
+      bool tooWide = false;
+      const auto length = vq::decodeInPlace(buffer.data(), bytes.size(), bytes.size(), entry.number, tooWide);
+      const auto expected = vq::decodeBytes(bytes, entry.number);
+      if (tooWide) continue;  // wider than its bytes: the caller decodes the whole again
+      const bool same =
+          length.has_value() == expected.has_value() &&
+          (!length || std::u16string_view(buffer.data(), *length) ==
+                          std::u16string_view(expected->getBuffer(), static_cast<size_t>(expected->length())));
+      if (!same && ++differing <= 3) ADD_FAILURE() << entry.displayName << " " << testing::PrintToString(bytes);
+    }
+    EXPECT_EQ(differing, 0u) << entry.displayName;
   }
 }
 
