@@ -40,6 +40,8 @@ bool showsNothing(const Subtitle& cue) {
   const char16_t first = cue.textView().empty() ? u'\0' : cue.textView().front();
   if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
     return false;
+  // A huge cue is not rendered to tell: that would hold it twice.
+  if (cue.textView().size() > DocumentOutput::kPieceUnits) return cue.samiShowsNothing();
   return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
 }
 

@@ -6,6 +6,8 @@
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 
 namespace subconv {
@@ -295,6 +297,27 @@ std::u16string_view Subtitle::plainView() const {
   plainLength_ = static_cast<std::uint32_t>(plain.size());
   plainKnown_ = true;
   return {plain_, plainLength_};
+}
+
+bool Subtitle::samiShowsNothing() const {
+  if (type == SubtitleTypeSAMI) return plainView().empty();
+  // Every other "<" and every "&" is escaped, and reads back as itself;
+  // everything else is text as it is.
+  const std::u16string_view text = textView();
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == u'<') {
+      const size_t end = styleTagEnd(text, i);
+      if (end == 0) return false;
+      i = end;
+      continue;
+    }
+    UChar32 c;
+    size_t next = i;
+    U16_NEXT(text.data(), next, text.size(), c);
+    if (!vq::isWhitespaceOrNewline(c)) return false;
+    i = next;
+  }
+  return true;
 }
 
 }  // namespace subconv

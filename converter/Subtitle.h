@@ -53,6 +53,10 @@ class Subtitle {
   // style tag that the rendering closes, so the rendering is a paragraph as
   // the SAMI writer would write it.
   void forEachSamiPart(const std::function<void(std::u16string_view)>& put) const;
+  // Whether sami() shows nothing: its plain text is empty. For a SubRip cue
+  // that is all its text but the style tags being white space, which is
+  // told without rendering (a huge cue is not held twice to tell it).
+  bool samiShowsNothing() const;
   // The text as plain lines: each paragraph and line break a line, tags
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using icu::UnicodeString;
@@ -166,6 +167,27 @@ TEST(SubtitlePlain, AHugeCueRendersAsItsWholeMarkupDoes) {
     EXPECT_TRUE(cue.plainView() == vq::trimmedView(whole)) << "markup " << i;
     const Subtitle copy = cue;
     EXPECT_TRUE(copy.plainView() == vq::trimmedView(whole)) << "markup " << i;
+  }
+}
+
+// Whether a SubRip cue shows nothing as SAMI is told without rendering it;
+// the answer is the rendering's, on generated texts.
+TEST(SubtitleSami, ASubRipCueShowsNothingExactlyWhenItsRenderingIsBlank) {
+  static constexpr const char16_t* kSymbols[] = {u"<i>",    u"</i>",    u"<B >",    u"<u",     u"<font color=red>",
+                                                 u"<font>", u"</FONT>", u"<fontx>", u"<br>",   u"<",
+                                                 u">",      u"&",       u"&nbsp;",  u"&amp;",  u" ",
+                                                 u"\t",     u"\n",      u"\r",      u"\u3000", u"\u00A0",
+                                                 u"\x1C",   u"\x05",    u"a",       u"\uAC00", u"\U0001F600",
+                                                 u"\xD800"};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kSymbols) - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n) text += kSymbols[pick(random)];
+    const Subtitle cue = Subtitle::owning(subconv::SubtitleTypeSubRip, 0, 1, text);
+    const bool blank = Subtitle(subconv::SubtitleTypeSAMI, 0, 1, cue.sami()).plain().isEmpty();
+    ASSERT_EQ(cue.samiShowsNothing(), blank) << vq::toUTF8(vq::makeString(text));
   }
 }
 
