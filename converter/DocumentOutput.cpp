@@ -32,16 +32,6 @@ void DocumentOutput::take(std::u16string& text) {
   text.clear();
 }
 
-void DocumentOutput::add(std::u16string& pending, std::u16string_view text) {
-  if (text.size() >= kPieceUnits) {
-    take(pending);
-    write(text);
-    return;
-  }
-  pending.append(text);
-  if (pending.size() >= kPieceUnits) take(pending);
-}
-
 void DocumentOutput::writeBytes(std::string_view bytes) {
   (memory_ ? *memory_ : bytes_).append(bytes);
   deliver();

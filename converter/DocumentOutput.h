@@ -31,7 +31,16 @@ class DocumentOutput {
   void take(std::u16string& text);
   // Adds `text` to the writer's gathered piece `pending`, handing the piece
   // over once it is full; a long text goes out at once, not gathered.
-  void add(std::u16string& pending, std::u16string_view text);
+  // Inline: the SubRip writer adds each cue's text, hundreds of thousands.
+  void add(std::u16string& pending, std::u16string_view text) {
+    if (text.size() >= kPieceUnits) {
+      take(pending);
+      write(text);
+      return;
+    }
+    pending.append(text);
+    if (pending.size() >= kPieceUnits) take(pending);
+  }
   // Bytes already encoded, such as a byte-order mark.
   void writeBytes(std::string_view bytes);
   // The output cannot be encoded after all: finishEncoding() says so.

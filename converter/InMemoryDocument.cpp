@@ -31,9 +31,9 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
     accepted = readSAMI(text, &text);
   } else if (inputType == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
-    accepted = loadingWithSubRip(text);
+    accepted = readSubRip(text, &text);
   }
-  if (!accepted && !readSAMI(text, &text)) loadingWithSubRip(text);
+  if (!accepted && !readSAMI(text, &text)) readSubRip(text, &text);
   if (inputType_ != outputType_) forgetOriginalText();
 }
 

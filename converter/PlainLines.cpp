@@ -6,6 +6,10 @@
 #include "converter/SamiParagraph.h"
 #include "kit/UnitSearch.h"
 
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
 namespace subconv {
 
 void plainLinesByPasses(std::u16string_view markup, std::u16string& out) {
@@ -98,6 +102,63 @@ void plainLines(std::u16string_view markup, std::u16string& out) {
   foldWideSpace(out);
   replaceSpaceAfterNewline(out);
   replaceSpaceBeforeNewline(out);
+}
+
+namespace {
+
+bool isASCIIAlnum(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A character that stays itself in the lines, whatever is around it, and
+// shows: no white space (nor the separators 0x1C-0x1F, which trimming takes
+// as such), no "&" (a reference may begin there and decode to white space),
+// no half of a surrogate pair.
+bool standsAlone(char16_t c) {
+  return !isPatternSpace(c) && (c < 0x1C || c > 0x1F) && c != u'&' && !U16_IS_SURROGATE(c);
+}
+
+// Also no reference can reach over it: a name or the digits of a reference
+// run over letters, digits, "#" and up to a ";".
+bool endsAnyReference(char16_t c) { return standsAlone(c) && !isASCIIAlnum(c) && c != u'#' && c != u';'; }
+
+struct StretchEnd {
+  size_t end;   // where the stretch ends
+  size_t next;  // where the next begins: past a run of spaces, of which the stretch keeps one
+};
+
+// The first place at or after `from` (past the tags' reach, at `tail`) where
+// the markup may be cut; the markup's end when there is none.
+StretchEnd stretchEnd(std::u16string_view markup, size_t tail, size_t from) {
+  for (size_t at = std::max(from, tail + 1); at < markup.size(); ++at) {
+    const char16_t c = markup[at];
+    if (!standsAlone(c)) continue;
+    if (endsAnyReference(markup[at - 1])) return {at, at};
+    if (markup[at - 1] != u' ' || at < tail + 2) continue;
+    // A run of spaces between two characters that stand alone folds to one
+    // space; the space also ends any reference before it.
+    size_t run = at - 1;
+    while (run > tail && markup[run - 1] == u' ') --run;
+    if (run > tail && standsAlone(markup[run - 1])) return {run + 1, at};
+  }
+  return {markup.size(), markup.size()};
+}
+
+}  // namespace
+
+std::vector<PlainLinesStretch> plainLinesStretches(std::u16string_view markup, size_t stretchUnits) {
+  // Every tag ends at a ">": behind the last one, no tag pass changes
+  // anything, and the text there is rendered by references and white space
+  // alone.
+  const size_t lastClose = vq::findLastUnit(markup, u'>');
+  const size_t tail = lastClose == std::u16string_view::npos ? 0 : lastClose + 1;
+  std::vector<PlainLinesStretch> stretches;
+  for (size_t start = 0; start < markup.size();) {
+    const StretchEnd end = stretchEnd(markup, tail, start + std::max<size_t>(stretchUnits, 1));
+    stretches.push_back({start, end.end});
+    start = end.next;
+  }
+  return stretches;
 }
 
 }  // namespace subconv

@@ -40,6 +40,8 @@ bool showsNothing(const Subtitle& cue) {
   const char16_t first = cue.textView().empty() ? u'\0' : cue.textView().front();
   if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
     return false;
+  // A huge cue is not rendered to tell: that would hold it twice.
+  if (cue.textView().size() > DocumentOutput::kPieceUnits) return cue.samiShowsNothing();
   return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
 }
 
@@ -142,11 +144,12 @@ SaveResult SubtitleConverter::saveSAMI() {
       // SAMI markup is taken where it is; only SubRip text is rendered.
       const Subtitle& cue = (*subtitles_)[active[i]->cue];
       std::u16string_view markup = cue.textView();
-      icu::UnicodeString large;  // a huge cue's rendering, made once at its exact size
       if (cue.type != SubtitleTypeSAMI && markup.size() > DocumentOutput::kPieceUnits) {
-        large = cue.sami();
-        markup = vq::view(large);
-      } else if (cue.type != SubtitleTypeSAMI) {
+        // A huge cue's rendering goes out as it is made, never held whole.
+        cue.forEachSamiPart([&](std::u16string_view part) { output.add(document, part); });
+        continue;
+      }
+      if (cue.type != SubtitleTypeSAMI) {
         rendered.clear();
         cue.appendSami(rendered);
         markup = rendered;

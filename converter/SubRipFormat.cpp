@@ -5,10 +5,12 @@
 #include "converter/LinearScans.h"
 #include "converter/SamiTime.h"
 #include "converter/SubRipBlocks.h"
+#include "converter/SubRipCleaning.h"
 #include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/StringExtended.h"
+#include "kit/UnitSearch.h"
 
 #include <algorithm>
 
@@ -17,71 +19,123 @@ namespace {
 
 using namespace std::string_view_literals;  // literals whose length is known where they are written
 
-// Whether cleanCueText would change nothing but the ends: no "\r", no run
-// of spaces or ideographic space, no white space beside a "\n". Most cues
-// are like that, and are then taken as they are, without four passes.
-bool isClean(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c > u' ' && c != 0x3000) continue;  // nearly every character
-    if (c == u'\r' || c == 0x3000) return false;
-    if (c == u' ' && i + 1 < text.size() && text[i + 1] == u' ') return false;
-    if (c == u'\n' && ((i > 0 && isPatternSpace(text[i - 1])) || (i + 1 < text.size() && isPatternSpace(text[i + 1]))))
-      return false;
-  }
-  return true;
+// A cue holding a copy of its text, cleaned and trimmed, for a document the
+// job does not own, made at the cleaned text's size: a run of megabytes of
+// spaces takes one unit.
+Subtitle cleanedCopy(std::u16string_view text, double start, double end) {
+  return Subtitle::written(SubtitleTypeSubRip, start, end, cleanedCueTextLength(text), [&](char16_t* units) {
+    const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText(text, units).length});
+    std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+    return trimmed.size();
+  });
 }
 
-// The cue's text, cleaned; nothing when the text is already clean, so that
-// the cue can refer to it in the document.
-std::optional<icu::UnicodeString> cleanCueText(std::u16string_view text) {
-  if (isClean(text)) return std::nullopt;
-  // Copied with its line ends made "\n" (they reach here as "\n", or as a
-  // lone "\r" in files that use it) and each run of spaces and ideographic
-  // spaces made one space, as foldWideSpace would: a cue of megabytes of
-  // spaces is never copied whole.
-  std::u16string clean;
-  auto wide = [](char16_t c) { return c == u' ' || c == 0x3000; };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (!wide(c)) {
-      clean.push_back(c == u'\r' ? u'\n' : c);
-      continue;
-    }
-    clean.push_back(u' ');
-    while (i + 1 < text.size() && wide(text[i + 1])) ++i;
-  }
-  replaceSpaceAfterNewline(clean);
-  replaceSpaceBeforeNewline(clean);
-  return vq::makeString(vq::trimmedView(clean));
+size_t lineEndsIn(std::u16string_view text) {
+  size_t count = 0;
+  for (size_t at = vq::findEitherUnit(text, u'\n', u'\r'); at != std::u16string_view::npos;
+       at = vq::findEitherUnit(text, u'\n', u'\r', at + 1))
+    ++count;
+  return count;
 }
+
+// Cleans a cue's text where it lies, and gives the cleaned text, trimmed,
+// at the start of its old place. The units it frees keep exactly the line
+// ends it removed, at their end, so that lines are still counted through
+// it (a skipped block is told by its line). Nothing when the cleaned text is
+// blank.
+std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length) {
+  const CleanedText cleaned = cleanCueText({units, length}, units);
+  const std::u16string_view trimmed = vq::trimmedView({units, cleaned.length});
+  std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+  const size_t removed = cleaned.lineEndsRead - lineEndsIn({units, trimmed.size()});
+  // The freed units still hold text, line ends among them: those become
+  // spaces, and the removed line ends go last, where no "\r" is in front.
+  char16_t* const freed = units + trimmed.size();
+  const std::u16string_view stale(freed, length - trimmed.size() - removed);
+  for (size_t at = vq::findEitherUnit(stale, u'\n', u'\r'); at != std::u16string_view::npos;
+       at = vq::findEitherUnit(stale, u'\n', u'\r', at + 1))
+    freed[at] = u' ';
+  std::fill(units + length - removed, units + length, u'\n');
+  if (trimmed.empty()) return std::nullopt;
+  return std::u16string_view(units, trimmed.size());
+}
+
+// The document's units, writable where they lie while the reader runs, when
+// `text` is given and its buffer is its own (a string sharing its buffer
+// would copy it instead, and the cues would refer to the copy's original).
+class WritableUnits {
+ public:
+  WritableUnits(icu::UnicodeString* text, std::u16string_view document) : text_(text), length_(document.size()) {
+    if (!text_) return;
+    units_ = text_->getBuffer(-1);
+    if (units_ != document.data()) {
+      if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
+      units_ = nullptr;
+    }
+  }
+  WritableUnits(const WritableUnits&) = delete;
+  WritableUnits& operator=(const WritableUnits&) = delete;
+  ~WritableUnits() {
+    if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
+  }
+
+  // The units of `part`, a view into the document; null when not writable.
+  char16_t* at(std::u16string_view part, std::u16string_view document) const {
+    return units_ ? units_ + (part.data() - document.data()) : nullptr;
+  }
+
+ private:
+  icu::UnicodeString* text_;
+  size_t length_;
+  char16_t* units_ = nullptr;
+};
 
 }  // namespace
 
-bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
-  std::shared_ptr<const icu::UnicodeString> kept = documentFor(text);
-  const std::u16string_view document = vq::view(*kept);
+bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) { return readSubRip(text, nullptr); }
+
+bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable) {
+  const std::u16string_view document = vq::view(text);
   SubRipBlocks read(document);
   if (!read.isSubRip()) return false;
 
   inputType_ = SubtitleTypeSubRip;
   std::vector<Subtitle> cues;
   cues.reserve(read.mostBlocks());
-  for (SubRipBlock block; read.next(block);) {
-    if (!block.readable) continue;
-    auto start = subRipSecondsFromString(block.startStamp);
-    auto end = subRipSecondsFromString(block.endStamp);
-    std::optional<icu::UnicodeString> clean = cleanCueText(block.text);
-    const std::u16string_view cueText = vq::trimmedView(block.text);
-    if (clean || !isPartOf(cueText, document)) {
-      cues.emplace_back(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
-                        clean ? std::move(*clean) : vq::makeString(cueText));
-    } else {
-      cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
+  {
+    // Cues are cleaned where they lie only in the text the job decoded
+    // itself, and not when that text is kept as the original.
+    const WritableUnits writable(originalIsDocument_ ? nullptr : compactable, document);
+    for (SubRipBlock block; read.next(block);) {
+      if (!block.readable) continue;
+      auto start = subRipSecondsFromString(block.startStamp);
+      auto end = subRipSecondsFromString(block.endStamp);
+      const std::u16string_view cueText = vq::trimmedView(block.text);
+      const bool clean = isCleanCueText(block.text);
+      if (clean && isPartOf(cueText, document)) {
+        cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), cueText));
+        continue;
+      }
+      // A blank text stays blank when cleaned: nothing to copy.
+      bool blank = cueText.empty();
+      char16_t* units = clean || blank || !isPartOf(block.text, document) ? nullptr : writable.at(block.text, document);
+      if (units) {
+        if (std::optional<std::u16string_view> cleaned = cleanedInPlace(units, block.text.size())) {
+          cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), *cleaned));
+          continue;
+        }
+        blank = true;
+      }
+      if (clean || blank) {
+        cues.push_back(Subtitle::owning(SubtitleTypeSubRip, start.value_or(0), end.value_or(0),
+                                        blank ? std::u16string_view() : cueText));
+      } else {
+        cues.push_back(cleanedCopy(block.text, start.value_or(0), end.value_or(0)));
+      }
     }
   }
   subtitles_ = std::move(cues);
-  document_ = std::move(kept);
+  document_ = documentFor(text);
   skippedBlocks_ = read.skipped();
   firstSkippedLine_ = read.firstSkippedLine();
   return true;
@@ -119,8 +173,7 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     document.append(u" --> "sv);
     appendSubRipTime(document, end);
     document.push_back(u'\n');
-    document.append(vq::view(text));
-    if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
+    output.add(document, vq::view(text));  // a huge cue's text goes out as it is, not gathered
   }
   // Never replace a file with an empty document.
   if (counter == 0) {

@@ -6,6 +6,8 @@
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 
 namespace subconv {
@@ -59,6 +61,23 @@ Subtitle Subtitle::owning(SubtitleType kind, double start, double end, std::u16s
   cue.text_ = ownedCopy(text);
   cue.textLength_ = static_cast<std::uint32_t>(text.size());
   cue.ownsText_ = cue.text_ != nullptr;
+  return cue;
+}
+
+Subtitle Subtitle::written(SubtitleType kind, double start, double end, std::size_t length,
+                           const std::function<std::size_t(char16_t*)>& write) {
+  Subtitle cue(kind);
+  cue.storedStart = start;
+  cue.storedEnd = end;
+  if (length == 0) return cue;
+  auto* units = new char16_t[length];
+  cue.textLength_ = static_cast<std::uint32_t>(std::min(write(units), length));
+  if (cue.textLength_ == 0) {
+    delete[] units;
+    return cue;
+  }
+  cue.text_ = units;
+  cue.ownsText_ = true;
   return cue;
 }
 
@@ -220,6 +239,14 @@ void Subtitle::appendSami(std::u16string& out) const {
   renderSubRipAsSami(textView(), [&](std::u16string_view part) { out.append(part); });
 }
 
+void Subtitle::forEachSamiPart(const std::function<void(std::u16string_view)>& put) const {
+  if (type == SubtitleTypeSAMI) {
+    put(textView());
+    return;
+  }
+  renderSubRipAsSami(textView(), put);
+}
+
 icu::UnicodeString Subtitle::sami() const {
   if (type == SubtitleTypeSAMI) return text();
   // Measured first, so the rendering is made once at its exact size: a cue
@@ -242,6 +269,10 @@ icu::UnicodeString Subtitle::sami() const {
 std::u16string_view Subtitle::plainView() const {
   if (type != SubtitleTypeSAMI) return textView();
   if (plainKnown_) return {plain_, plainLength_};
+  if (textLength_ > kLargePlainUnits) {
+    findLargePlain();
+    return {plain_, plainLength_};
+  }
   // One buffer a thread for the renderings of ordinary cues; a huge one's
   // is let go at once, as it would stay with the thread.
   constexpr size_t kKeptUnits = size_t{1} << 14;
@@ -266,6 +297,27 @@ std::u16string_view Subtitle::plainView() const {
   plainLength_ = static_cast<std::uint32_t>(plain.size());
   plainKnown_ = true;
   return {plain_, plainLength_};
+}
+
+bool Subtitle::samiShowsNothing() const {
+  if (type == SubtitleTypeSAMI) return plainView().empty();
+  // Every other "<" and every "&" is escaped, and reads back as itself;
+  // everything else is text as it is.
+  const std::u16string_view text = textView();
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == u'<') {
+      const size_t end = styleTagEnd(text, i);
+      if (end == 0) return false;
+      i = end;
+      continue;
+    }
+    UChar32 c;
+    size_t next = i;
+    U16_NEXT(text.data(), next, text.size(), c);
+    if (!vq::isWhitespaceOrNewline(c)) return false;
+    i = next;
+  }
+  return true;
 }
 
 }  // namespace subconv

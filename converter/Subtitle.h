@@ -7,6 +7,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +21,11 @@ class Subtitle {
   Subtitle(SubtitleType type, double start, double end, icu::UnicodeString text);
   // A cue holding a copy of `text`.
   static Subtitle owning(SubtitleType type, double start, double end, std::u16string_view text);
+  // A cue holding the text `write` puts in a buffer of `length` units that
+  // the cue owns; `write` gives how many it wrote, at most `length`. So a
+  // text made for the cue is never copied.
+  static Subtitle written(SubtitleType type, double start, double end, std::size_t length,
+                          const std::function<std::size_t(char16_t*)>& write);
   // A cue whose text stays in the document it was read from, which must
   // outlive it (the job keeps its document). A copy of the cue copies the
   // text and stands alone.
@@ -42,6 +48,15 @@ class Subtitle {
   icu::UnicodeString sami() const;
   // sami(), appended to `out`: a writer reuses one buffer for every cue.
   void appendSami(std::u16string& out) const;
+  // sami() handed to `put` a part at a time, for a cue too large to render
+  // whole. Every "<" of a SubRip cue's rendering begins a line break or a
+  // style tag that the rendering closes, so the rendering is a paragraph as
+  // the SAMI writer would write it.
+  void forEachSamiPart(const std::function<void(std::u16string_view)>& put) const;
+  // Whether sami() shows nothing: its plain text is empty. For a SubRip cue
+  // that is all its text but the style tags being white space, which is
+  // told without rendering (a huge cue is not held twice to tell it).
+  bool samiShowsNothing() const;
   // The text as plain lines: each paragraph and line break a line, tags
   // stripped, references decoded, white space folded and trimmed. Computed
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
@@ -64,6 +79,10 @@ class Subtitle {
   }
   void release();
   void copyFrom(const Subtitle& other);
+  // Past this size a cue's plain text is rendered a stretch at a time, and
+  // never held whole beside the document unless it is not in the markup.
+  static constexpr std::size_t kLargePlainUnits = std::size_t{1} << 16;
+  void findLargePlain() const;
 
   // A film holds hundreds of thousands of cues, so a cue is a pair of times
   // and two bare text references: the text, and the plain text, which is

@@ -116,11 +116,11 @@ void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeStri
     accepted = readSAMI(text, compactable);
   } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
-    accepted = loadingWithSubRip(text);
+    accepted = readSubRip(text, compactable);
   } else {
     return;
   }
-  if (!accepted && !readSAMI(text, compactable)) loadingWithSubRip(text);
+  if (!accepted && !readSAMI(text, compactable)) readSubRip(text, compactable);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {

@@ -130,8 +130,10 @@ class SubtitleConverter {
   // `compactable` (that very text, held by nothing else), the SAMI reader
   // may rewrite it to hold only its sync blocks' contents, when it is not
   // kept as the original: a film's markup is then not held beside its cues.
+  // The SubRip reader cleans its cues' texts where they lie in it.
   void readFile(const std::string& path, const icu::UnicodeString& text, icu::UnicodeString* compactable);
   bool readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable);
+  bool readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 

@@ -85,4 +85,40 @@ TEST(PlainLines, OnePassMatchesThePassesOnGeneratedMarkup) {
   }
 }
 
+// A huge cue is rendered a stretch at a time; the pieces must make the
+// lines of the whole, wherever the stretches are cut.
+TEST(PlainLines, StretchesMakeTheLinesOfTheWhole) {
+  // clang-format off
+  static constexpr const char* kSymbols[] = {
+      "<", ">", "<br>", "<p>", "</p>", "<i>", "<a ", "<!-- ", "<sync start=1", "&", "&amp;", "&amp", "&nbsp;",
+      "&#32;", "&#10;", "&#0065;", "&#x41;", "#", ";", " ", "   ", "\t", "\n", "\r", "\r\n", "\xE3\x80\x80",
+      "\xC2\xA0", "\x1C", "\x05", "a", "Z", "0", "-", "!", "\xEA\xB0\x80", "\xF0\x9F\x98\x80"};
+  // clang-format on
+  std::mt19937 random(7);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kSymbols) - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  std::u16string buffer;
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string markup;
+    for (int n = length(random); n > 0; --n) markup += fromUTF8(kSymbols[pick(random)]);
+    const std::u16string whole = inOnePass(markup);
+    for (size_t stretch : {1, 2, 3, 7}) {
+      const std::vector<subconv::PlainLinesStretch> stretches = subconv::plainLinesStretches(markup, stretch);
+      std::u16string pieces;
+      for (size_t k = 0; k < stretches.size(); ++k) {
+        subconv::plainLines(
+            std::u16string_view(markup).substr(stretches[k].start, stretches[k].end - stretches[k].start), buffer);
+        pieces.append(buffer);
+        // The whole is trimmed in the first and the last stretch alone:
+        // every other starts with a visible character.
+        const std::u16string_view shown = vq::trimmedView(buffer);
+        if (k > 0) {
+          ASSERT_TRUE(!shown.empty() && shown.data() == buffer.data()) << toUTF8(markup) << " stretch " << k;
+        }
+      }
+      ASSERT_EQ(toUTF8(pieces), toUTF8(whole)) << toUTF8(markup) << " in stretches of " << stretch;
+    }
+  }
+}
+
 }  // namespace

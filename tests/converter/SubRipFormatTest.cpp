@@ -28,8 +28,19 @@ std::ostream& operator<<(std::ostream& out, const CueView& cue) {
 
 class SubRipReader : public JobTest {
  protected:
+  // The cues as a job reads them, the same both ways it holds its text: as
+  // the original for a SubRip output, and cleaned where it is otherwise.
   std::optional<std::vector<CueView>> cues(const std::string& document) {
-    auto converter = job("in.srt", document);
+    std::optional<std::vector<CueView>> kept = cuesFor(document, subconv::SubtitleTypeSubRip);
+    std::optional<std::vector<CueView>> cleanedInPlace = cuesFor(document, subconv::SubtitleTypeSAMI);
+    EXPECT_EQ(kept, cleanedInPlace) << document;
+    return kept;
+  }
+
+  std::optional<std::vector<CueView>> cuesFor(const std::string& document, subconv::SubtitleType output) {
+    JobOptions options;
+    options.outputType = output;
+    auto converter = job("in.srt", document, options);
     if (!converter.subtitles()) return std::nullopt;
     std::vector<CueView> out;
     for (const auto& cue : *converter.subtitles())
@@ -164,6 +175,15 @@ TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
       {"two, counted from the first", "1\r\n00:01 --> 00:02\r\nA\r\n\r\n2\r\n1:2:3:4 --> 5\r\nB\r\n", 2, 2, 0},
       {"text before the first cue", "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n", 1, 1, 1},
       {"lone carriage returns count lines", "A\r\r00:00:01,000 --> 00:00:02,000\rB\r\r1 --> 2\rC", 2, 1, 1},
+      // The lines a cleaned cue lost are still counted.
+      {"after a cue that is cleaned",
+       "1\n00:00:01,000 --> 00:00:02,000\nA  \n \n\t\n  B\n\n2\n00:00:03,0000 --> 00:00:04\nC\n", 1, 9, 1},
+      {"after a cleaned cue, with lone carriage returns",
+       "1\r00:00:01,000 --> 00:00:02,000\rA  \r \r\r  B\r\r2\r00:00:03,0000 --> 00:00:04\rC\r", 1, 9, 1},
+      {"after a cue that cleans to nothing",
+       "1\r00:00:01,000 --> 00:00:02,000\r\xC2\xA0\r \r\r2\r00:00:03,0000 --> 00:00:04\rC\r"
+       "\r3\r00:00:05,000 --> 00:00:06,000\rD",
+       1, 7, 2},
   };
   for (const Case& c : cases) {
     JobOptions options;

@@ -1,10 +1,13 @@
 #include "converter/HTMLEntities.h"
+#include "converter/PlainLines.h"
+#include "converter/SamiParagraph.h"
 #include "converter/Subtitle.h"
 #include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using icu::UnicodeString;
@@ -55,10 +58,21 @@ TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
       {"<span>x</span>", "&lt;span>x&lt;/span>"},
       {"<", "&lt;"},
       {"Line one\n<i>two</i>", "Line one<br>\n<i>two</i>"},
+      {"<!-- a", "&lt;!-- a"},
+      {"<sync start=1>", "&lt;sync start=1>"},
+      {"<i><font color=red", "<i>&lt;font color=red"},
   };
   for (const Case& c : cases) {
     Subtitle cue(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString::fromUTF8(c.text));
     EXPECT_EQ(vq::toUTF8(cue.sami()), c.sami) << c.text;
+    // A huge cue goes out in parts, straight into the document: the parts
+    // make the rendering, which is already a paragraph as the writer makes one.
+    std::u16string parts;
+    cue.forEachSamiPart([&](std::u16string_view part) { parts.append(part); });
+    EXPECT_EQ(vq::toUTF8(vq::makeString(parts)), c.sami) << c.text;
+    std::u16string paragraph;
+    subconv::appendSamiParagraph(paragraph, parts);
+    EXPECT_EQ(vq::toUTF8(vq::makeString(paragraph)), c.sami) << c.text;
   }
 }
 
@@ -124,6 +138,57 @@ TEST(SubtitlePlain, EachParagraphIsALine) {
       {"a <p b", "a <p b"},        // an unclosed "<p" stays text, as other tags do
   };
   for (const Case& c : cases) EXPECT_EQ(vq::toUTF8(samiCue(c.markup).plain()), c.plain) << c.markup;
+}
+
+// A huge cue's plain text is found a stretch at a time; it is the one the
+// whole markup renders to, referred to in the markup or held apart, and a
+// copy of the cue keeps it.
+TEST(SubtitlePlain, AHugeCueRendersAsItsWholeMarkupDoes) {
+  auto times = [](std::u16string_view unit, size_t count) {
+    std::u16string text;
+    for (size_t i = 0; i < count; ++i) text.append(unit);
+    return text;
+  };
+  const std::u16string markups[] = {
+      u"<P Class=KRCC>A" + std::u16string(200000, u' ') + u"B",
+      u"<P Class=KRCC>A" + times(u"<a ", 70000) + u"B",
+      u"<P Class=KRCC>A" + times(u"<!-- ", 50000) + u"B\n",
+      u"<P>" + times(u"line  &amp;<br>", 20000),
+      u"<P>x" + times(u"&amp;", 20000) + u" " + times(u"&#0065;", 20000),
+      u"<P>" + times(u"two  spaces\r\n", 20000) + times(u"&nbsp; ", 20000),
+      u"<P>" + std::u16string(100000, u' ') + u"&nbsp;",
+      u"<P>&nbsp;   " + times(u"<a ", 70000) + u"&nbsp; ",  // the first stretch shows nothing
+  };
+  for (size_t i = 0; i < std::size(markups); ++i) {
+    std::u16string whole;
+    subconv::plainLines(markups[i], whole);
+    const Subtitle cue = Subtitle::owning(subconv::SubtitleTypeSAMI, 0, 1, markups[i]);
+    // Compared whole, not printed: the texts are hundreds of kilobytes.
+    EXPECT_TRUE(cue.plainView() == vq::trimmedView(whole)) << "markup " << i;
+    const Subtitle copy = cue;
+    EXPECT_TRUE(copy.plainView() == vq::trimmedView(whole)) << "markup " << i;
+  }
+}
+
+// Whether a SubRip cue shows nothing as SAMI is told without rendering it;
+// the answer is the rendering's, on generated texts.
+TEST(SubtitleSami, ASubRipCueShowsNothingExactlyWhenItsRenderingIsBlank) {
+  static constexpr const char16_t* kSymbols[] = {u"<i>",    u"</i>",    u"<B >",    u"<u",     u"<font color=red>",
+                                                 u"<font>", u"</FONT>", u"<fontx>", u"<br>",   u"<",
+                                                 u">",      u"&",       u"&nbsp;",  u"&amp;",  u" ",
+                                                 u"\t",     u"\n",      u"\r",      u"\u3000", u"\u00A0",
+                                                 u"\x1C",   u"\x05",    u"a",       u"\uAC00", u"\U0001F600",
+                                                 u"\xD800"};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<size_t> pick(0, std::size(kSymbols) - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n) text += kSymbols[pick(random)];
+    const Subtitle cue = Subtitle::owning(subconv::SubtitleTypeSubRip, 0, 1, text);
+    const bool blank = Subtitle(subconv::SubtitleTypeSAMI, 0, 1, cue.sami()).plain().isEmpty();
+    ASSERT_EQ(cue.samiShowsNothing(), blank) << vq::toUTF8(vq::makeString(text));
+  }
 }
 
 TEST(SubtitleRenderings, ACueWithoutTextRendersEmpty) {
