@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -747,7 +748,12 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
 }
 
 void AppDelegate::enqueueTask(const ConversionTask& task) {
-  _pendingTasks.push_back(task);
+  // The background threads hand the tasks over in any order; the files are
+  // converted in the order of the list, so that a cancel leaves the rows
+  // after the current one.
+  auto later = std::upper_bound(_pendingTasks.begin(), _pendingTasks.end(), task.row,
+                                [](int row, const ConversionTask& pending) { return row < pending.row; });
+  _pendingTasks.insert(later, task);
   if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
 }
 
