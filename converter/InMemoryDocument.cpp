@@ -20,20 +20,21 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   if (!input.text) readFailure_ = FailureReason::Undecodable;
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
-  icu::UnicodeString text = input.text ? std::move(*input.text) : icu::UnicodeString();
+  auto own = std::make_shared<icu::UnicodeString>(input.text ? std::move(*input.text) : icu::UnicodeString());
+  const icu::UnicodeString& text = *own;
   // Re-timing in the input's own format keeps the text as it was, as a file
   // job does.
   const bool sameFormatAsked = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
-  joinLineEnds(text, input.text && sameFormatAsked);
+  joinLineEnds(*own, input.text && sameFormatAsked);
   bool accepted = false;
   if (inputType == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
-    accepted = readSAMI(text, &text);
+    accepted = readSAMI(text, own);
   } else if (inputType == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
-    accepted = readSubRip(text, &text);
+    accepted = readSubRip(text, own);
   }
-  if (!accepted && !readSAMI(text, &text)) readSubRip(text, &text);
+  if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
   if (inputType_ != outputType_) forgetOriginalText();
 }
 

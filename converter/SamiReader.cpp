@@ -149,7 +149,7 @@ class Compaction {
 
 bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) { return readSAMI(text, nullptr); }
 
-bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable) {
+bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) {
   std::u16string head;
   std::u16string_view document = vq::view(text);
   SamiPieces pieces(document, head);
@@ -172,8 +172,8 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, icu::UnicodeStr
   blocks.reserve(std::max<size_t>(document.size() / 48, 2048));
   {
     // Only a large document is worth the moves.
-    const bool compacts = compactable && !originalIsDocument_ && document.size() >= kLeastCompactedUnits;
-    Compaction compaction(compacts ? compactable : nullptr, document);
+    const bool compacts = own && !originalIsDocument_ && document.size() >= kLeastCompactedUnits;
+    Compaction compaction(compacts ? own.get() : nullptr, document);
     const std::u16string_view ahead[] = {first, second};
     auto nextPiece = [&, taken = size_t{0}](std::u16string_view& piece) mutable {
       if (taken < std::size(ahead)) {
@@ -260,7 +260,7 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, icu::UnicodeStr
     i = next;
   }
   subtitles_ = std::move(cues);
-  document_ = documentFor(text);
+  document_ = documentFor(text, own);
   return true;
 }
 

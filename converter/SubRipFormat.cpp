@@ -94,7 +94,7 @@ class WritableUnits {
 
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) { return readSubRip(text, nullptr); }
 
-bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable) {
+bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) {
   const std::u16string_view document = vq::view(text);
   SubRipBlocks read(document);
   if (!read.isSubRip()) return false;
@@ -105,7 +105,7 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeS
   {
     // Cues are cleaned where they lie only in the text the job decoded
     // itself, and not when that text is kept as the original.
-    const WritableUnits writable(originalIsDocument_ ? nullptr : compactable, document);
+    const WritableUnits writable(originalIsDocument_ ? nullptr : own.get(), document);
     for (SubRipBlock block; read.next(block);) {
       if (!block.readable) continue;
       auto start = subRipSecondsFromString(block.startStamp);
@@ -135,7 +135,7 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, icu::UnicodeS
     }
   }
   subtitles_ = std::move(cues);
-  document_ = documentFor(text);
+  document_ = documentFor(text, own);
   skippedBlocks_ = read.skipped();
   firstSkippedLine_ = read.firstSkippedLine();
   return true;

@@ -68,10 +68,10 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   }
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
-  icu::UnicodeString normalized = text ? std::move(*text) : icu::UnicodeString();
+  auto own = std::make_shared<icu::UnicodeString>(text ? std::move(*text) : icu::UnicodeString());
   const SubtitleType expected = formatOfExtension(path);
-  joinLineEnds(normalized, text && expected != SubtitleTypeNone && outputType_ == expected);
-  readFile(path, normalized, &normalized);
+  joinLineEnds(*own, text && expected != SubtitleTypeNone && outputType_ == expected);
+  readFile(path, *own, own);
   if (inputType_ != expected) forgetOriginalText();
 }
 
@@ -107,23 +107,25 @@ void SubtitleConverter::loadingWithFile(const std::string& path, const icu::Unic
 }
 
 void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeString& text,
-                                 icu::UnicodeString* compactable) {
+                                 const std::shared_ptr<icu::UnicodeString>& own) {
   inputPath_ = path;
   const SubtitleType format = formatOfExtension(path);
   bool accepted = false;
   if (format == SubtitleTypeSAMI) {
     inputType_ = SubtitleTypeSAMI;
-    accepted = readSAMI(text, compactable);
+    accepted = readSAMI(text, own);
   } else if (format == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
-    accepted = readSubRip(text, compactable);
+    accepted = readSubRip(text, own);
   } else {
     return;
   }
-  if (!accepted && !readSAMI(text, compactable)) readSubRip(text, compactable);
+  if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
 }
 
-std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(const icu::UnicodeString& text) const {
+std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
+    const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) const {
+  if (own.get() == &text) return own;
   if (document_.get() == &text) return document_;
   // A copy of a UnicodeString shares its buffer: the document is not copied.
   return std::make_shared<const icu::UnicodeString>(text);

@@ -126,14 +126,17 @@ class SubtitleConverter {
 
  private:
   void openWithFile(const std::string& path, vq::PriorLook look);
-  // The readers as the job runs them on the text it decoded itself. Given
-  // `compactable` (that very text, held by nothing else), the SAMI reader
-  // may rewrite it to hold only its sync blocks' contents, when it is not
-  // kept as the original: a film's markup is then not held beside its cues.
-  // The SubRip reader cleans its cues' texts where they lie in it.
-  void readFile(const std::string& path, const icu::UnicodeString& text, icu::UnicodeString* compactable);
-  bool readSAMI(const icu::UnicodeString& text, icu::UnicodeString* compactable);
-  bool readSubRip(const icu::UnicodeString& text, icu::UnicodeString* compactable);
+  // The readers as the job runs them on the text it decoded itself: `own`
+  // holds that very text, and nothing else shares its buffer. It becomes
+  // the document as it is (a short text lives inside its string object, so
+  // a copy would leave the cues' views behind), and the readers may write in
+  // it when it is not kept as the original: the SAMI reader keeps only its
+  // sync blocks' contents, so a film's markup is not held beside its cues;
+  // the SubRip reader cleans its cues' texts where they lie.
+  void readFile(const std::string& path, const icu::UnicodeString& text,
+                const std::shared_ptr<icu::UnicodeString>& own);
+  bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
@@ -165,7 +168,8 @@ class SubtitleConverter {
   // The text the cues refer into, held for as long as they are; shared, so
   // that a copied or moved job keeps it where it is. A reader takes it over
   // only with its cues: a reader that fails leaves the earlier cues theirs.
-  std::shared_ptr<const icu::UnicodeString> documentFor(const icu::UnicodeString& text) const;
+  std::shared_ptr<const icu::UnicodeString> documentFor(const icu::UnicodeString& text,
+                                                        const std::shared_ptr<icu::UnicodeString>& own) const;
   std::shared_ptr<const icu::UnicodeString> document_;
 
   std::optional<std::vector<Subtitle>> subtitles_;

@@ -267,6 +267,31 @@ TEST_F(SamiReader, AJobsOwnReadingHoldsTheCuesOfTheTextReadWhereItLies) {
   check(film, true);
 }
 
+// A text of a few units lives inside its string object rather than in a
+// buffer of its own: the cues of a short file must refer to the job's
+// document, not to the string it was decoded into (found by the fuzzer; the
+// sanitized build reads freed stack memory otherwise).
+TEST_F(SamiReader, AShortDocumentsCuesReferToTheJobsOwnCopy) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"in.smi", "<sync start=1><p cl=b>\xE2\x99\xAA", "<p cl=b>\xE2\x99\xAA"},
+      {"in.srt", "1\n0:0:1,0 --> 0:0:2,0\nA", "A"},
+  };
+  for (const auto& c : cases) {
+    const auto type = std::string(c.name).ends_with(".smi") ? subconv::SubtitleTypeSAMI : subconv::SubtitleTypeSubRip;
+    auto fromFile = job(c.name, c.bytes);
+    subconv::SubtitleConverter fromMemory(c.bytes, type, subconv::SubtitleTypeSubRip, 0, vq::kEncodingUTF8,
+                                          subconv::LineDelimiterTypeUnix, 0);
+    for (const subconv::SubtitleConverter* read : {&fromFile, &fromMemory}) {
+      ASSERT_TRUE(read->subtitles().has_value() && read->subtitles()->size() == 1) << c.bytes;
+      EXPECT_EQ(vq::toUTF8(read->subtitles()->front().text()), c.text) << c.bytes;
+    }
+  }
+}
+
 TEST(SamiComments, TheLastCommentCloseEndsWhereItsTagDoes) {
   const struct {
     std::u16string_view text;
