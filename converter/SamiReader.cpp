@@ -6,6 +6,7 @@
 #include "converter/SamiLanguages.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/WritableText.h"
 #include "kit/AsciiCase.h"
 #include "kit/MemoryPages.h"
 #include "kit/StringExtended.h"
@@ -95,33 +96,22 @@ bool sameParagraphClasses(std::u16string_view a, std::u16string_view b) {
 // document never holds more than it did.
 class Compaction {
  public:
-  // Nothing is moved unless `text` is given and its buffer can be written
-  // where it lies; a string sharing its buffer would copy it instead.
-  Compaction(icu::UnicodeString* text, std::u16string_view document) : text_(text) {
-    if (!text_) return;
-    const int32_t capacity = text_->getCapacity();
-    units_ = text_->getBuffer(-1);
-    if (units_ != document.data()) {
-      if (units_) text_->releaseBuffer(static_cast<int32_t>(document.size()));
-      units_ = nullptr;
-      return;
-    }
-    capacityEnd_ = units_ + capacity;
-    released_ = units_;
-  }
-  Compaction(const Compaction&) = delete;
-  Compaction& operator=(const Compaction&) = delete;
+  // Nothing is moved unless `text` is given and can be written where it
+  // lies.
+  Compaction(icu::UnicodeString* text, std::u16string_view document)
+      : writable_(text, document), released_(writable_.units()) {}
   ~Compaction() { finish(); }
 
-  bool active() const { return units_ != nullptr; }
+  bool active() const { return writable_.units() != nullptr; }
 
   // Moves `content`, which lies before `readEnd` and after everything kept
   // so far, behind the kept contents; returns its new place.
   std::uint32_t keep(std::u16string_view content, const char16_t* readEnd) {
+    char16_t* units = writable_.units();
     const size_t at = kept_;
-    std::memmove(units_ + at, content.data(), content.size() * sizeof(char16_t));
+    std::memmove(units + at, content.data(), content.size() * sizeof(char16_t));
     kept_ += content.size();
-    const char16_t* from = std::max<const char16_t*>(units_ + kept_, released_);
+    const char16_t* from = std::max<const char16_t*>(units + kept_, released_);
     if (static_cast<size_t>(readEnd - from) >= kReleaseStep)
       released_ = static_cast<const char16_t*>(vq::releasePages(from, readEnd, 0));
     return static_cast<std::uint32_t>(at);
@@ -130,18 +120,17 @@ class Compaction {
   // Ends the moves: the text is the kept contents, the pages past them given
   // back.
   void finish() {
-    if (!units_) return;
-    text_->releaseBuffer(static_cast<int32_t>(kept_));
-    vq::releasePages(units_ + kept_, capacityEnd_);
-    units_ = nullptr;
+    if (!active()) return;
+    const char16_t* end = writable_.capacityEnd();
+    const char16_t* kept = writable_.units() + kept_;
+    writable_.close(kept_);
+    vq::releasePages(kept, end);
   }
 
  private:
   static constexpr size_t kReleaseStep = (size_t{1} << 20) / sizeof(char16_t);  // units: a megabyte at a time
-  icu::UnicodeString* text_;
-  char16_t* units_ = nullptr;
-  const char16_t* capacityEnd_ = nullptr;
-  const char16_t* released_ = nullptr;
+  WritableText writable_;
+  const char16_t* released_;
   size_t kept_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "converter/SubRipStyling.h"
 #include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/WritableText.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -60,36 +61,6 @@ std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length
   return std::u16string_view(units, trimmed.size());
 }
 
-// The document's units, writable where they lie while the reader runs, when
-// `text` is given and its buffer is its own (a string sharing its buffer
-// would copy it instead, and the cues would refer to the copy's original).
-class WritableUnits {
- public:
-  WritableUnits(icu::UnicodeString* text, std::u16string_view document) : text_(text), length_(document.size()) {
-    if (!text_) return;
-    units_ = text_->getBuffer(-1);
-    if (units_ != document.data()) {
-      if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
-      units_ = nullptr;
-    }
-  }
-  WritableUnits(const WritableUnits&) = delete;
-  WritableUnits& operator=(const WritableUnits&) = delete;
-  ~WritableUnits() {
-    if (units_) text_->releaseBuffer(static_cast<int32_t>(length_));
-  }
-
-  // The units of `part`, a view into the document; null when not writable.
-  char16_t* at(std::u16string_view part, std::u16string_view document) const {
-    return units_ ? units_ + (part.data() - document.data()) : nullptr;
-  }
-
- private:
-  icu::UnicodeString* text_;
-  size_t length_;
-  char16_t* units_ = nullptr;
-};
-
 }  // namespace
 
 bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) { return readSubRip(text, nullptr); }
@@ -105,7 +76,7 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
   {
     // Cues are cleaned where they lie only in the text the job decoded
     // itself, and not when that text is kept as the original.
-    const WritableUnits writable(originalIsDocument_ ? nullptr : own.get(), document);
+    const WritableText writable(originalIsDocument_ ? nullptr : own.get(), document);
     for (SubRipBlock block; read.next(block);) {
       if (!block.readable) continue;
       auto start = subRipSecondsFromString(block.startStamp);
@@ -118,7 +89,7 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
       }
       // A blank text stays blank when cleaned: nothing to copy.
       bool blank = cueText.empty();
-      char16_t* units = clean || blank || !isPartOf(block.text, document) ? nullptr : writable.at(block.text, document);
+      char16_t* units = clean || blank || !isPartOf(block.text, document) ? nullptr : writable.at(block.text);
       if (units) {
         if (std::optional<std::u16string_view> cleaned = cleanedInPlace(units, block.text.size())) {
           cues.push_back(Subtitle::referring(SubtitleTypeSubRip, start.value_or(0), end.value_or(0), *cleaned));
