@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kit/DoubleByteCodePage.h"
 
+#include "kit/StrictConverter.h"
+
 #include <unicode/ucnv.h>
 
 #if defined(__SSE2__)
@@ -19,28 +21,16 @@ namespace {
 // character, and a code page that gives it is read by the converter too).
 constexpr char16_t kAskConverter = 0xFFFF;
 
-UConverter* openStrict(const char* name) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
-  if (U_FAILURE(status)) return nullptr;
-  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  if (U_FAILURE(status)) {
-    ucnv_close(converter);
-    return nullptr;
-  }
-  return converter;
-}
-
-// The units of `width` bytes as one whole text; false when they are invalid.
-bool convert(UConverter* converter, const unsigned char* bytes, std::size_t width, char16_t* units, std::size_t room,
-             std::size_t& made) {
+// The units of `width` bytes as one whole text, and the converter's verdict.
+UErrorCode convert(UConverter* converter, const unsigned char* bytes, std::size_t width, char16_t* units,
+                   std::size_t room, std::size_t& made) {
   ucnv_resetToUnicode(converter);
   const char* source = reinterpret_cast<const char*>(bytes);
   UChar* target = units;
   UErrorCode status = U_ZERO_ERROR;
   ucnv_toUnicode(converter, &target, units + room, &source, source + width, nullptr, true, &status);
   made = static_cast<std::size_t>(target - units);
-  return U_SUCCESS(status);
+  return status;
 }
 
 }  // namespace
@@ -51,37 +41,29 @@ const DoubleByteCodePage* DoubleByteCodePage::named(const char* converterName) {
   std::lock_guard lock(mutex);
   auto [it, inserted] = known.try_emplace(converterName);
   if (!inserted) return it->second.get();
-  UConverter* converter = openStrict(converterName);
-  if (!converter) return nullptr;
-  if (ucnv_getMaxCharSize(converter) != 2) {
-    ucnv_close(converter);
-    return nullptr;
-  }
-  std::unique_ptr<DoubleByteCodePage> page(new DoubleByteCodePage(converter));
+  ConverterPtr converter = openStrict(converterName);
+  if (!converter || ucnv_getMaxCharSize(converter.get()) != 2) return nullptr;
+  UConverter* asked = converter.get();
+  std::unique_ptr<DoubleByteCodePage> page(new DoubleByteCodePage(std::move(converter)));
   for (unsigned byte = 0; byte < 256; ++byte) {
     const auto one = static_cast<unsigned char>(byte);
     char16_t units[4];
     std::size_t made = 0;
-    ucnv_resetToUnicode(converter);
-    const char* source = reinterpret_cast<const char*>(&one);
-    UChar* target = units;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, units + 4, &source, source + 1, nullptr, true, &status);
-    made = static_cast<std::size_t>(target - units);
+    const UErrorCode status = convert(asked, &one, 1, units, 4, made);
     if (byte < 0x80 && (U_FAILURE(status) || made != 1 || units[0] != byte)) return nullptr;
     // A byte that is no character alone begins one of two bytes (or is
     // invalid, which the converter finds when it is asked).
     page->width_[byte] = status == U_TRUNCATED_CHAR_FOUND ? 2 : 1;
     page->single_[byte] = U_SUCCESS(status) && made == 1 ? units[0] : kAskConverter;
   }
-  ucnv_resetToUnicode(converter);
+  ucnv_resetToUnicode(asked);
   it->second = std::move(page);
   return it->second.get();
 }
 
-DoubleByteCodePage::DoubleByteCodePage(UConverter* converter) : converter_(converter) {}
+DoubleByteCodePage::DoubleByteCodePage(ConverterPtr converter) : converter_(std::move(converter)) {}
 
-DoubleByteCodePage::~DoubleByteCodePage() { ucnv_close(converter_); }
+DoubleByteCodePage::~DoubleByteCodePage() = default;
 
 const char16_t* DoubleByteCodePage::makeRow(unsigned lead) const {
   std::lock_guard lock(asking_);
@@ -91,7 +73,7 @@ const char16_t* DoubleByteCodePage::makeRow(unsigned lead) const {
     const unsigned char pair[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
     char16_t made[4];
     std::size_t count = 0;
-    const bool valid = convert(converter_, pair, 2, made, 4, count);
+    const bool valid = U_SUCCESS(convert(converter_.get(), pair, 2, made, 4, count));
     units[trail] = valid && count == 1 ? made[0] : kAskConverter;
   }
   const char16_t* row = units.get();
@@ -103,7 +85,7 @@ const char16_t* DoubleByteCodePage::makeRow(unsigned lead) const {
 bool DoubleByteCodePage::convertOne(const unsigned char* bytes, std::size_t width, char16_t* units,
                                     std::size_t& made) const {
   std::lock_guard lock(asking_);
-  return convert(converter_, bytes, width, units, 4, made);
+  return U_SUCCESS(convert(converter_.get(), bytes, width, units, 4, made));
 }
 
 std::optional<std::size_t> DoubleByteCodePage::decode(const unsigned char* bytes, std::size_t count, char16_t* out,

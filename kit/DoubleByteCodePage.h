@@ -7,6 +7,8 @@
 // Korean text then costs a table look-up a character instead of a pass
 // through the converter's state machine.
 
+#include "kit/StrictConverter.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -15,8 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct UConverter;
 
 namespace vq {
 
@@ -38,7 +38,7 @@ class DoubleByteCodePage {
   ~DoubleByteCodePage();
 
  private:
-  explicit DoubleByteCodePage(UConverter* converter);
+  explicit DoubleByteCodePage(ConverterPtr converter);
   // The units of the characters `lead` begins, by second byte: made once,
   // then looked up without a lock or a call.
   const char16_t* row(unsigned lead) const {
@@ -55,7 +55,7 @@ class DoubleByteCodePage {
   mutable std::array<std::atomic<const char16_t*>, 256> rows_{};
   mutable std::mutex asking_;  // the converter, and the rows as they are made
   mutable std::vector<std::unique_ptr<char16_t[]>> made_;
-  UConverter* converter_;
+  ConverterPtr converter_;
 };
 
 }  // namespace vq

@@ -2,6 +2,7 @@
 
 #include "kit/AsciiCase.h"
 #include "kit/DoubleByteCodePage.h"
+#include "kit/StrictConverter.h"
 
 #include <uchardet.h>
 #include <unicode/ucnv.h>
@@ -24,11 +25,6 @@
 
 namespace vq {
 namespace {
-
-struct ConverterCloser {
-  void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 // Numbers follow the platform numbering the settings and older files use:
 // small numbers for the classic encodings, 0x8000xxxx for the extended ones.
@@ -90,16 +86,6 @@ const char* writingConverterName(StringEncoding encoding) {
 bool isUnicodeWithMark(StringEncoding encoding) {
   return encoding == kEncodingUTF16 || encoding == kEncodingUTF32 || encoding == kEncodingUTF16BE ||
          encoding == kEncodingUTF16LE || encoding == kEncodingUTF32BE || encoding == kEncodingUTF32LE;
-}
-
-ConverterPtr openStrict(const char* name) {
-  UErrorCode status = U_ZERO_ERROR;
-  ConverterPtr converter(ucnv_open(name, &status));
-  if (U_FAILURE(status)) return nullptr;
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  if (U_FAILURE(status)) return nullptr;
-  return converter;
 }
 
 std::string canonicalName(const char* name) {
