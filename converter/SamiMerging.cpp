@@ -39,16 +39,11 @@ struct Span {
   const Subtitle* cue;
 };
 
-bool showsNothing(const Subtitle& cue) {
-  if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
-  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
-}
-
 std::vector<Span> spansOf(const std::vector<Subtitle>& cues, double offset) {
   std::vector<Span> spans;
   for (const Subtitle& cue : cues) {
     Span span{samiMilliseconds(cue.start(offset)), samiMilliseconds(cue.end(offset)), &cue};
-    if (span.end > span.start && !showsNothing(cue)) spans.push_back(span);
+    if (span.end > span.start && !cue.samiShowsNothing()) spans.push_back(span);
   }
   std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
   return spans;

@@ -33,16 +33,14 @@ struct Span {
 // Whether the cue's SAMI rendering reads as a blank block ("<i></i>" of a
 // SubRip cue does): written, it would show nothing and end no display.
 bool showsNothing(const Subtitle& cue) {
-  if (cue.type == SubtitleTypeSAMI) return cue.plain().isEmpty();
   // A SubRip cue's text is trimmed: one that starts with a printable ASCII
   // character other than "<" and "&", or a Hangul syllable, shows that
-  // character whatever follows, and needs no rendering to tell.
+  // character whatever follows, told here without a call (most cues).
   const char16_t first = cue.textView().empty() ? u'\0' : cue.textView().front();
-  if ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3))
+  if (cue.type != SubtitleTypeSAMI &&
+      ((first > u' ' && first < 0x7F && first != u'<' && first != u'&') || (first >= 0xAC00 && first <= 0xD7A3)))
     return false;
-  // A huge cue is not rendered to tell: that would hold it twice.
-  if (cue.textView().size() > DocumentOutput::kPieceUnits) return cue.samiShowsNothing();
-  return Subtitle(SubtitleTypeSAMI, 0, 0, cue.sami()).plain().isEmpty();
+  return cue.samiShowsNothing();
 }
 
 bool isASCIILetter(char16_t c, char16_t lower) { return c == lower || c == lower - u'a' + u'A'; }
