@@ -20,15 +20,22 @@ namespace {
 
 using namespace std::string_view_literals;  // literals whose length is known where they are written
 
+// The cue's text cleaned and trimmed into `out` (which may be the text's
+// own units), at its start: its length, and the line ends read.
+CleanedText cleanAndTrim(std::u16string_view text, char16_t* out) {
+  CleanedText cleaned = cleanCueText(text, out);
+  const std::u16string_view trimmed = vq::trimmedView({out, cleaned.length});
+  std::char_traits<char16_t>::move(out, trimmed.data(), trimmed.size());
+  cleaned.length = trimmed.size();
+  return cleaned;
+}
+
 // A cue holding a copy of its text, cleaned and trimmed, for a document the
 // job does not own, made at the cleaned text's size: a run of megabytes of
 // spaces takes one unit.
 Subtitle cleanedCopy(std::u16string_view text, double start, double end) {
-  return Subtitle::written(SubtitleTypeSubRip, start, end, cleanedCueTextLength(text), [&](char16_t* units) {
-    const std::u16string_view trimmed = vq::trimmedView({units, cleanCueText(text, units).length});
-    std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
-    return trimmed.size();
-  });
+  return Subtitle::written(SubtitleTypeSubRip, start, end, cleanedCueTextLength(text),
+                           [&](char16_t* units) { return cleanAndTrim(text, units).length; });
 }
 
 size_t lineEndsIn(std::u16string_view text) {
@@ -45,9 +52,8 @@ size_t lineEndsIn(std::u16string_view text) {
 // it (a skipped block is told by its line). Nothing when the cleaned text is
 // blank.
 std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length) {
-  const CleanedText cleaned = cleanCueText({units, length}, units);
-  const std::u16string_view trimmed = vq::trimmedView({units, cleaned.length});
-  std::char_traits<char16_t>::move(units, trimmed.data(), trimmed.size());
+  const CleanedText cleaned = cleanAndTrim({units, length}, units);
+  const std::u16string_view trimmed(units, cleaned.length);
   const size_t removed = cleaned.lineEndsRead - lineEndsIn({units, trimmed.size()});
   // The freed units still hold text, line ends among them: those become
   // spaces, and the removed line ends go last, where no "\r" is in front.
