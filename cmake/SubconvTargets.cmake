@@ -7,6 +7,11 @@ function(subconv_target_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
     if(SUBCONV_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
+      # GCC 12's optimiser reports std::string concatenations ("=" + text) as overlapping copies
+      # (GCC bug 105329, mended in 13): kept as a warning there, so an optimised build still builds.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-error=restrict)
+      endif()
     endif()
   endif()
   if(SUBCONV_SANITIZE)

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (const subconv::Subtitle& cue : cues) {
-    const std::u16string_view markup = vq::view(cue.text());
+    const std::u16string_view markup = cue.textView();
     const std::u16string styled(vq::view(subconv::styledSubRipText(markup)));
     if (!subconv::mayHoldStyling(markup)) FUZZ_CHECK(styled == std::u16string(vq::view(cue.plain())));
     // Text can spell "<i>" (as a reference, or a "<" no tag takes), which taking
