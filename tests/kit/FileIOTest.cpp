@@ -29,6 +29,21 @@ TEST_F(FileIOTest, ReadsWholeFilesAndRefusesMissingOnesAndFolders) {
   EXPECT_FALSE(vq::readFileBytes(folder_.path().string()));
 }
 
+TEST_F(FileIOTest, AFileThatCannotBeReadGivesTheSystemsErrorNumber) {
+  vq::ReadOutcome missing = vq::readRegularFile(path("missing"));
+  EXPECT_EQ(missing.problem, vq::ReadProblem::Unreadable);
+  EXPECT_EQ(missing.error, ENOENT);
+  std::size_t count = 0;
+  int error = 0;
+  EXPECT_EQ(vq::readRegularFileInto(
+                path("missing"), [](std::size_t) -> char* { return nullptr; }, count, vq::kLargestReadableFile,
+                vq::PriorLook::None, &error),
+            vq::ReadProblem::Unreadable);
+  EXPECT_EQ(error, ENOENT);
+  // A folder is no system error: its reason says all.
+  EXPECT_EQ(vq::readRegularFile(folder_.path().string()).error, 0);
+}
+
 TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {
   std::ofstream(path("t.srt")) << "old";
   ::chmod(path("t.srt").c_str(), 0640);
