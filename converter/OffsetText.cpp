@@ -71,23 +71,20 @@ std::optional<double> readClock(Scanner& scan, std::u16string_view first) {
   double seconds = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     // A leading field too long for an int is far out of range anyway.
-    const double value =
-        fields[i].size() > 9 ? std::numeric_limits<double>::infinity() : std::stod(ascii(fields[i]));
+    const double value = fields[i].size() > 9 ? std::numeric_limits<double>::infinity() : std::stod(ascii(fields[i]));
     // Only the leading field may run past 59.
     if (i > 0 && value > 59) return std::nullopt;
     seconds = seconds * 60 + value;
   }
-  if (!fraction.empty())
-    seconds += std::stod(ascii(fraction)) / std::pow(10.0, static_cast<double>(fraction.size()));
+  if (!fraction.empty()) seconds += std::stod(ascii(fraction)) / std::pow(10.0, static_cast<double>(fraction.size()));
   return seconds;
 }
 
 bool isUnit(std::u16string_view word, const std::vector<std::u16string_view>& units) {
   const icu::UnicodeString typed(false, word.data(), static_cast<int32_t>(word.size()));
   return std::any_of(units.begin(), units.end(), [&](std::u16string_view unit) {
-    return !unit.empty() &&
-           typed.caseCompare(icu::UnicodeString(false, unit.data(), static_cast<int32_t>(unit.size())),
-                             U_FOLD_CASE_DEFAULT) == 0;
+    return !unit.empty() && typed.caseCompare(icu::UnicodeString(false, unit.data(), static_cast<int32_t>(unit.size())),
+                                              U_FOLD_CASE_DEFAULT) == 0;
   });
 }
 

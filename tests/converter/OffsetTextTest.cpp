@@ -33,10 +33,22 @@ TEST(OffsetText, ReadsSecondsAndClockTimes) {
     const char* text;
     double seconds;
   } cases[] = {
-      {"1.5", 1.5},           {"-2", -2},           {"+0.25", 0.25},           {".5", 0.5},
-      {"3.", 3},              {"1:02.5", 62.5},     {"-00:00:01,500", -1.5},   {"01:02:03.004", 3723.004},
-      {"1:05", 65},           {"90:00", 5400},      {"99:59:59.999", 359999.999}, {"\xE2\x88\x92" "1:00", -60},
-      {"-0", 0},              {"0:00:00,000", 0},
+      {"1.5", 1.5},
+      {"-2", -2},
+      {"+0.25", 0.25},
+      {".5", 0.5},
+      {"3.", 3},
+      {"1:02.5", 62.5},
+      {"-00:00:01,500", -1.5},
+      {"01:02:03.004", 3723.004},
+      {"1:05", 65},
+      {"90:00", 5400},
+      {"99:59:59.999", 359999.999},
+      {"\xE2\x88\x92"
+       "1:00",
+       -60},
+      {"-0", 0},
+      {"0:00:00,000", 0},
   };
   for (const auto& c : cases) {
     for (const OffsetNotation& notation : {argument(), field()}) {
@@ -49,8 +61,9 @@ TEST(OffsetText, ReadsSecondsAndClockTimes) {
 }
 
 TEST(OffsetText, RefusesWhatIsNotAnOffset) {
-  for (const char* text : {"abc", "1e3", "inf", "nan", "-", ".", "1.2.3", "1:2", "1:60", "1:00:60", "1:02:03:04",
-                           "1:02.", "1:02.1234", "1::02", ":30", "0x10", "1.5 min", "--1", "+-1", "１"}) {
+  for (const char* text :
+       {"abc",        "1e3",   "inf",       "nan",   "-",   ".",    "1.2.3",   "1:2", "1:60", "1:00:60",
+        "1:02:03:04", "1:02.", "1:02.1234", "1::02", ":30", "0x10", "1.5 min", "--1", "+-1",  "１"}) {
     EXPECT_FALSE(readOffsetText(std::string_view(text), argument())) << text;
     EXPECT_FALSE(readOffsetText(std::string_view(text), field())) << text;
   }
@@ -64,9 +77,15 @@ TEST(OffsetText, AFieldTakesSpacesUnitsAndItsSeparatorAndAnArgumentDoesNot) {
     std::optional<double> asField;
     std::optional<double> asArgument;
   } cases[] = {
-      {"", 0.0, std::nullopt},          {"  ", 0.0, std::nullopt},       {" 1.5 ", 1.5, std::nullopt},
-      {"- 3", -3.0, std::nullopt},      {"1,5", 1.5, std::nullopt},      {"2 sec", 2.0, std::nullopt},
-      {"2 SEC", 2.0, std::nullopt},     {"1.5 초", 1.5, std::nullopt},   {"1.5s", std::nullopt, std::nullopt},
+      {"", 0.0, std::nullopt},
+      {"  ", 0.0, std::nullopt},
+      {" 1.5 ", 1.5, std::nullopt},
+      {"- 3", -3.0, std::nullopt},
+      {"1,5", 1.5, std::nullopt},
+      {"2 sec", 2.0, std::nullopt},
+      {"2 SEC", 2.0, std::nullopt},
+      {"1.5 초", 1.5, std::nullopt},
+      {"1.5s", std::nullopt, std::nullopt},
       {"1:02,5 sec", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
