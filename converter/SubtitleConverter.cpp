@@ -274,6 +274,16 @@ SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::st
     result.reason = FailureReason::NotRepresentable;
     result.detail = output.unencodableText();
     outcome.error = result.detail.empty() ? describeFailure(result.reason) : result.detail;
+  } else if (renderTarget_ && !renderTarget_->keep && !fileToWrite(path).empty()) {
+    // A rehearsal fails where the writer would before its first byte.
+    if (std::optional<vq::WriteOutcome> refused = vq::AtomicFileWriter::refusal(path)) {
+      outcome = std::move(*refused);
+      result.reason = writeFailure(outcome.problem);
+      if (result.reason == FailureReason::CannotWrite) result.detail = outcome.error;
+    } else {
+      result.status = SaveStatus::Written;
+      return result;
+    }
   } else if (renderTarget_) {
     result.status = SaveStatus::Written;
     return result;

@@ -300,6 +300,17 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : st
     s.failure = failure(path, error);
 }
 
+std::optional<WriteOutcome> AtomicFileWriter::refusal(const std::string& path) {
+  State s;
+  s.path = path;
+  if (std::optional<WriteOutcome> refused = s.judgeTarget()) return refused;
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return vq::failure(path, errno);
+  return std::nullopt;
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
   if (!state_->failure && !state_->committed) state_->abandon({});
   delete state_;

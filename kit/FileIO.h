@@ -104,6 +104,13 @@ class AtomicFileWriter {
   bool write(std::string_view bytes);
   WriteOutcome commit();
 
+  // What a writer of `path` would refuse before writing a byte, without
+  // making anything: the target as judged above, or a folder the process
+  // may not create a file in (a missing folder is not refused: the caller
+  // may make it). Nothing when it would start; the owner is only tried at
+  // commit.
+  static std::optional<WriteOutcome> refusal(const std::string& path);
+
  private:
   struct State;
   State* state_;

@@ -8,8 +8,8 @@
 
 #include <sstream>
 
-using ::testing::HasSubstr;
 using subconv::cli::CheckedOutput;
+using ::testing::HasSubstr;
 
 namespace {
 

@@ -123,8 +123,10 @@ TEST(ReportProgram, ADryRunReadsEveryFileAndGivesTheRunsOutcomeAndReason) {
   folder.write("words.smi", "just words, no cues");
   folder.write("smile.smi", kSmileSAMI);
   folder.write("good.smi", fixtures::koreanSAMI());
-  const std::vector<std::string> args = {"--output-encoding", "cp949", "undecodable.smi", "empty.srt",
-                                         "words.smi",         "smile.smi", "good.smi",      "missing.srt"};
+  folder.write("blocked.smi", fixtures::koreanSAMI());
+  std::filesystem::create_directory(folder.file("blocked.srt"));
+  const std::vector<std::string> args = {"--output-encoding", "cp949",    "undecodable.smi", "empty.srt",  "words.smi",
+                                         "smile.smi",         "good.smi", "missing.srt",     "blocked.smi"};
   const std::size_t entries = folder.entryCount();
 
   std::vector<std::string> dryArgs = args;
@@ -139,6 +141,8 @@ TEST(ReportProgram, ADryRunReadsEveryFileAndGivesTheRunsOutcomeAndReason) {
                                   "smile.smi: fails: cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)",
                                   "good.smi -> good.srt",
                                   "missing.srt: fails: cannot read the file (No such file or directory)",
+                                  "blocked.smi: fails: cannot write the output file (blocked.srt: blocked.srt: Is a "
+                                  "directory)",
                               }));
   EXPECT_EQ(folder.entryCount(), entries);
   EXPECT_FALSE(folder.exists("good.srt"));
@@ -163,8 +167,8 @@ TEST(ReportProgram, ADryRunAsJSONGivesTheLinesTheRunGivesAndNoClobberSaysSkipped
   folder.write("kept.smi", fixtures::koreanSAMI());
   folder.write("kept.srt", "mine");
   folder.write("empty.smi", "");
-  const std::vector<std::string> args = {"--json", "-n", "--to", "srt", "film.smi", "kept.smi", "empty.smi",
-                                         "./film.smi"};
+  const std::vector<std::string> args = {"--json",   "-n",       "--to",      "srt",
+                                         "film.smi", "kept.smi", "empty.smi", "./film.smi"};
   std::vector<std::string> dryArgs = args;
   dryArgs.insert(dryArgs.begin(), "--dry-run");
   const std::size_t entries = folder.entryCount();
@@ -214,8 +218,8 @@ TEST(ReportProgram, EveryOutputModeFailsOnAFullStandardOutput) {
     const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
-    const ProgramRun run = runWith(SUBCONV_PROGRAM, folder, c.args, kUTF8Locale,
-                                   c.fromStandardInput ? film : "/dev/null", full);
+    const ProgramRun run =
+        runWith(SUBCONV_PROGRAM, folder, c.args, kUTF8Locale, c.fromStandardInput ? film : "/dev/null", full);
     ::close(full);
     EXPECT_EQ(run.exit, 1) << c.args.front() << ": " << run.err;
     EXPECT_THAT(run.err, HasSubstr("subconv: cannot write to standard output: No space left on device\n"))
@@ -252,11 +256,10 @@ TEST(ReportProgram, TheListedEncodingNamesGoBackIntoTheEncodingOptions) {
     const std::size_t first = line.find('\t');
     const std::size_t second = line.find('\t', first + 1);
     ASSERT_NE(second, std::string::npos) << line;
-    for (const std::string& given : {line.substr(0, first), line.substr(first + 1, second - first - 1),
-                                     line.substr(second + 1)}) {
-      const ProgramRun run =
-          subconv(folder, {"--dry-run", "--to", "smi", "--input-encoding", given, "--output-encoding", given,
-                           "cues.srt"});
+    for (const std::string& given :
+         {line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)}) {
+      const ProgramRun run = subconv(
+          folder, {"--dry-run", "--to", "smi", "--input-encoding", given, "--output-encoding", given, "cues.srt"});
       EXPECT_NE(run.exit, 2) << given << ": " << run.err;
     }
   }
@@ -322,9 +325,9 @@ TEST(ReportProgram, AnOffsetIsSecondsOrAClockTime) {
     const char* offset;
     const char* firstCue;  // of "1\n00:01:10,000 --> 00:01:12,000\n..."
   } cases[] = {
-      {"1.5", "00:01:11,500 --> 00:01:13,500"},           {"-2", "00:01:08,000 --> 00:01:10,000"},
-      {"1:02.5", "00:02:12,500 --> 00:02:14,500"},        {"-00:00:01,500", "00:01:08,500 --> 00:01:10,500"},
-      {"01:02:03.004", "01:03:13,004 --> 01:03:15,004"},  {"+0.25", "00:01:10,250 --> 00:01:12,250"},
+      {"1.5", "00:01:11,500 --> 00:01:13,500"},          {"-2", "00:01:08,000 --> 00:01:10,000"},
+      {"1:02.5", "00:02:12,500 --> 00:02:14,500"},       {"-00:00:01,500", "00:01:08,500 --> 00:01:10,500"},
+      {"01:02:03.004", "01:03:13,004 --> 01:03:15,004"}, {"+0.25", "00:01:10,250 --> 00:01:12,250"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
