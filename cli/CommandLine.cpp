@@ -18,9 +18,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -266,9 +268,12 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   std::string document;
   FileOutcome outcome;
   if (files.front() == "-") {
+    // The stream keeps no error code; the read that failed left it in errno.
+    errno = 0;
     std::optional<std::string> bytes = readAllBytes(in);
     if (!bytes) {
-      err << "subconv: cannot read standard input\n";
+      const int error = errno;
+      err << "subconv: cannot read standard input" << (error ? std::string(": ") + std::strerror(error) : "") << '\n';
       return kExitFileFailed;
     }
     outcome = convertBytesToDocument(*bytes, inputType, settings, document);
@@ -389,7 +394,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                  helpText("Write every output into DIR (made if missing); -r keeps sub-folders"))
       ->type_name("DIR");
   app.add_flag("-n,--no-clobber", noClobber, helpText("Never replace an existing output: skip its input"));
-  app.add_flag("--dry-run", dryRun, helpText("Print what each file would give (output or reason); write nothing"));
+  app.add_flag("--dry-run", dryRun,
+               helpText("Convert in memory and print what each file would give (output or reason); write nothing"));
   app.add_flag("-v,--verbose", verbose, helpText("Print a line for every file written"));
   app.add_option("-j,--jobs", jobs, helpText("Convert N files at once; default: hardware threads (4 for small files)"))
       ->type_name("N")

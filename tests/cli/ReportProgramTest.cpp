@@ -243,6 +243,14 @@ TEST(ReportProgram, AClosedPipeIsAnErrorToReportNotASignalToDieOf) {
   }
 }
 
+TEST(ReportProgram, StandardInputThatCannotBeReadGivesTheSystemsWords) {
+  TemporaryFolder folder;
+  const ProgramRun run = subconv(folder, {"-"}, folder.path().string());  // a folder: read() fails
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.err, "subconv: cannot read standard input: Is a directory\n");
+  EXPECT_EQ(run.out, "");
+}
+
 // A shell user copies the first column of --list-encodings; every name, and
 // every number and description accepted before, goes back in.
 TEST(ReportProgram, TheListedEncodingNamesGoBackIntoTheEncodingOptions) {
