@@ -15,6 +15,8 @@
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -249,10 +251,38 @@ std::string languageUsageError(const std::string& language, bool split, bool lis
   return "";
 }
 
-bool makeOutputFolder(const std::string& outputFolder, std::ostream& err) {
+// Why the folders up to `outputFolder` could not be made: the first part
+// of the path that is there but no folder, or the nearest folder that is
+// there when it takes no new entry. Nothing is made.
+std::error_code outputFolderRefusal(const std::filesystem::path& outputFolder) {
+  std::filesystem::path folder = outputFolder;
+  std::error_code error;
+  while (!folder.empty()) {
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      folder = folder.has_relative_path() && folder.filename().empty() ? folder.parent_path().parent_path()
+                                                                       : folder.parent_path();
+      if (folder.empty()) folder = ".";
+      continue;
+    }
+    if (error) return error;
+    if (status.type() != std::filesystem::file_type::directory) return std::make_error_code(std::errc::not_a_directory);
+    if (folder != outputFolder && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      return std::error_code(errno, std::generic_category());
+    return {};
+  }
+  return {};
+}
+
+// With `dryRun` only judged, as the run would find it.
+bool makeOutputFolder(const std::string& outputFolder, bool dryRun, std::ostream& err) {
   if (outputFolder.empty()) return true;
   std::error_code error;
-  std::filesystem::create_directories(outputFolder, error);
+  if (dryRun) {
+    error = outputFolderRefusal(outputFolder);
+  } else {
+    std::filesystem::create_directories(outputFolder, error);
+  }
   if (!error) return true;
   err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
   return false;
@@ -503,7 +533,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       err << "subconv: " << codes.usageError << "\nRun 'subconv --help' for more information.\n";
       return kExitUsage;
     }
-    if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+    if (!makeOutputFolder(outputFolder, false, err)) return kExitFileFailed;
     ScopedLogSink logSink([&err, verbose](const std::string& line) {
       if (verbose) err << "subconv: " << line << '\n';
     });
@@ -521,7 +551,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   // A dry run goes the run's way, each job reading and converting its file
   // in memory, so that its answer is the run's; it only writes nothing.
   settings.dryRun = dryRun;
-  if (!dryRun && !makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+  if (!makeOutputFolder(outputFolder, dryRun, err)) return kExitFileFailed;
   CheckedOutput report(out);
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());

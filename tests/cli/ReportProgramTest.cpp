@@ -196,6 +196,26 @@ TEST(ReportProgram, ADryRunAsJSONGivesTheLinesTheRunGivesAndNoClobberSaysSkipped
   EXPECT_EQ(folder.read("film.srt"), fixtures::koreanSubRip());
 }
 
+// An output folder that cannot be made fails the dry run as it fails the
+// run, and the dry run makes none.
+TEST(ReportProgram, ADryRunJudgesTheOutputFolderAsTheRunMakesIt) {
+  for (const char* outputFolder : {"film.smi/subs", "film.smi", "new/deeper"}) {
+    TemporaryFolder folder;
+    folder.write("film.smi", fixtures::koreanSAMI());
+    const ProgramRun dry = subconv(folder, {"--dry-run", "-o", outputFolder, "film.smi"});
+    EXPECT_EQ(folder.entryCount(), 1u) << outputFolder;
+    const ProgramRun run = subconv(folder, {"-o", outputFolder, "film.smi"});
+    EXPECT_EQ(dry.exit, run.exit) << outputFolder;
+    EXPECT_EQ(dry.err, run.err) << outputFolder;
+    if (run.exit == 0) {
+      EXPECT_EQ(dry.out, std::string("film.smi -> ") + outputFolder + "/film.srt\n");
+    } else {
+      EXPECT_EQ(run.err, std::string("subconv: cannot make the output folder ") + outputFolder + ": Not a directory\n");
+      EXPECT_EQ(dry.out, "");
+    }
+  }
+}
+
 // Standard output that takes nothing more, each way the tool writes it.
 TEST(ReportProgram, EveryOutputModeFailsOnAFullStandardOutput) {
   const struct {
