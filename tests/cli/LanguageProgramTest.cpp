@@ -193,6 +193,15 @@ TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {
   EXPECT_THAT(folder.read("a.smi"), HasSubstr("<SYNC Start=1000><P Class=ENCC>가\n<P Class=KRCC>A\n"));
 }
 
+TEST(LanguageProgram, AMergeOfAFileThatCannotBeReadSaysWhy) {
+  TemporaryFolder folder;
+  folder.write("film.en.srt", kEnglish);
+  ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.srt", "film.en.srt"});
+  EXPECT_EQ(merge.exit, 1);
+  EXPECT_EQ(merge.err, "subconv: film.ko.srt: cannot read the file (No such file or directory)\n");
+  EXPECT_EQ(folder.entryCount(), 1u);
+}
+
 TEST(LanguageProgram, RefusesLanguageOptionsThatDoNotGoTogether) {
   TemporaryFolder folder;
   folder.write("film.smi", kBilingual);
