@@ -7,10 +7,24 @@
 #include <cstdio>
 
 namespace subconv {
+namespace {
+
+// The Unicode encodings, which fail only on a lone surrogate.
+bool holdsEveryCharacter(vq::StringEncoding encoding) {
+  return encoding == vq::kEncodingUTF8 || encoding == vq::kEncodingUTF16 || encoding == vq::kEncodingUTF16LE ||
+         encoding == vq::kEncodingUTF16BE || encoding == vq::kEncodingUTF32 || encoding == vq::kEncodingUTF32LE ||
+         encoding == vq::kEncodingUTF32BE;
+}
+
+}  // namespace
 
 DocumentOutput::DocumentOutput(vq::StringEncoding encoding, bool markMissing, bool windowsLineEnds,
                                const std::string& path, vq::PriorLook look, MemoryTarget* memory)
-    : encoder_(encoding, markMissing), encoding_(encoding), windowsLineEnds_(windowsLineEnds), memory_(memory) {
+    : encoder_(encoding, markMissing),
+      encoding_(encoding),
+      countsLines_(!holdsEveryCharacter(encoding)),
+      windowsLineEnds_(windowsLineEnds),
+      memory_(memory) {
   if (!memory_ && !path.empty()) file_ = std::make_unique<vq::AtomicFileWriter>(path, look);
 }
 
@@ -29,7 +43,7 @@ void DocumentOutput::write(std::u16string_view text) {
     }
     encodable_ = encoder_.encode(encoded, memory_ ? memory_->bytes : bytes_);
     if (!encodable_) findUnencodable(piece);
-    lineFeeds_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), u'\n'));
+    if (countsLines_) lineFeeds_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), u'\n'));
     deliver();
   }
 }
@@ -66,6 +80,7 @@ std::string DocumentOutput::unencodableText() const {
   }
   const vq::EncodingInfo* info = vq::encodingInfo(encoding_);
   text += std::string(" in ") + (info ? info->shellName : vq::displayName(encoding_).c_str());
+  if (!countsLines_) return text;
   return text + " (line " + std::to_string(unencodable_->line) + ")";
 }
 

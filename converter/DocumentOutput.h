@@ -60,7 +60,8 @@ class DocumentOutput {
   // After the last piece: whether every character fitted the encoding.
   bool finishEncoding();
   // When one did not: "cannot write U+1F600 (😀) in cp949 (line 7)", the
-  // first such character and its line of the document; else empty.
+  // first such character and its line of the document (not told for a
+  // Unicode encoding, which only a lone surrogate fails); else empty.
   std::string unencodableText() const;
   bool hasFile() const { return file_ != nullptr; }
   // Puts the file in place. Without a call the file is never replaced.
@@ -77,6 +78,9 @@ class DocumentOutput {
 
   vq::TextEncoder encoder_;
   vq::StringEncoding encoding_;
+  // Lines are counted only where a character may not fit: a Unicode output,
+  // the common case, spares the pass over every piece.
+  bool countsLines_;
   std::size_t lineFeeds_ = 0;  // in the pieces written so far
   std::optional<Unencodable> unencodable_;
   bool windowsLineEnds_;
