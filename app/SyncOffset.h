@@ -18,12 +18,11 @@ struct SyncReading {
   bool ok() const { return problem == Problem::None; }
 };
 
-// Accepts, around optional spaces: a sign (+, - or U+2212), then either a
-// decimal number (full stop or the locale's decimal separator) followed by an
-// optional unit (s, sec, secs, second, seconds in any case, or `unit`), or a
-// time of the form m:ss, mm:ss.fff or hh:mm:ss,fff. An empty text is 0.
-// Anything else is NotAnOffset, never a guess; beyond +/-99:59:59 is
-// OutOfRange.
+// The forms subconv::readOffsetText takes, with the locale's decimal
+// separator beside the full stop and the units s, sec, secs, second,
+// seconds (any case) or `unit`: such as "1.5 sec", "-2", "1:02.5" or
+// "-00:00:01,500". An empty text is 0. Anything else is NotAnOffset, never a
+// guess; beyond +/-99:59:59 is OutOfRange.
 SyncReading readSyncOffset(const QString& text, const QLocale& locale, const QString& unit);
 
 // The offset with at most 16 significant digits, without trailing zeros and

@@ -1,7 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include "cli/BatchConversion.h"
+#include "cli/CheckedOutput.h"
 #include "cli/FileDiscovery.h"
+#include "cli/JsonLine.h"
 #include "cli/JsonReport.h"
 #include "cli/LanguageCommands.h"
 #include "cli/OptionValues.h"
@@ -13,12 +15,16 @@
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -44,12 +50,27 @@ constexpr const char* kDescription =
     "fails without a write. Files are converted on several threads; an output is\n"
     "always written whole or not at all.\n";
 
+// Laid out for help2man as well as for a terminal: each example is its
+// command line alone, then its description in the second column, so that
+// the manual page gives each its own entry; every line fits 80 columns.
 constexpr const char* kFooter =
     "Encodings (ENC):\n"
-    "  A number (decimal or 0x-hex), a name shown by --list-encodings, or one of\n"
-    "  utf-8, utf-16, utf-16le, utf-16be, utf-32le, utf-32be, cp949, euc-kr; any\n"
-    "  letter case. Automatic input detection trusts a byte-order mark, otherwise\n"
-    "  it chooses between Korean cp949 (Windows code page 949) and UTF-8.\n"
+    "  A name from the first column of --list-encodings (cp949, euc-kr, utf-8,\n"
+    "  windows-1252, shift_jis, ...), its number (decimal or 0x-hex), or a common\n"
+    "  alias such as utf8 or uhc, in any letter case. How auto detects an input's\n"
+    "  encoding is told in one place: the README's paragraph on --input-encoding.\n"
+    "\n"
+    "Offsets (--offset):\n"
+    "  Seconds (1.5, -2, +0.25) or a time [-][HH:]MM:SS[.,]mmm, such as 1:02.5,\n"
+    "  00:00:01,500 or -01:02:03.004; at most 99:59:59.999 either way.\n"
+    "\n"
+    "JSON (--json):\n"
+    "  One object per file and line, always with input, output (or null), status\n"
+    "  (written, unchanged, skipped or failed), reason (null when written),\n"
+    "  encoding (as --list-encodings describes it, or null), cues (or null) and\n"
+    "  warnings (a list), and outputs for a file per language. --dry-run --json\n"
+    "  gives the lines the run would give; --list-languages --json gives status\n"
+    "  listed (or failed) and languages: code, classes, name and cues of each.\n"
     "\n"
     "Examples:\n"
     "  subconv movie.smi                    SAMI to UTF-8 SubRip: movie.srt\n"
@@ -57,22 +78,27 @@ constexpr const char* kFooter =
     "  subconv --to smi --output-encoding cp949 movie.srt\n"
     "                                       SAMI for players that want cp949\n"
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
-    "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
-    "                                       swap each file's format, keep its encoding\n"
+    "  subconv --offset 1:02.5 movie.srt    show every cue 62.5 s later\n"
+    "  subconv --to other --output-encoding same *.smi *.srt\n"
+    "                                       swap each file's format, keep its\n"
+    "                                       encoding\n"
     "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
+    "  subconv --dry-run *.smi              what each file would give, reasons\n"
+    "                                       included; nothing is written\n"
     "\n"
     "Examples with folders, pipes and scripts:\n"
-    "  subconv ~/Videos                     the subtitle files directly in the folder\n"
+    "  subconv ~/Videos                     the subtitle files directly in the\n"
+    "                                       folder\n"
     "  subconv -r ~/Videos                  ... and in every sub-folder; links and\n"
     "                                       dot-names (hidden files) are left out\n"
     "  unzip -p subs.zip movie.smi | subconv - > movie.srt\n"
     "                                       standard input to standard output\n"
     "  subconv --stdout --to smi movie.srt | less\n"
-    "  subconv --json -r ~/Videos | jq -r 'select(.status == \"failed\") | .input'\n"
-    "                                       one JSON object per file on standard\n"
-    "                                       output: input, output, status (written,\n"
-    "                                       unchanged, skipped, failed), reason,\n"
-    "                                       encoding, cues, warnings\n"
+    "                                       one file's result on standard output\n"
+    "  subconv --json -r ~/Videos | jq -r 'select(.status==\"failed\").input'\n"
+    "                                       the files that failed, from the JSON\n"
+    "                                       report on standard output\n"
+    "  subconv --list-encodings | cut -f1   the encoding names ENC takes\n"
     "\n"
     "Examples with languages (of SAMI files; a re-timed file keeps all of them):\n"
     "  subconv --list-languages film.smi    film.smi: ko (KRCC, Korean): 1200 cues\n"
@@ -81,11 +107,54 @@ constexpr const char* kFooter =
     "                                       players and media servers expect\n"
     "  subconv --to smi --merge film.ko.srt film.en.srt\n"
     "                                       one bilingual SAMI file: film.smi\n"
-    "  subconv --keep-styling film.smi      italics, bold, underline and colours kept\n"
+    "  subconv --keep-styling film.smi      italics, bold, underline and colours\n"
+    "                                       kept\n"
     "\n"
-    "Exit status: 0 when every file was written, left unchanged or skipped, 1 when\n"
-    "any file failed or a folder could not be read (one line each on standard\n"
-    "error), 2 on a usage error. With --dry-run: 1 when any file would fail.\n";
+    "Exit status:\n"
+    "  0 when every file was written, left unchanged or skipped, 1 when any file\n"
+    "  failed, a folder could not be read or standard output could not be\n"
+    "  written (one line each on standard error), 2 on a usage error. A dry run\n"
+    "  exits with 1 when any file would fail.\n";
+
+// The help's option descriptions start at this column, and the help fits
+// 80 columns.
+constexpr std::size_t kHelpColumn = 30;
+constexpr std::size_t kHelpWidth = 80;
+
+// `text` broken at spaces into lines that fit beside the option names; the
+// help indents each further line to the description column. No line but
+// the first starts with "-": help2man and the completions would take it for
+// an option.
+std::string helpText(std::string_view text) {
+  std::vector<std::vector<std::string_view>> lines(1);
+  std::size_t lineLength = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    std::vector<std::string_view>& line = lines.back();
+    if (line.empty() || lineLength + 1 + word.size() <= kHelpWidth - kHelpColumn) {
+      lineLength += (line.empty() ? 0 : 1) + word.size();
+      line.push_back(word);
+      continue;
+    }
+    std::vector<std::string_view> next;
+    if (word.front() == '-' && line.size() > 1) {
+      next.push_back(line.back());
+      line.pop_back();
+    }
+    next.push_back(word);
+    lineLength = 0;
+    for (std::string_view placed : next) lineLength += (lineLength ? 1 : 0) + placed.size();
+    lines.push_back(std::move(next));
+  }
+  std::string wrapped;
+  for (const std::vector<std::string_view>& line : lines) {
+    if (!wrapped.empty()) wrapped += '\n';
+    for (std::size_t i = 0; i < line.size(); ++i) (wrapped += i ? " " : "") += line[i];
+  }
+  return wrapped;
+}
 
 // A CLI11 check built from one of the value readers.
 template <typename Parser>
@@ -120,28 +189,12 @@ const char* formatName(SubtitleType type) {
   }
 }
 
-// "3 blocks could not be read and were left out (the first at line 12)".
-std::string skippedBlocksText(const SaveResult& result) {
-  const std::size_t count = result.skippedBlocks;
-  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
-         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
-         ")";
-}
-
 // A file that was written or left alone although part of it was unreadable.
 std::string skippedBlocksLine(const FileOutcome& outcome) {
   return "subconv: warning: " + outcome.path + ": " + skippedBlocksText(outcome.result);
 }
 
-std::string failureLine(const FileOutcome& outcome) {
-  std::string line = "subconv: " + outcome.path + ": ";
-  if (!outcome.internalError.empty()) return line + "internal error: " + outcome.internalError;
-  const SaveResult& result = outcome.result;
-  line += reasonWithContext(result);
-  // Why a file read no cue is most often in the blocks it could not read.
-  if (result.skippedBlocks > 0) line += "; " + skippedBlocksText(result);
-  return line;
-}
+std::string failureLine(const FileOutcome& outcome) { return "subconv: " + outcome.path + ": " + failureText(outcome); }
 
 // "film.ko.srt, film.en.srt" for a file per language.
 std::string writtenPaths(const SaveResult& result) {
@@ -198,10 +251,38 @@ std::string languageUsageError(const std::string& language, bool split, bool lis
   return "";
 }
 
-bool makeOutputFolder(const std::string& outputFolder, std::ostream& err) {
+// Why the folders up to `outputFolder` could not be made: the first part
+// of the path that is there but no folder, or the nearest folder that is
+// there when it takes no new entry. Nothing is made.
+std::error_code outputFolderRefusal(const std::filesystem::path& outputFolder) {
+  std::filesystem::path folder = outputFolder;
+  std::error_code error;
+  while (!folder.empty()) {
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      folder = folder.has_relative_path() && folder.filename().empty() ? folder.parent_path().parent_path()
+                                                                       : folder.parent_path();
+      if (folder.empty()) folder = ".";
+      continue;
+    }
+    if (error) return error;
+    if (status.type() != std::filesystem::file_type::directory) return std::make_error_code(std::errc::not_a_directory);
+    if (folder != outputFolder && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      return std::error_code(errno, std::generic_category());
+    return {};
+  }
+  return {};
+}
+
+// With `dryRun` only judged, as the run would find it.
+bool makeOutputFolder(const std::string& outputFolder, bool dryRun, std::ostream& err) {
   if (outputFolder.empty()) return true;
   std::error_code error;
-  std::filesystem::create_directories(outputFolder, error);
+  if (dryRun) {
+    error = outputFolderRefusal(outputFolder);
+  } else {
+    std::filesystem::create_directories(outputFolder, error);
+  }
   if (!error) return true;
   err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
   return false;
@@ -217,9 +298,12 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   std::string document;
   FileOutcome outcome;
   if (files.front() == "-") {
+    // The stream keeps no error code; the read that failed left it in errno.
+    errno = 0;
     std::optional<std::string> bytes = readAllBytes(in);
     if (!bytes) {
-      err << "subconv: cannot read standard input\n";
+      const int error = errno;
+      err << "subconv: cannot read standard input" << (error ? std::string(": ") + std::strerror(error) : "") << '\n';
       return kExitFileFailed;
     }
     outcome = convertBytesToDocument(*bytes, inputType, settings, document);
@@ -241,24 +325,30 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   } else if (verbose) {
     err << "subconv: " << outcome.path << " -> standard output\n";
   }
-  out.write(document.data(), static_cast<std::streamsize>(document.size()));
-  out.flush();
-  if (!out) {
-    err << "subconv: cannot write to standard output\n";
-    return kExitFileFailed;
-  }
-  return kExitSuccess;
+  CheckedOutput standardOutput(out);
+  standardOutput.write(document);
+  return standardOutput.finish(err) ? kExitSuccess : kExitFileFailed;
 }
 
 std::string skippedLine(const FileOutcome& outcome) {
   return "subconv: note: " + outcome.path + " skipped: " + reasonWithContext(outcome.result);
 }
 
-void listEncodings(std::ostream& out) {
+// The name a shell user types first, so that `cut -f1` gives names to paste.
+void listEncodings(bool json, std::ostream& out) {
   for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    if (json) {
+      out << JsonLine()
+                 .string("name", entry.shellName)
+                 .numberOrNull("number", entry.number)
+                 .string("description", entry.displayName)
+                 .line()
+          << '\n';
+      continue;
+    }
     char number[32];
     std::snprintf(number, sizeof number, "0x%llx", static_cast<unsigned long long>(entry.number));
-    out << number << '\t' << entry.displayName << '\n';
+    out << entry.shellName << '\t' << number << '\t' << entry.displayName << '\n';
   }
 }
 
@@ -279,6 +369,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                bool errIsTerminal) {
   CLI::App app(kDescription, kApplicationName);
   app.footer(kFooter);
+  app.get_formatter()->column_width(kHelpColumn);
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -307,68 +398,77 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   bool merge = false;
   bool keepStyling = false;
 
-  app.add_option("--to", outputType, "srt (default), smi, or other: the format the input is not in")
+  app.add_option("--to", outputType, helpText("srt (default), smi, or other: the format the input is not in"))
       ->type_name("FORMAT")
       ->check(acceptedBy(parseOutputType, "is not an output format (srt, smi or other)"));
-  app.add_option("--input-encoding", inputEncoding, "Encoding of the inputs; default auto: detect it")
+  app.add_option("--input-encoding", inputEncoding, helpText("Encoding of the inputs; default auto: detect it"))
       ->type_name("ENC")
       ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--output-encoding", outputEncoding, "Encoding to write; default utf-8; same: the input's")
+  app.add_option("--output-encoding", outputEncoding, helpText("Encoding to write; default utf-8; same: the input's"))
       ->type_name("ENC")
       ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--line-ending", lineEnding, "Line ends to write: unix (default) or windows")
+  app.add_option("--line-ending", lineEnding, helpText("Line ends to write: unix (default) or windows"))
       ->type_name("STYLE")
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
-  app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
-      ->type_name("SECONDS")
-      ->check(acceptedBy(parseOffsetSeconds, "is not a number of seconds (such as 1.5 or -0.25)"))
+  app.add_option("--offset", offset,
+                 helpText("Shift every cue by this time: seconds (-2.5 is earlier) or [-][HH:]MM:SS[.,]mmm; default 0"))
+      ->type_name("TIME")
+      ->check(acceptedBy(parseOffsetSeconds, "is not an offset (such as 1.5, -0.25, 1:02.5 or -00:00:01,500)"))
       ->check(acceptedBy(
           [](const std::string& value) {
             auto seconds = parseOffsetSeconds(value);
             return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
           },
           "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
-  app.add_option("-o,--output-dir", outputFolder, "Write every output into DIR (made if missing); -r keeps sub-folders")
+  app.add_option("-o,--output-dir", outputFolder,
+                 helpText("Write every output into DIR (made if missing); -r keeps sub-folders"))
       ->type_name("DIR");
-  app.add_flag("-n,--no-clobber", noClobber, "Never replace an existing output: skip its input");
-  app.add_flag("--dry-run", dryRun, "Print what each file would give (output or reason); write nothing");
-  app.add_flag("-v,--verbose", verbose, "Print a line for every file written");
-  app.add_option("-j,--jobs", jobs, "Convert N files at once; default: hardware threads (4 for small files)")
+  app.add_flag("-n,--no-clobber", noClobber, helpText("Never replace an existing output: skip its input"));
+  app.add_flag("--dry-run", dryRun,
+               helpText("Convert in memory and print what each file would give (output or reason); write nothing"));
+  app.add_flag("-v,--verbose", verbose, helpText("Print a line for every file written"));
+  app.add_option("-j,--jobs", jobs, helpText("Convert N files at once; default: hardware threads (4 for small files)"))
       ->type_name("N")
       ->check(acceptedBy([](const std::string& value) { return parseJobCount(value).has_value(); },
                          "is not a number of files from 1 to 4096"));
-  app.add_flag("--list-encodings", wantList, "List the encodings (number, tab, name) and exit");
-  app.add_option("FILE", files, "Subtitle files or folders to convert; - is standard input")->type_name("");
+  app.add_flag("--list-encodings", wantList, helpText("List the encodings (name, number, description) and exit"));
+  app.add_option("FILE", files, helpText("Subtitle files or folders to convert; - is standard input"))->type_name("");
   const std::string scripting = "Folders, pipes and scripts";
-  app.add_flag("-r,--recursive", recursive, "Also convert the subtitle files in sub-folders of FOLDER")
+  app.add_flag("-r,--recursive", recursive, helpText("Also convert the subtitle files in sub-folders of FOLDER"))
       ->group(scripting);
-  app.add_option("--from", from, "Format of standard input: smi or srt; default: by its content")
+  app.add_option("--from", from, helpText("Format of standard input: smi or srt; default: by its content"))
       ->type_name("FORMAT")
       ->check(acceptedBy(parseInputType, "is not an input format (smi or srt)"))
       ->group(scripting);
-  app.add_flag("--stdout", toStandardOutput, "Write the result of the one FILE to standard output")->group(scripting);
-  app.add_flag("--json", json, "Report each file as one line of JSON on standard output")->group(scripting);
+  app.add_flag("--stdout", toStandardOutput, helpText("Write the result of the one FILE to standard output"))
+      ->group(scripting);
+  app.add_flag("--json", json, helpText("Report each file as one line of JSON on standard output"))->group(scripting);
   const std::string languages = "Languages and styling";
   CLI::Option* toOption = app.get_option("--to");
-  app.add_option("--language", language, "Keep one language: ko, en or a class name; with --merge: ko,en")
+  app.add_option("--language", language, helpText("Keep one language: ko, en or a class name; with --merge: ko,en"))
       ->type_name("CODE")
       ->group(languages);
-  app.add_flag("--split-languages", splitLanguages, "Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")
+  app.add_flag("--split-languages", splitLanguages,
+               helpText("Write a SubRip file per language: NAME.ko.srt, NAME.en.srt"))
       ->group(languages);
-  app.add_flag("--list-languages", wantLanguages, "List each file's languages, classes and cue counts")
+  app.add_flag("--list-languages", wantLanguages, helpText("List each file's languages, classes and cue counts"))
       ->group(languages);
-  app.add_flag("--merge", merge, "With --to smi: join the SubRip FILEs into one bilingual SAMI")->group(languages);
-  app.add_flag("--keep-styling", keepStyling, "Keep <i>, <b>, <u> and <font color> as SubRip tags")->group(languages);
+  app.add_flag("--merge", merge, helpText("With --to smi: join the SubRip FILEs into one bilingual SAMI"))
+      ->group(languages);
+  app.add_flag("--keep-styling", keepStyling, helpText("Keep <i>, <b>, <u> and <font color> as SubRip tags"))
+      ->group(languages);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
   try {
     app.parse(std::move(args));
   } catch (const CLI::CallForHelp& call) {
-    app.exit(call, out, err);
-    return kExitSuccess;
+    CheckedOutput help(out);
+    app.exit(call, help.stream(), err);
+    return help.finish(err) ? kExitSuccess : kExitFileFailed;
   } catch (const CLI::CallForVersion& call) {
-    app.exit(call, out, err);
-    return kExitSuccess;
+    CheckedOutput version(out);
+    app.exit(call, version.stream(), err);
+    return version.finish(err) ? kExitSuccess : kExitFileFailed;
   } catch (const CLI::ParseError& error) {
     app.exit(error, out, err);
     return kExitUsage;
@@ -379,8 +479,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   if (wantList) {
-    listEncodings(out);
-    return kExitSuccess;
+    CheckedOutput listed(out);
+    listEncodings(json, listed.stream());
+    return listed.finish(err) ? kExitSuccess : kExitFileFailed;
   }
   if (files.empty()) {
     err << "subconv: no input files\nRun 'subconv --help' for more information.\n";
@@ -432,7 +533,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       err << "subconv: " << codes.usageError << "\nRun 'subconv --help' for more information.\n";
       return kExitUsage;
     }
-    if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+    if (!makeOutputFolder(outputFolder, false, err)) return kExitFileFailed;
     ScopedLogSink logSink([&err, verbose](const std::string& line) {
       if (verbose) err << "subconv: " << line << '\n';
     });
@@ -441,11 +542,17 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
 
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
   files = inputs.files;
-  if (wantLanguages) return listLanguages(files, settings, out, err);
+  if (wantLanguages) {
+    CheckedOutput listed(out);
+    const int status = listLanguages(files, settings, json, listed, err);
+    return listed.finish(err) ? status : kExitFileFailed;
+  }
 
-  if (dryRun)
-    return printPlan(BatchPlan(files, settings, inputs.subFolders, inputs.looks), out) ? kExitFileFailed : kExitSuccess;
-  if (!makeOutputFolder(outputFolder, err)) return kExitFileFailed;
+  // A dry run goes the run's way, each job reading and converting its file
+  // in memory, so that its answer is the run's; it only writes nothing.
+  settings.dryRun = dryRun;
+  if (!makeOutputFolder(outputFolder, dryRun, err)) return kExitFileFailed;
+  CheckedOutput report(out);
 
   StatusOutput status(err, errIsTerminal && files.size() >= kLongBatch, files.size());
   // Folder reports take their place among the files, in argument order.
@@ -456,7 +563,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       const FolderReport& folder = inputs.folders[nextFolder];
       if (folder.unreadable) ++failedFolders;
       status.message(folderLine(folder));
-      if (json) out << jsonReportLine(folder) << '\n' << std::flush;
+      if (json) report.line(jsonReportLine(folder));
     }
   };
   ScopedLogSink logSink([&status, verbose](const std::string& line) {
@@ -470,19 +577,24 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   BatchCallbacks callbacks;
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
     reportFoldersBefore(written + unchanged + failed + skipped);
-    if (json) out << jsonReportLine(outcome) << '\n' << std::flush;
+    if (json) {
+      report.line(jsonReportLine(outcome));
+    } else if (dryRun) {
+      report.line(dryRunLine(outcome));
+    }
+    // A dry run's line on standard output says it all.
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;
-      status.message(failureLine(outcome));
+      if (!dryRun) status.message(failureLine(outcome));
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
-      status.message(unchangedLine(outcome));
+      if (!dryRun) status.message(unchangedLine(outcome));
     } else if (outcome.result.status == SaveStatus::Skipped) {
       ++skipped;
-      status.message(skippedLine(outcome));
+      if (!dryRun) status.message(skippedLine(outcome));
     } else {
       ++written;
-      if (verbose) {
+      if (verbose && !dryRun) {
         status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result) + " (read as " +
                        vq::displayName(outcome.result.inputEncoding) + ")");
       }
@@ -494,15 +606,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   reportFoldersBefore(files.size());
   status.finish();
 
-  if (verbose) {
+  if (verbose && !dryRun) {
     status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
                    std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
                    std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " skipped" : ""));
   }
-  if (json && !out) {
-    err << "subconv: cannot write the report to standard output\n";
-    return kExitFileFailed;
-  }
+  if (!report.finish(err)) return kExitFileFailed;
   return failed || failedFolders ? kExitFileFailed : kExitSuccess;
 }
 

@@ -118,4 +118,15 @@ JsonLine& JsonLine::strings(std::string_view name, const std::vector<std::string
   return *this;
 }
 
+JsonLine& JsonLine::objects(std::string_view name, const std::vector<JsonLine>& values) {
+  key(name);
+  body_.push_back('[');
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) body_.push_back(',');
+    body_.append(values[i].line());
+  }
+  body_.push_back(']');
+  return *this;
+}
+
 }  // namespace subconv::cli

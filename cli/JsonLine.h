@@ -23,6 +23,8 @@ class JsonLine {
   JsonLine& stringOrNull(std::string_view key, const std::optional<std::string>& value);
   JsonLine& numberOrNull(std::string_view key, const std::optional<std::uint64_t>& value);
   JsonLine& strings(std::string_view key, const std::vector<std::string>& values);
+  // An array of objects, each as line() gives it.
+  JsonLine& objects(std::string_view key, const std::vector<JsonLine>& values);
   // "{...}", without a line end.
   std::string line() const { return "{" + body_ + "}"; }
 

@@ -28,7 +28,50 @@ std::optional<std::string> encodingName(StringEncoding encoding) {
   return number;
 }
 
+std::vector<std::string> warningsOf(const SaveResult& result) {
+  std::vector<std::string> warnings;
+  if (result.skippedBlocks > 0) {
+    warnings.push_back("left out " + std::to_string(result.skippedBlocks) + " unreadable block" +
+                       (result.skippedBlocks == 1 ? "" : "s") + ", the first at line " +
+                       std::to_string(result.firstSkippedLine));
+  }
+  return warnings;
+}
+
 }  // namespace
+
+std::string jsonListingLine(const FileOutcome& outcome, const std::vector<SamiLanguage>& languages) {
+  const SaveResult& result = outcome.result;
+  const bool failed = result.status == SaveStatus::Failed;
+  std::optional<std::string> reason;
+  if (failed) {
+    const char* text = describeFailure(result.reason);
+    reason = text && *text ? text : "cannot list the languages";
+    if (!result.detail.empty()) *reason += ": " + result.detail;
+  }
+  std::optional<std::uint64_t> cues;
+  if (outcome.cues) cues = *outcome.cues;
+  std::vector<JsonLine> entries;
+  for (const SamiLanguage& language : languages) {
+    entries.push_back(JsonLine()
+                          .string("code", language.code)
+                          .strings("classes", language.classes)
+                          .stringOrNull("name", language.displayName.empty()
+                                                    ? std::nullopt
+                                                    : std::optional<std::string>(language.displayName))
+                          .numberOrNull("cues", language.cues));
+  }
+  return JsonLine()
+      .string("input", outcome.path)
+      .stringOrNull("output", std::nullopt)
+      .string("status", failed ? "failed" : "listed")
+      .stringOrNull("reason", reason)
+      .stringOrNull("encoding", encodingName(result.inputEncoding))
+      .numberOrNull("cues", cues)
+      .strings("warnings", warningsOf(result))
+      .objects("languages", entries)
+      .line();
+}
 
 std::string jsonReportLine(const FileOutcome& outcome) {
   const SaveResult& result = outcome.result;
@@ -42,18 +85,23 @@ std::string jsonReportLine(const FileOutcome& outcome) {
     } else {
       const char* text = describeFailure(result.reason);
       reason = text && *text ? text : "conversion failed";
-      if (!result.detail.empty()) *reason += ": " + result.detail;
+      if (result.reason == FailureReason::NotRepresentable && !result.detail.empty()) {
+        reason = result.detail;  // the character, the encoding and the line
+      } else if (!result.detail.empty()) {
+        *reason += ": " + result.detail;
+      }
     }
   } else if (result.status == SaveStatus::Unchanged) {
     status = "unchanged";
     reason = std::string("already ") + formatName(outcome.inputType) + " and the offset is 0";
+  } else if (result.status == SaveStatus::Skipped) {
+    status = "skipped";
+    const char* text = describeFailure(result.reason);
+    reason = text && *text ? text : "skipped";
+    // A duplicate names the file it repeats.
+    if (!result.otherPath.empty()) *reason += " (" + result.otherPath + ")";
   }
-  std::vector<std::string> warnings;
-  if (result.skippedBlocks > 0) {
-    warnings.push_back("left out " + std::to_string(result.skippedBlocks) + " unreadable block" +
-                       (result.skippedBlocks == 1 ? "" : "s") + ", the first at line " +
-                       std::to_string(result.firstSkippedLine));
-  }
+  const std::vector<std::string> warnings = warningsOf(result);
   std::optional<std::uint64_t> cues;
   if (outcome.cues) cues = *outcome.cues;
   JsonLine line;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/LanguageCommands.h"
 
+#include "cli/JsonReport.h"
 #include "cli/PlanReport.h"
 #include "converter/SamiMerging.h"
 #include "converter/SubtitleConverter.h"
@@ -36,31 +37,51 @@ std::optional<std::vector<std::string>> parseLanguageList(const std::string& tex
   }
 }
 
-int listLanguages(const std::vector<std::string>& files, const ConversionSettings& settings, std::ostream& out,
-                  std::ostream& err) {
+int listLanguages(const std::vector<std::string>& files, const ConversionSettings& settings, bool json,
+                  CheckedOutput& out, std::ostream& err) {
   bool failed = false;
   for (const std::string& path : files) {
     SubtitleConverter job(path, SubtitleTypeSubRip, settings.inputEncoding, 0, settings.lineDelimiter, 0);
-    if (job.readProblem() != FailureReason::None || !job.subtitles()) {
-      const FailureReason reason =
-          job.readProblem() != FailureReason::None ? job.readProblem() : FailureReason::NoSubtitles;
-      err << "subconv: " << path << ": " << describeFailure(reason) << '\n';
+    FileOutcome outcome;
+    outcome.path = path;
+    outcome.inputType = job.inputType();
+    if (job.subtitles()) outcome.cues = job.subtitles()->size();
+    SaveResult& read = outcome.result;
+    read.status = SaveStatus::Written;
+    read.reason = job.readProblem() != FailureReason::None ? job.readProblem()
+                  : job.subtitles()                        ? FailureReason::None
+                                                           : FailureReason::NoSubtitles;
+    if (read.reason != FailureReason::None) {
+      read.status = SaveStatus::Failed;
+      read.detail = job.readError();
+    } else {
+      read.inputEncoding = job.inputEncoding();
+    }
+    read.skippedBlocks = job.skippedBlocks();
+    read.firstSkippedLine = job.firstSkippedLine();
+    const std::vector<SamiLanguage> languages =
+        read.status == SaveStatus::Failed ? std::vector<SamiLanguage>() : job.languages();
+    if (read.status == SaveStatus::Failed) {
       failed = true;
+      err << "subconv: " << path << ": " << failureText(outcome) << '\n';
+      if (json) out.line(jsonListingLine(outcome, languages));
       continue;
     }
-    const std::vector<SamiLanguage> languages = job.languages();
+    if (json) {
+      out.line(jsonListingLine(outcome, languages));
+      continue;
+    }
     if (languages.empty()) {
-      out << path << ": no language named: " << cueCount(job.subtitles()->size()) << '\n';
+      out.line(path + ": no language named: " + cueCount(job.subtitles()->size()));
       continue;
     }
     for (const SamiLanguage& language : languages) {
-      out << path << ": " << language.code << " (";
-      for (std::size_t i = 0; i < language.classes.size(); ++i) out << (i ? ", " : "") << language.classes[i];
-      if (!language.displayName.empty()) out << ", " << language.displayName;
-      out << "): " << cueCount(language.cues) << '\n';
+      std::string line = path + ": " + language.code + " (";
+      for (std::size_t i = 0; i < language.classes.size(); ++i) line += (i ? ", " : "") + language.classes[i];
+      if (!language.displayName.empty()) line += ", " + language.displayName;
+      out.line(line + "): " + cueCount(language.cues));
     }
   }
-  out.flush();
   return failed ? 1 : 0;
 }
 

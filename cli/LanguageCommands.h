@@ -4,6 +4,7 @@
 // joining SubRip files into one bilingual SAMI file.
 
 #include "cli/BatchConversion.h"
+#include "cli/CheckedOutput.h"
 
 #include <optional>
 #include <ostream>
@@ -17,10 +18,11 @@ std::optional<std::vector<std::string>> parseLanguageList(const std::string& tex
 
 // One line per language of each file on `out`:
 //   film.smi: ko (KRCC, Korean): 118 cues
-// and "FILE: no language named: N cues" for a file that names none. A file
-// that cannot be read gets a line on `err`. Returns the exit status.
-int listLanguages(const std::vector<std::string>& files, const ConversionSettings& settings, std::ostream& out,
-                  std::ostream& err);
+// and "FILE: no language named: N cues" for a file that names none; with
+// `json`, one object per file instead (jsonListingLine). A file that cannot
+// be read gets a line on `err` (and its object). Returns the exit status.
+int listLanguages(const std::vector<std::string>& files, const ConversionSettings& settings, bool json,
+                  CheckedOutput& out, std::ostream& err);
 
 // --merge: the languages of `files` (the given list, else each file's name),
 // or why they cannot be told apart, as a usage error.

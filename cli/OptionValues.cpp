@@ -1,8 +1,7 @@
 #include "cli/OptionValues.h"
+#include "converter/OffsetText.h"
 #include "kit/AsciiCase.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace subconv::cli {
@@ -18,28 +17,11 @@ std::optional<StringEncoding> parseEncodingOrKeyword(std::string_view text, std:
 }  // namespace
 
 std::optional<double> parseOffsetSeconds(std::string_view text) {
-  // from_chars alone would take "inf", "nan" and exponents; an offset is
-  // plain digits with at most one point.
-  std::string_view body = text;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
-  bool sawDigit = false;
-  bool sawPoint = false;
-  for (char c : body) {
-    if (c >= '0' && c <= '9') {
-      sawDigit = true;
-    } else if (c == '.' && !sawPoint) {
-      sawPoint = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!sawDigit) return std::nullopt;
-
-  double value = 0;
-  std::string_view number = text.front() == '+' ? text.substr(1) : text;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  // The window's reader, so both take the same forms; an argument holds no
+  // white space and no unit ("1.5s" is a slip, not a form).
+  OffsetNotation argument;
+  argument.fieldText = false;
+  return readOffsetText(text, argument);
 }
 
 std::optional<StringEncoding> parseInputEncoding(std::string_view text) { return parseEncodingOrKeyword(text, "auto"); }

@@ -10,8 +10,10 @@
 
 namespace subconv::cli {
 
-// Decimal seconds, optionally signed and fractional ("-1.5", "+2", ".25").
-// Refuses empty text, units ("1.5s"), exponents, infinities and NaN.
+// Seconds, optionally signed and fractional ("-1.5", "+2", ".25"), or a
+// time [-][HH:]MM:SS[.,]mmm ("1:02.5", "-00:00:01,500"), as readOffsetText
+// reads them. Refuses empty text, white space, units ("1.5s"), exponents,
+// infinities and NaN. The caller bounds the value.
 std::optional<double> parseOffsetSeconds(std::string_view text);
 
 // "auto" (or 0) for detection, otherwise any name parseEncodingName knows.

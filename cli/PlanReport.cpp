@@ -1,20 +1,17 @@
 #include "cli/PlanReport.h"
 
-#include "converter/PathNames.h"
-
-#include <sys/stat.h>
-
 namespace subconv::cli {
-namespace {
 
-bool isReadableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+std::string skippedBlocksText(const SaveResult& result) {
+  const std::size_t count = result.skippedBlocks;
+  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
+         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
+         ")";
 }
 
-}  // namespace
-
 std::string reasonWithContext(const SaveResult& result) {
+  // It names the character, the encoding and the line: all there is to say.
+  if (result.reason == FailureReason::NotRepresentable && !result.detail.empty()) return result.detail;
   const char* reason = describeFailure(result.reason);
   std::string line = reason && *reason ? reason : "conversion failed";
   std::string context = result.outputPath;
@@ -29,42 +26,26 @@ std::string reasonWithContext(const SaveResult& result) {
   return line;
 }
 
-std::size_t printPlan(const BatchPlan& plan, std::ostream& out) {
-  std::size_t failing = 0;
-  const BatchSettings& settings = plan.settings();
-  for (const PlannedFile& file : plan.files()) {
-    out << file.inputPath;
-    if (file.refusal) {
-      const bool failed = file.refusal->status == SaveStatus::Failed;
-      failing += failed ? 1 : 0;
-      out << (failed ? ": fails: " : ": skipped: ") << reasonWithContext(*file.refusal) << '\n';
-      continue;
-    }
-    if (!isReadableFile(file.inputPath)) {
-      ++failing;
-      out << ": fails: " << describeFailure(FailureReason::Unreadable) << '\n';
-      continue;
-    }
-    if (file.expectedFormat == SubtitleTypeNone) {
-      // No reader takes a file by such a name.
-      ++failing;
-      out << ": fails: " << describeFailure(FailureReason::NoSubtitles) << '\n';
-      continue;
-    }
-    const std::string& output = BatchPlan::outputPath(file, file.expectedFormat);
-    if (output == file.inputPath && settings.offset == 0) {
-      out << ": unchanged (already in the output format, offset 0)\n";
-      continue;
-    }
-    out << " -> " << output;
-    // Which languages a file holds only reading it tells.
-    if (settings.splitLanguages && formatOfExtension(file.inputPath) == SubtitleTypeSAMI &&
-        file.expectedFormat == SubtitleTypeSubRip) {
-      out << ", or one file per language (" << deletingPathExtension(output) << ".LANG.srt)";
-    }
-    out << '\n';
-  }
-  return failing;
+std::string failureText(const FileOutcome& outcome) {
+  if (!outcome.internalError.empty()) return "internal error: " + outcome.internalError;
+  const SaveResult& result = outcome.result;
+  std::string text = reasonWithContext(result);
+  if (result.skippedBlocks > 0) text += "; " + skippedBlocksText(result);
+  return text;
+}
+
+std::string dryRunLine(const FileOutcome& outcome) {
+  const SaveResult& result = outcome.result;
+  if (!outcome.internalError.empty() || result.status == SaveStatus::Failed)
+    return outcome.path + ": fails: " + failureText(outcome);
+  if (result.status == SaveStatus::Unchanged)
+    return outcome.path + ": unchanged (already in the output format, offset 0)";
+  if (result.status == SaveStatus::Skipped) return outcome.path + ": skipped: " + reasonWithContext(result);
+  std::string line = outcome.path + " -> ";
+  if (result.languageOutputPaths.empty()) return line + result.outputPath;
+  for (std::size_t i = 0; i < result.languageOutputPaths.size(); ++i)
+    line += (i ? ", " : "") + result.languageOutputPaths[i];
+  return line;
 }
 
 }  // namespace subconv::cli

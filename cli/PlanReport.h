@@ -1,13 +1,12 @@
 #pragma once
-// The --dry-run report: one line per file of a batch plan, in the order
-// given, telling what a run would do. Nothing is read but file metadata, so
-// a file's content (a SubRip text in a .smi file, say) can still change the
-// outcome of the real run.
+// How the tool words a file's outcome: the reasons of its stderr lines and
+// the --dry-run report, one line per file telling what the run gives. A dry
+// run reads and converts each file as the run does, so its line holds the
+// run's own outcome and reason.
 
-#include "converter/BatchPlan.h"
+#include "cli/BatchConversion.h"
+#include "converter/SaveResult.h"
 
-#include <cstddef>
-#include <ostream>
 #include <string>
 
 namespace subconv::cli {
@@ -16,8 +15,16 @@ namespace subconv::cli {
 // of OTHER][: DETAIL])", or the other input alone for a duplicate.
 std::string reasonWithContext(const SaveResult& result);
 
-// Writes "INPUT -> OUTPUT", "INPUT: unchanged (...)", "INPUT: skipped: WHY"
-// or "INPUT: fails: WHY" for each file; returns how many would fail.
-std::size_t printPlan(const BatchPlan& plan, std::ostream& out);
+// "3 blocks could not be read and were left out (the first at line 12)".
+std::string skippedBlocksText(const SaveResult& result);
+
+// Why a file failed, as its stderr line and the dry run give it: the reason
+// with its context, then the blocks that could not be read, which most often
+// are why a file read no cue.
+std::string failureText(const FileOutcome& outcome);
+
+// "INPUT -> OUTPUT" (every file of a file per language, joined by ", "),
+// "INPUT: unchanged (...)", "INPUT: skipped: WHY" or "INPUT: fails: WHY".
+std::string dryRunLine(const FileOutcome& outcome);
 
 }  // namespace subconv::cli

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   vq::applyBatchAllocatorSettings();
   // Ctrl-C or a kill in the middle of a batch leaves no temporary files.
   vq::removeTemporaryFilesOnSignals();
+  // A reader that goes away (`subconv --json ... | head -1`) is a write
+  // error to report, EPIPE, and the batch still finishes its files: the
+  // signal would end the process between two writes of a file.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // On this platform the standard streams carry bytes as they are (no text
   // mode), and the C++ streams keep the classic locale whatever setlocale

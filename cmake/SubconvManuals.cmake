@@ -3,6 +3,7 @@
 # --version, so that every option the parser learns appears in them by itself.
 find_program(SUBCONV_HELP2MAN help2man REQUIRED)
 find_program(SUBCONV_GZIP gzip REQUIRED)
+find_program(SUBCONV_SED sed REQUIRED)
 
 # subconv_add_manual(TARGET NAME "one-line summary" INCLUDE file.h2m COMPONENT component)
 # Builds <build>/man/TARGET.1.gz from the built TARGET and installs it into man1.
@@ -15,6 +16,9 @@ function(subconv_add_manual target)
     COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
             ${SUBCONV_HELP2MAN} --no-info --section=1 --name=${ARG_NAME} --include=${ARG_INCLUDE}
             --output=${page} $<TARGET_FILE:${target}>
+    # Every entry's description below its option or example, as for the
+    # long ones, rather than beside a short one: a break after each tag.
+    COMMAND ${SUBCONV_SED} -i "/^\\.TP\$/{n;s/\$/\\n.br/}" ${page}
     COMMAND ${SUBCONV_GZIP} -9nf ${page}
     DEPENDS ${target} ${ARG_INCLUDE}
     COMMENT "Writing the manual page ${target}(1)"

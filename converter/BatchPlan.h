@@ -44,6 +44,9 @@ struct BatchSettings {
   bool keepStyling = false;
   // Each outcome lists the languages its SAMI input holds.
   bool collectLanguages = false;
+  // The jobs read and convert every file as a run would, and write nothing:
+  // no output, no folder, no lock.
+  bool dryRun = false;
 };
 
 struct PlannedFile {

@@ -1,6 +1,7 @@
 // The job's road for documents without a file: standard input in, standard
 // output out.
 
+#include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/SubtitleConverter.h"
 
@@ -43,11 +44,13 @@ SaveResult SubtitleConverter::render(std::string& document) {
   // The writers append their bytes here while this is set; reset on every
   // way out.
   struct Target {
-    std::string*& slot;
+    MemoryTarget*& slot;
     ~Target() { slot = nullptr; }
   } target{renderTarget_};
-  renderTarget_ = &document;
+  MemoryTarget memory{std::move(document), true};
+  renderTarget_ = &memory;
   SaveResult result = save();
+  document = std::move(memory.bytes);
   // A writer that failed part way may have left some bytes.
   if (result.status != SaveStatus::Written) document.clear();
   result.outputPath.clear();

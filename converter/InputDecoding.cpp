@@ -136,7 +136,8 @@ std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncod
 
 }  // namespace
 
-DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem, vq::PriorLook look) {
+DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem, vq::PriorLook look,
+                        int* systemError) {
   DecodedInput input;
   icu::UnicodeString text;
   char16_t* units = nullptr;
@@ -152,13 +153,14 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
         units = text.getBuffer(static_cast<int32_t>(std::max<size_t>(bytes, 1)));
         return units ? reinterpret_cast<char*>(units) + bytes : nullptr;
       },
-      count, vq::kLargestReadableFile, look);
+      count, vq::kLargestReadableFile, look, systemError);
   auto wholeBytes = [&] {
     // The encoding needs the bytes once more: read as a whole.
     if (units) text.releaseBuffer(0);
     units = nullptr;
     vq::ReadOutcome read = vq::readRegularFile(path, vq::kLargestReadableFile, look);
     problem = read.problem;
+    if (systemError) *systemError = read.error;
     return read.bytes ? decodeInput(*read.bytes, chosen) : DecodedInput();
   };
   if (problem != vq::ReadProblem::None) {

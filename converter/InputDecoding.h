@@ -31,9 +31,10 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
 
 // decodeInput of the file at `path`, read straight into the memory of its
 // text and decoded there, so that the file is never held as bytes and text
-// at once. `problem` tells why it could not be read (then nothing is set).
+// at once. `problem` tells why it could not be read (then nothing is set),
+// and `systemError`, when given, the system's errno of an Unreadable.
 DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem,
-                        vq::PriorLook look = vq::PriorLook::None);
+                        vq::PriorLook look = vq::PriorLook::None, int* systemError = nullptr);
 
 struct LineEnds {
   size_t lineFeeds = 0;  // every "\n"

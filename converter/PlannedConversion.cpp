@@ -36,7 +36,8 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   }
 
   std::optional<vq::FileLock> lock;
-  if (file.lockInput) {
+  // A dry run replaces nothing, so it has no shift to lose to another run.
+  if (file.lockInput && !settings.dryRun) {
     lock.emplace(file.inputPath);
     // A file that cannot be opened is the job's to report: it cannot read it.
     if (lock->state() == vq::FileLock::State::LockFailed) {
@@ -58,6 +59,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath, seen(file.subRipOutputSeenFree));
   job.setLanguage(settings.language);
   job.setKeepStyling(settings.keepStyling);
+  job.setRehearsal(settings.dryRun);
   if (settings.collectLanguages) outcome.languages = job.languages(false);
 
   // The plan judged existing outputs by the extension; content in the other
@@ -72,7 +74,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   }
   // An output folder's sub-folders (a tree walked with -r) appear as their
   // first output is written.
-  if (!settings.outputFolder.empty() && format != SubtitleTypeNone) {
+  if (!settings.outputFolder.empty() && format != SubtitleTypeNone && !settings.dryRun) {
     const std::filesystem::path folder = std::filesystem::path(job.outputPath(format)).parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);

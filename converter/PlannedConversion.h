@@ -23,8 +23,9 @@ struct PlannedOutcome {
 
 // A refused file is not opened: its outcome is the plan's refusal. Otherwise
 // one SubtitleConverter reads the file and saves to the paths the plan gave,
-// under the input's lock when the plan asks for it. May throw what the job
-// throws (std::bad_alloc).
+// under the input's lock when the plan asks for it; with the settings'
+// dryRun, it reads and converts alike and writes nothing. May throw what the
+// job throws (std::bad_alloc).
 PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings);
 
 }  // namespace subconv

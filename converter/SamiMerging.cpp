@@ -174,7 +174,11 @@ SaveResult mergeIntoBilingualSAMI(const MergeRequest& request) {
     if (sameFile(path, request.outputPath)) return failure(FailureReason::OutputIsAnInput, path);
     auto job = std::make_unique<SubtitleConverter>(path, SubtitleTypeSAMI, request.inputEncoding,
                                                    request.outputEncoding, request.lineDelimiter, request.offset);
-    if (job->readProblem() != FailureReason::None) return failure(job->readProblem(), path);
+    if (job->readProblem() != FailureReason::None) {
+      SaveResult unread = failure(job->readProblem(), path);
+      unread.detail = job->readError();
+      return unread;
+    }
     if (!job->subtitles() || job->subtitles()->empty()) return failure(FailureReason::NoSubtitles, path);
     jobs.push_back(std::move(job));
   }

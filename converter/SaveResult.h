@@ -43,7 +43,7 @@ struct SaveResult {
   SaveStatus status = SaveStatus::Failed;
   FailureReason reason = FailureReason::None;
   std::string outputPath;   // set when written, and for write failures
-  std::string detail;       // system error text of a write failure
+  std::string detail;       // the system's error text of a failed read or write
   std::string otherPath{};  // the other file of a batch conflict or of a duplicate, as given
   // One file per language: every file written, outputPath the first of them.
   std::vector<std::string> languageOutputPaths{};

@@ -12,6 +12,8 @@
 
 #include <unicode/regex.h>
 
+#include <cstring>
+
 namespace subconv {
 namespace {
 
@@ -55,10 +57,12 @@ SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, 
 
 void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look) {
   vq::ReadProblem problem = vq::ReadProblem::None;
-  DecodedInput input = decodeFile(path, inputEncoding_, problem, look);
+  int systemError = 0;
+  DecodedInput input = decodeFile(path, inputEncoding_, problem, look, &systemError);
   std::optional<icu::UnicodeString> text;
   if (problem != vq::ReadProblem::None) {
     readFailure_ = readFailure(problem);
+    if (systemError != 0) readError_ = std::strerror(systemError);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
     inputEncoding_ = input.encoding;
@@ -151,10 +155,21 @@ SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
 }
 
 SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
+  // A rehearsal renders into bytes it drops; reset on every way out.
+  MemoryTarget dropped{{}, false};
+  struct Rehearsal {
+    MemoryTarget*& slot;
+    bool on;
+    ~Rehearsal() {
+      if (on) slot = nullptr;
+    }
+  } rehearsal{renderTarget_, rehearsing_ && !renderTarget_};
+  if (rehearsal.on) renderTarget_ = &dropped;
   SaveResult result;
   const SubtitleType format = outputFormat(type);
   if (readFailure_ != FailureReason::None) {
     result.reason = readFailure_;
+    result.detail = readError_;
     return result;
   }
   // Never replace a file with a document that holds no cue.
@@ -257,7 +272,18 @@ SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::st
   vq::WriteOutcome outcome;
   if (!output.finishEncoding()) {
     result.reason = FailureReason::NotRepresentable;
-    outcome.error = describeFailure(result.reason);
+    result.detail = output.unencodableText();
+    outcome.error = result.detail.empty() ? describeFailure(result.reason) : result.detail;
+  } else if (renderTarget_ && !renderTarget_->keep && !fileToWrite(path).empty()) {
+    // A rehearsal fails where the writer would before its first byte.
+    if (std::optional<vq::WriteOutcome> refused = vq::AtomicFileWriter::refusal(path)) {
+      outcome = std::move(*refused);
+      result.reason = writeFailure(outcome.problem);
+      if (result.reason == FailureReason::CannotWrite) result.detail = outcome.error;
+    } else {
+      result.status = SaveStatus::Written;
+      return result;
+    }
   } else if (renderTarget_) {
     result.status = SaveStatus::Written;
     return result;

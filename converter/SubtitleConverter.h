@@ -25,6 +25,7 @@
 namespace subconv {
 
 class DocumentOutput;
+struct MemoryTarget;
 
 class SubtitleConverter {
  public:
@@ -58,6 +59,11 @@ class SubtitleConverter {
   // status Written with the output bytes, or the same Unchanged or Failed
   // (then `document` is left empty). outputPath stays empty.
   SaveResult render(std::string& document);
+  // While set, the saves write nothing and report what they would have:
+  // every output is rendered and encoded as it would be written, then
+  // dropped a piece at a time, and is Written under the path it would have
+  // (a dry run's answer, read from the file itself).
+  void setRehearsal(bool rehearse) { rehearsing_ = rehearse; }
 
   // Readers: true when the text was accepted (cues replaced, maybe none).
   bool loadingWithSAMI(const icu::UnicodeString& text);
@@ -119,6 +125,11 @@ class SubtitleConverter {
 
   // Why reading failed; None when the file was read and decoded.
   FailureReason readProblem() const { return readFailure_; }
+  // The system's words for a file it could not read; empty otherwise.
+  const std::string& readError() const { return readError_; }
+  // What the reader could not read, as SaveResult reports it.
+  std::size_t skippedBlocks() const { return skippedBlocks_; }
+  std::size_t firstSkippedLine() const { return firstSkippedLine_; }
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -196,11 +207,13 @@ class SubtitleConverter {
   std::size_t skippedBlocks_ = 0;
   std::size_t firstSkippedLine_ = 0;
   FailureReason readFailure_ = FailureReason::None;
+  std::string readError_;
   std::string language_;
   bool keepStyling_ = false;
   std::vector<SamiClass> samiClasses_;
   const std::vector<std::string>* chosenClasses_ = nullptr;  // set while saveEachLanguage() writes a language
-  std::string* renderTarget_ = nullptr;  // set while render() runs: the writers fill it instead of a file
+  MemoryTarget* renderTarget_ = nullptr;  // set while rendering: the writers fill it instead of a file
+  bool rehearsing_ = false;
 };
 
 }  // namespace subconv

@@ -149,20 +149,23 @@ struct OpenedFile {
   int fd = -1;
   std::size_t size = 0;
   ReadProblem problem = ReadProblem::None;
+  int error = 0;  // errno of an Unreadable
 };
 
 OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
   struct stat info {};
   if (look != PriorLook::RegularFile) {
-    if (::stat(path.c_str(), &info) != 0) return {-1, 0, ReadProblem::Unreadable};
+    if (::stat(path.c_str(), &info) != 0) return {-1, 0, ReadProblem::Unreadable, errno};
     if (!S_ISREG(info.st_mode)) return {-1, 0, ReadProblem::NotRegularFile};
   }
   // Without O_NONBLOCK a FIFO put in the file's place since would block here.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return {-1, 0, ReadProblem::Unreadable};
+  if (fd < 0) return {-1, 0, ReadProblem::Unreadable, errno};
   ReadProblem problem = ReadProblem::None;
+  int error = 0;
   if (::fstat(fd, &info) != 0) {
     problem = ReadProblem::Unreadable;
+    error = errno;
   } else if (!S_ISREG(info.st_mode)) {
     problem = ReadProblem::NotRegularFile;
   } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
@@ -170,7 +173,7 @@ OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLo
   }
   if (problem != ReadProblem::None) {
     ::close(fd);
-    return {-1, 0, problem};
+    return {-1, 0, problem, error};
   }
   return {fd, static_cast<std::size_t>(info.st_size), ReadProblem::None};
 }
@@ -179,11 +182,11 @@ OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLo
 
 ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
   const OpenedFile file = openRegularFile(path, limit, look);
-  if (file.problem != ReadProblem::None) return {std::nullopt, file.problem};
+  if (file.problem != ReadProblem::None) return {std::nullopt, file.problem, file.error};
   const int fd = file.fd;
-  auto done = [fd](ReadProblem problem) -> ReadOutcome {
+  auto done = [fd](ReadProblem problem, int error = 0) -> ReadOutcome {
     ::close(fd);
-    return {std::nullopt, problem};
+    return {std::nullopt, problem, error};
   };
   const std::size_t size = file.size;
   std::string bytes;
@@ -193,7 +196,7 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorL
     ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return done(ReadProblem::Unreadable);
+      return done(ReadProblem::Unreadable, errno);
     }
     if (got == 0) break;
     // A file growing while it is read is held to the same limit.
@@ -209,13 +212,15 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorL
 }
 
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
-                                std::size_t& count, std::uint64_t limit, PriorLook look) {
+                                std::size_t& count, std::uint64_t limit, PriorLook look, int* systemError) {
   count = 0;
   const OpenedFile file = openRegularFile(path, limit, look);
+  if (systemError) *systemError = file.error;
   if (file.problem != ReadProblem::None) return file.problem;
   const int fd = file.fd;
-  auto done = [fd](ReadProblem problem) {
+  auto done = [fd, systemError](ReadProblem problem, int error = 0) {
     ::close(fd);
+    if (systemError) *systemError = error;
     return problem;
   };
   const std::size_t size = file.size;
@@ -227,7 +232,7 @@ ReadProblem readRegularFileInto(const std::string& path, const std::function<cha
     ssize_t got = ::read(fd, to + count, std::min<std::size_t>(size - count, std::size_t{1} << 20));
     if (got < 0) {
       if (errno == EINTR) continue;
-      return done(ReadProblem::Unreadable);
+      return done(ReadProblem::Unreadable, errno);
     }
     if (got == 0) break;  // shrunk since: what is there is the file
     count += static_cast<std::size_t>(got);
@@ -293,6 +298,17 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : st
   // owner and bits before it is renamed into place.
   if (int error = createTemporary(folder, s.temporary, s.replacingFile ? 0600 : s.mode))
     s.failure = failure(path, error);
+}
+
+std::optional<WriteOutcome> AtomicFileWriter::refusal(const std::string& path) {
+  State s;
+  s.path = path;
+  if (std::optional<WriteOutcome> refused = s.judgeTarget()) return refused;
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return vq::failure(path, errno);
+  return std::nullopt;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {

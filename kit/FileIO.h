@@ -33,6 +33,7 @@ enum class PriorLook {
 struct ReadOutcome {
   std::optional<std::string> bytes;  // set exactly when problem is None
   ReadProblem problem = ReadProblem::None;
+  int error = 0;  // the system's errno of an Unreadable; 0 otherwise
 };
 
 // The whole of a regular file (a link to one included) of at most `limit`
@@ -47,9 +48,10 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit = kLarg
 // `place` is called once, with the file's size, and gives memory for that
 // many bytes (nullptr refuses: Unreadable). `count` is set to the bytes
 // read: the file as far as that size (less when it shrank meanwhile).
+// `systemError`, when given, gets the errno of an Unreadable (0 otherwise).
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
                                 std::size_t& count, std::uint64_t limit = kLargestReadableFile,
-                                PriorLook look = PriorLook::None);
+                                PriorLook look = PriorLook::None, int* systemError = nullptr);
 
 // readRegularFile's bytes, or nothing.
 std::optional<std::string> readFileBytes(const std::string& path);
@@ -101,6 +103,13 @@ class AtomicFileWriter {
   // False once any step has failed.
   bool write(std::string_view bytes);
   WriteOutcome commit();
+
+  // What a writer of `path` would refuse before writing a byte, without
+  // making anything: the target as judged above, or a folder the process
+  // may not create a file in (a missing folder is not refused: the caller
+  // may make it). Nothing when it would start; the owner is only tried at
+  // commit.
+  static std::optional<WriteOutcome> refusal(const std::string& path);
 
  private:
   struct State;

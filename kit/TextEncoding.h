@@ -31,6 +31,9 @@ struct EncodingInfo {
   StringEncoding number;
   const char* displayName;    // English; the application translates it
   const char* converterName;  // ICU converter name
+  // What a shell user types, as iconv spells it: lower case, such as
+  // "cp949", "euc-kr", "utf-8", "shift_jis"; parseEncodingName takes it.
+  const char* shellName;
 };
 
 // Every encoding this machine's ICU can convert, in catalogue order.

@@ -1,24 +1,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for subconv. The options, their argument names and their
 # descriptions are read from `subconv --help` each time, so new options
-# complete without a new script; encodings come from `subconv --list-encodings`.
+# complete without a new script; encodings are the names in the first column
+# of `subconv --list-encodings`.
 
 # One line per option: short, long, argument name, description (tab-separated).
 _subconv_option_table() {
   "$1" --help 2>/dev/null | awk '
-    /^  +-/ {
+    function flush() {
+      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
+      short = ""; long = ""
+    }
+    # An option line; its description may go on in lines indented further.
+    /^  -/ {
+      flush()
       line = $0; sub(/^ +/, "", line)
       flags = line; description = ""
       if (match(line, /   */)) { flags = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
       n = split(flags, words, " "); argument = n > 1 ? words[2] : ""
-      short = ""; long = ""
       m = split(words[1], names, ",")
       for (i = 1; i <= m; i++) {
         if (names[i] ~ /^--[A-Za-z]/) long = names[i]
         else if (names[i] ~ /^-[A-Za-z]$/) short = names[i]
       }
-      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
-    }'
+      next
+    }
+    /^          +[^ ]/ { if (short != "" || long != "") { line = $0; sub(/^ +/, "", line); description = description " " line }; next }
+    { flush() }
+    END { flush() }'
 }
 
 # The values an option's argument takes, one per line; nothing when any text will do.
@@ -34,9 +43,9 @@ _subconv_argument_values() {
     --to:*) printf '%s\n' srt smi other ;;
     --from:*) printf '%s\n' smi srt ;;
     --line-ending:*) printf '%s\n' unix windows ;;
-    --input-encoding:*ENC*) echo auto; "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
-    --output-encoding:*ENC*) echo same; "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
-    *:*ENC*) "$program" --list-encodings 2>/dev/null | cut -f1,2 | tr '\t' '\n' ;;
+    --input-encoding:*ENC*) echo auto; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
+    --output-encoding:*ENC*) echo same; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
+    *:*ENC*) "$program" --list-encodings 2>/dev/null | cut -f1 ;;
   esac
 }
 

@@ -2,11 +2,12 @@
 # fish completion for subconv. The options, their argument names and their
 # descriptions are read from `subconv --help` when fish first completes
 # subconv, so new options complete without a new script; encodings come from
-# `subconv --list-encodings` (number, tab, name: fish shows the name).
+# `subconv --list-encodings` (name, tab, number, tab, description: fish
+# offers the name and shows the description).
 
 function __subconv_encodings --description 'Encodings subconv takes, after the keywords given'
     printf '%s\n' $argv
-    subconv --list-encodings 2>/dev/null
+    subconv --list-encodings 2>/dev/null | cut -f1,3
 end
 
 # Subtitle files (any letter case), and folders to reach them or to convert.
@@ -23,19 +24,27 @@ end
 complete -c subconv -f -a '(__subconv_subtitle_files)'
 
 command -q subconv; and subconv --help 2>/dev/null | awk '
-    /^  +-/ {
+    function flush() {
+      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
+      short = ""; long = ""
+    }
+    # An option line; its description may go on in lines indented further.
+    /^  -/ {
+      flush()
       line = $0; sub(/^ +/, "", line)
       flags = line; description = ""
       if (match(line, /   */)) { flags = substr(line, 1, RSTART - 1); description = substr(line, RSTART + RLENGTH) }
       n = split(flags, words, " "); argument = n > 1 ? words[2] : ""
-      short = ""; long = ""
       m = split(words[1], names, ",")
       for (i = 1; i <= m; i++) {
         if (names[i] ~ /^--[A-Za-z]/) long = names[i]
         else if (names[i] ~ /^-[A-Za-z]$/) short = names[i]
       }
-      if (short != "" || long != "") print short "\t" long "\t" argument "\t" description
-    }' | while read -l -d \t short long argument description
+      next
+    }
+    /^          +[^ ]/ { if (short != "" || long != "") { line = $0; sub(/^ +/, "", line); description = description " " line }; next }
+    { flush() }
+    END { flush() }' | while read -l -d \t short long argument description
     set -l option -c subconv
     test -n "$short"; and set -a option -s (string sub -s 2 -- $short)
     test -n "$long"; and set -a option -l (string sub -s 3 -- $long)

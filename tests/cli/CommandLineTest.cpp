@@ -70,14 +70,15 @@ TEST(CommandLine, InformationRequestsPrintToStandardOutput) {
   }
 }
 
-TEST(CommandLine, ListsEveryCatalogueEntryAsHexNumberTabName) {
+TEST(CommandLine, ListsEveryCatalogueEntryAsNameTabHexNumberTabDescription) {
   CliRun result = run({"--list-encodings"});
   std::vector<std::string> lines = linesOf(result.out);
   const auto& catalogue = vq::availableEncodings();
   ASSERT_EQ(lines.size(), catalogue.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::ostringstream expected;
-    expected << "0x" << std::hex << catalogue[i].number << '\t' << catalogue[i].displayName;
+    expected << catalogue[i].shellName << '\t' << "0x" << std::hex << catalogue[i].number << '\t'
+             << catalogue[i].displayName;
     EXPECT_EQ(lines[i], expected.str());
   }
 }
@@ -91,9 +92,9 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndConvertNothing) {
   } cases[] = {
       {{}, "no input files"},
       {{"--verbose"}, "no input files"},
-      {{"--offset", "abc", "{film}"}, "'abc' is not a number of seconds"},
+      {{"--offset", "abc", "{film}"}, "'abc' is not an offset"},
       {{"--offset", "1.5s", "{film}"}, "'1.5s'"},
-      {{"--offset", "", "{film}"}, "'' is not a number of seconds"},
+      {{"--offset", "", "{film}"}, "'' is not an offset"},
       {{"--offset=1,5", "{film}"}, "'1,5'"},
       {{"--offset", "inf", "{film}"}, "'inf'"},
       {{"--offset", "360000", "{film}"}, "'360000' lies beyond 359999.999 seconds"},
@@ -209,7 +210,8 @@ TEST(CommandLine, TextTheOutputEncodingCannotHoldIsAFailure) {
   const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
   CliRun result = run({"--output-encoding", "latin1", film});
   EXPECT_EQ(result.exit, 1);
-  EXPECT_THAT(result.err, HasSubstr(subconv::describeFailure(subconv::FailureReason::NotRepresentable)));
+  // The first character that does not fit, and its line in the output.
+  EXPECT_THAT(result.err, HasSubstr(film + ": cannot write U+AC00 (\xEA\xB0\x80) in iso-8859-1 (line 3)\n"));
   EXPECT_FALSE(folder.exists("film.srt"));
 }
 

@@ -87,6 +87,29 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
   unreadable.path = "gone.smi";
   unreadable.result.reason = subconv::FailureReason::Unreadable;
 
+  FileOutcome missing = unreadable;  // with the system's words
+  missing.result.detail = "No such file or directory";
+
+  FileOutcome kept;  // -n: the output exists
+  kept.path = "kept.smi";
+  kept.result.status = subconv::SaveStatus::Skipped;
+  kept.result.reason = subconv::FailureReason::OutputExists;
+  kept.result.outputPath = "kept.srt";
+
+  FileOutcome again;  // named twice
+  again.path = "./film.smi";
+  again.result.status = subconv::SaveStatus::Skipped;
+  again.result.reason = subconv::FailureReason::DuplicateInput;
+  again.result.otherPath = "film.smi";
+
+  FileOutcome unencodable;
+  unencodable.path = "smile.smi";
+  unencodable.result.reason = subconv::FailureReason::NotRepresentable;
+  unencodable.result.outputPath = "smile.srt";
+  unencodable.result.detail = "cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)";
+  unencodable.result.inputEncoding = vq::kEncodingUTF8;
+  unencodable.cues = 2;
+
   FolderReport empty{"empty", false, "", true, 0};
   FolderReport locked{"locked", true, "Permission denied", false, 3};
 
@@ -126,6 +149,38 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"encoding", nullptr},
         {"cues", nullptr},
         {"warnings", nlohmann::json::array()}}},
+      {jsonReportLine(missing),
+       {{"input", "gone.smi"},
+        {"output", nullptr},
+        {"status", "failed"},
+        {"reason", "cannot read the file: No such file or directory"},
+        {"encoding", nullptr},
+        {"cues", nullptr},
+        {"warnings", nlohmann::json::array()}}},
+      {jsonReportLine(kept),
+       {{"input", "kept.smi"},
+        {"output", "kept.srt"},
+        {"status", "skipped"},
+        {"reason", "the output exists and is not replaced"},
+        {"encoding", nullptr},
+        {"cues", nullptr},
+        {"warnings", nlohmann::json::array()}}},
+      {jsonReportLine(again),
+       {{"input", "./film.smi"},
+        {"output", nullptr},
+        {"status", "skipped"},
+        {"reason", "the same file is named earlier in this batch (film.smi)"},
+        {"encoding", nullptr},
+        {"cues", nullptr},
+        {"warnings", nlohmann::json::array()}}},
+      {jsonReportLine(unencodable),
+       {{"input", "smile.smi"},
+        {"output", "smile.srt"},
+        {"status", "failed"},
+        {"reason", "cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)"},
+        {"encoding", "Unicode (UTF-8)"},
+        {"cues", 2},
+        {"warnings", nlohmann::json::array()}}},
       {jsonReportLine(empty),
        {{"input", "empty"},
         {"output", nullptr},
@@ -147,6 +202,14 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
     EXPECT_EQ(c.line.find('\n'), std::string::npos) << c.line;
     EXPECT_EQ(nlohmann::json::parse(c.line), c.expected) << c.line;
   }
+}
+
+TEST(JsonLine, WritesAnArrayOfObjects) {
+  const std::string line = JsonLine()
+                               .objects("list", {JsonLine().string("a", "1"), JsonLine().numberOrNull("b", 2)})
+                               .objects("none", {})
+                               .line();
+  EXPECT_EQ(line, R"({"list":[{"a":"1"},{"b":2}],"none":[]})");
 }
 
 }  // namespace

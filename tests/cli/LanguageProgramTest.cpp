@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -48,6 +50,49 @@ TEST(LanguageProgram, ListsEachFilesLanguages) {
             "film.smi: ko (KRCC, Korean): 2 cues\nfilm.smi: en (ENCC, English): 1 cue\n"
             "plain.srt: no language named: 1 cue\n");
   EXPECT_EQ(folder.entryCount(), 2u);  // nothing written
+}
+
+TEST(LanguageProgram, ListsEachFilesLanguagesAsOneJSONObjectPerFile) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kBilingual);
+  folder.write("plain.srt", kEnglish);
+  ProgramRun run = subconv(folder, {"--list-languages", "--json", "film.smi", "plain.srt", "gone.smi"});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.err, "subconv: gone.smi: cannot read the file (No such file or directory)\n");
+  std::vector<nlohmann::json> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+  const auto language = [](const char* code, std::vector<std::string> classes, nlohmann::json name, int cues) {
+    return nlohmann::json{{"code", code}, {"classes", classes}, {"name", name}, {"cues", cues}};
+  };
+  const std::vector<nlohmann::json> expected = {
+      {{"input", "film.smi"},
+       {"output", nullptr},
+       {"status", "listed"},
+       {"reason", nullptr},
+       {"encoding", "Unicode (UTF-8)"},
+       {"cues", 2},
+       {"warnings", nlohmann::json::array()},
+       {"languages", {language("ko", {"KRCC"}, "Korean", 2), language("en", {"ENCC"}, "English", 1)}}},
+      {{"input", "plain.srt"},
+       {"output", nullptr},
+       {"status", "listed"},
+       {"reason", nullptr},
+       {"encoding", "Unicode (UTF-8)"},
+       {"cues", 1},
+       {"warnings", nlohmann::json::array()},
+       {"languages", nlohmann::json::array()}},
+      {{"input", "gone.smi"},
+       {"output", nullptr},
+       {"status", "failed"},
+       {"reason", "cannot read the file: No such file or directory"},
+       {"encoding", nullptr},
+       {"cues", nullptr},
+       {"warnings", nlohmann::json::array()},
+       {"languages", nlohmann::json::array()}},
+  };
+  EXPECT_EQ(lines, expected) << run.out;
+  EXPECT_EQ(folder.entryCount(), 2u);
 }
 
 TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
@@ -92,7 +137,8 @@ TEST(LanguageProgram, TheReportsNameEveryFileOfALanguage) {
   folder.write("film.smi", kBilingual);
   ProgramRun dry = subconv(folder, {"--dry-run", "--split-languages", "film.smi"});
   EXPECT_EQ(dry.exit, 0) << dry.err;
-  EXPECT_EQ(dry.out, "film.smi -> film.srt, or one file per language (film.LANG.srt)\n");
+  // The dry run reads the file, so it names the files the run writes.
+  EXPECT_EQ(dry.out, "film.smi -> film.ko.srt, film.en.srt\n");
   EXPECT_EQ(folder.entryCount(), 1u);
   ProgramRun json = subconv(folder, {"--json", "--split-languages", "film.smi"});
   EXPECT_EQ(json.exit, 0) << json.err;
@@ -145,6 +191,15 @@ TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {
   ProgramRun named = subconv(folder, {"--merge", "--language", "en,ko", "a.srt", "b.srt"});
   ASSERT_EQ(named.exit, 0) << named.err;
   EXPECT_THAT(folder.read("a.smi"), HasSubstr("<SYNC Start=1000><P Class=ENCC>가\n<P Class=KRCC>A\n"));
+}
+
+TEST(LanguageProgram, AMergeOfAFileThatCannotBeReadSaysWhy) {
+  TemporaryFolder folder;
+  folder.write("film.en.srt", kEnglish);
+  ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.srt", "film.en.srt"});
+  EXPECT_EQ(merge.exit, 1);
+  EXPECT_EQ(merge.err, "subconv: film.ko.srt: cannot read the file (No such file or directory)\n");
+  EXPECT_EQ(folder.entryCount(), 1u);
 }
 
 TEST(LanguageProgram, RefusesLanguageOptionsThatDoNotGoTogether) {

@@ -75,7 +75,7 @@ TEST(StandardStreams, RunsOnTheInjectedInputAndReportsAFailedOutput) {
   const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
   std::ostringstream reportErr;
   EXPECT_EQ(runSubconv({"--json", film}, again, broken, reportErr, false), subconv::cli::kExitFileFailed);
-  EXPECT_THAT(reportErr.str(), HasSubstr("cannot write the report to standard output"));
+  EXPECT_THAT(reportErr.str(), HasSubstr("cannot write to standard output"));
   EXPECT_EQ(folder.read("film.srt"), fixtures::koreanSubRip());
 }
 

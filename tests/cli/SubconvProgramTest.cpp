@@ -172,11 +172,14 @@ TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
   EXPECT_EQ(result.err, "");
   std::vector<std::string> lines = linesOf(result.out);
   EXPECT_EQ(lines.size(), vq::availableEncodings().size());
-  const std::regex shape("0x[0-9a-f]+\t[^\t]+");
+  // The name a shell user types first: `cut -f1` gives names to paste.
+  const std::regex shape("[a-z0-9_-]+\t0x[0-9a-f]+\t[^\t]+");
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, shape)) << line;
-  EXPECT_THAT(lines, ::testing::Contains("0x80000422\tKorean (Windows, DOS)"));
-  EXPECT_THAT(lines, ::testing::Contains("0x80000940\tKorean (EUC)"));
-  EXPECT_THAT(lines, ::testing::Contains("0x4\tUnicode (UTF-8)"));
+  EXPECT_THAT(lines, ::testing::Contains("cp949\t0x80000422\tKorean (Windows, DOS)"));
+  EXPECT_THAT(lines, ::testing::Contains("euc-kr\t0x80000940\tKorean (EUC)"));
+  EXPECT_THAT(lines, ::testing::Contains("utf-8\t0x4\tUnicode (UTF-8)"));
+  EXPECT_THAT(lines, ::testing::Contains("windows-1252\t0xc\tWestern (Windows Latin 1)"));
+  EXPECT_THAT(lines, ::testing::Contains("shift_jis\t0x8\tJapanese (Shift JIS)"));
 }
 
 TEST(SubconvProgram, HelpAndVersionExitWithZero) {
@@ -438,7 +441,7 @@ TEST(SubconvProgram, JSONKeepsHumanMessagesOnStandardErrorAndStaysValidForAnyFil
   EXPECT_EQ(report[1]["cues"], 2);
   EXPECT_EQ(report[2]["input"], missing);
   EXPECT_EQ(report[2]["status"], "failed");
-  EXPECT_EQ(report[2]["reason"], "cannot read the file");
+  EXPECT_EQ(report[2]["reason"], "cannot read the file: No such file or directory");
   EXPECT_EQ(report[2]["encoding"], nullptr);
 }
 
@@ -587,7 +590,7 @@ TEST(SubconvProgram, ADryRunPrintsThePlanAndWritesNothing) {
                     ", also the output of " + film + ")",
                 cues + ": unchanged (already in the output format, offset 0)",
                 folder.file("./sole.smi") + ": skipped: the same file is named earlier in this batch (" + sole + ")",
-                folder.file("missing.srt") + ": fails: cannot read the file",
+                folder.file("missing.srt") + ": fails: cannot read the file (No such file or directory)",
             }));
   EXPECT_EQ(folder.entryCount(), entries);
 

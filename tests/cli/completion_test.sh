@@ -72,8 +72,12 @@ expect "bash options" "$(bash_complete "$real" subconv --)" --to --input-encodin
   --offset --jobs --list-encodings --help
 expect "bash --to" "$(bash_complete "$real" subconv --to '')" srt smi other
 expect "bash --line-ending" "$(bash_complete "$real" subconv --line-ending w)" windows
-expect "bash --input-encoding" "$(bash_complete "$real" subconv --input-encoding '')" auto 0x4 '0x80000422'
-expect "bash encoding names" "$(bash_complete "$real" subconv --output-encoding 'Korean (W')" 'Korean\ \(Windows\,\ DOS\)'
+expect "bash --input-encoding" "$(bash_complete "$real" subconv --input-encoding '')" auto utf-8 cp949 euc-kr
+# The names a shell user types, as iconv spells them; numbers and descriptions are not offered.
+cp=$(bash_complete "$real" subconv --output-encoding cp)
+expect "bash encoding names" "$cp" cp949 cp932 cp936 cp950
+refuse "bash encoding names" "$cp" 0x80000422 'Korean\ \(Windows\,\ DOS\)'
+expect "bash any encoding" "$(bash_complete "$real" subconv --output-encoding '')" same utf-8 windows-1252 shift_jis
 files=$(bash_complete "$real" subconv '')
 expect "bash files" "$files" a.smi b.SRT c.sami season
 refuse "bash files" "$files" notes.txt
@@ -86,7 +90,12 @@ refuse "bash new option's folder" "$folders" a.smi
 expect "fish options" "$(fish_complete "$real" 'subconv --')" --to --input-encoding --line-ending --jobs --list-encodings
 expect "fish short options" "$(fish_complete "$real" 'subconv -')" -h -j -v
 expect "fish --to" "$(fish_complete "$real" 'subconv --to ')" srt smi other
-expect "fish --output-encoding" "$(fish_complete "$real" 'subconv --output-encoding ')" same 0x4 0x80000422
+expect "fish --output-encoding" "$(fish_complete "$real" 'subconv --output-encoding ')" same utf-8 cp949 euc-kr
+expect "fish encoding names" "$(fish_complete "$real" 'subconv --input-encoding cp')" cp949 cp932
+# fish shows the description beside the name.
+expect "fish encoding descriptions" \
+  "$(PATH="$real:$PATH" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$scripts/subconv.fish" \
+    'subconv --output-encoding cp9')" "$(printf 'cp949\tKorean (Windows, DOS)')"
 files=$(fish_complete "$real" 'subconv ')
 expect "fish files" "$files" a.smi b.SRT c.sami season/
 refuse "fish files" "$files" notes.txt
@@ -100,10 +109,21 @@ zsh -n "$scripts/_subconv"
 entries=$(zsh_entries "$real")
 expect "zsh entries" "$entries" \
   '--to[srt (default), smi, or other: the format the input is not in]:format:(srt smi other)' \
-  "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_encodings auto" \
+  "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_input_encodings" \
   '(-j --jobs)-j[Convert N files at once; default: hardware threads (4 for small files)]:n: ' \
-  '--list-encodings[List the encodings (number, tab, name) and exit]' \
+  '--list-encodings[List the encodings (name, number, description) and exit]' \
   '*:subtitle file:_files -g "*.(#i)(smi|sami|srt)(-.)"'
+# The encodings an action offers: _arguments hands it compadd options, which
+# must reach _describe and never become encodings ("-J", "-default-").
+zsh_encodings() {  # zsh_encodings FUNCTION : the name:description pairs it describes
+  PATH="$real:$PATH" zsh -f -c '_arguments() { : }; words=(subconv); source $0
+    _describe() { shift 3; print -rl -- "${(@P)1}"; shift; print -rl -- "options: $*" }
+    $1 -J -default-' "$scripts/_subconv" "$1"
+}
+encodings=$(zsh_encodings _subconv_output_encodings)
+expect "zsh encodings" "$encodings" same 'cp949:Korean (Windows, DOS)' 'utf-8:Unicode (UTF-8)' 'options: -J -default-'
+refuse "zsh encodings" "$encodings" -J -default-
+expect "zsh input encodings" "$(zsh_encodings _subconv_input_encodings)" auto 'euc-kr:Korean (EUC)'
 expect "zsh new option" "$(zsh_entries "$grown")" '(-o --output-dir)--output-dir[Write every output into DIR]:folder:_files -/'
 
 if [ "$failures" -gt 0 ]; then

@@ -179,4 +179,84 @@ TEST_F(InMemoryDocument, UnchangedAndFailedJobsRenderNothing) {
   }
 }
 
+// A dry run's job: every save goes as the real one would, and nothing is
+// written.
+TEST_F(InMemoryDocument, ARehearsalReportsWhatTheSaveWouldGiveAndWritesNothing) {
+  const struct {
+    std::string name;
+    std::string bytes;
+    JobOptions options;
+    SaveStatus status;
+    FailureReason reason;
+    std::string output;  // in the folder; "" for none
+  } cases[] = {
+      {"film.smi", golden("bilingual-cp949.smi"), options(SubRip, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix),
+       SaveStatus::Written, FailureReason::None, "film.srt"},
+      {"late.srt", golden("retime-utf8.srt"), options(SubRip, 0, subconv::LineDelimiterTypeUnix, 2),
+       SaveStatus::Written, FailureReason::None, "late.srt"},
+      {"film.smi", golden("bilingual-cp949.smi"),
+       options(SubRip, vq::kEncodingISOLatin1, subconv::LineDelimiterTypeUnix), SaveStatus::Failed,
+       FailureReason::NotRepresentable, "film.srt"},
+      {"empty.srt", "", options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix), SaveStatus::Failed,
+       FailureReason::NoSubtitles, ""},
+      {"bad.srt", "1\n00:00:01,000 --> 00:00:02,000\n\xFF\n",
+       [] {
+         JobOptions o = options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix);
+         o.inputEncoding = vq::kEncodingUTF8;
+         return o;
+       }(),
+       SaveStatus::Failed, FailureReason::Undecodable, ""},
+  };
+  for (const auto& c : cases) {
+    SubtitleConverter job = this->job(c.name, c.bytes, c.options);
+    const std::string before = folder.read(c.name);
+    const std::size_t entries = folder.entryCount();
+    job.setRehearsal(true);
+    const subconv::SaveResult result = job.save();
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.reason, c.reason) << c.name;
+    EXPECT_EQ(result.outputPath, c.output.empty() ? "" : folder.file(c.output)) << c.name;
+    EXPECT_EQ(folder.entryCount(), entries) << c.name;
+    EXPECT_EQ(folder.read(c.name), before) << c.name;
+    std::filesystem::remove(folder.file(c.name));
+  }
+}
+
+TEST_F(InMemoryDocument, ARehearsalOfAFilePerLanguageNamesEachFile) {
+  SubtitleConverter job = this->job("film.smi", golden("bilingual-cp949.smi"));
+  job.setRehearsal(true);
+  const subconv::SaveResult result = job.saveEachLanguage();
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(result.languageOutputPaths.size(), 2u);
+  for (const std::string& path : result.languageOutputPaths) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+// The character, the encoding as a shell user names it, and the line of the
+// document it stands on, whatever the line ends.
+TEST_F(InMemoryDocument, AnUnencodableCharacterIsNamedWithItsLine) {
+  const std::string sami =
+      "<SAMI><BODY>\n<SYNC Start=1000><P>hello\n<SYNC Start=2000><P>&nbsp;\n"
+      "<SYNC Start=3000><P>smile \xF0\x9F\x98\x80\n<SYNC Start=4000><P>&nbsp;\n</BODY></SAMI>\n";
+  const struct {
+    std::string bytes;
+    subconv::StringEncoding encoding;
+    const char* detail;
+  } cases[] = {
+      {sami, vq::kEncodingDOSKorean, "cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)"},
+      {"<SAMI><BODY><SYNC Start=1000><P>\xEA\xB0\x80</BODY></SAMI>", vq::kEncodingISOLatin1,
+       "cannot write U+AC00 (\xEA\xB0\x80) in iso-8859-1 (line 3)"},
+  };
+  for (const auto& c : cases) {
+    for (const auto lines : {subconv::LineDelimiterTypeUnix, subconv::LineDelimiterTypeWindows}) {
+      SubtitleConverter job = memoryJob(c.bytes, SAMI, options(SubRip, c.encoding, lines));
+      std::string document;
+      const subconv::SaveResult result = job.render(document);
+      EXPECT_EQ(result.reason, FailureReason::NotRepresentable) << c.detail;
+      EXPECT_EQ(result.detail, c.detail);
+      EXPECT_EQ(document, "");
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,42 @@ TEST_F(FileIOTest, ReadsWholeFilesAndRefusesMissingOnesAndFolders) {
   EXPECT_EQ(vq::readFileBytes(path("a.bin")), std::string("x\0y", 3));
   EXPECT_FALSE(vq::readFileBytes(path("missing")));
   EXPECT_FALSE(vq::readFileBytes(folder_.path().string()));
+}
+
+TEST_F(FileIOTest, AFileThatCannotBeReadGivesTheSystemsErrorNumber) {
+  vq::ReadOutcome missing = vq::readRegularFile(path("missing"));
+  EXPECT_EQ(missing.problem, vq::ReadProblem::Unreadable);
+  EXPECT_EQ(missing.error, ENOENT);
+  std::size_t count = 0;
+  int error = 0;
+  EXPECT_EQ(vq::readRegularFileInto(
+                path("missing"), [](std::size_t) -> char* { return nullptr; }, count, vq::kLargestReadableFile,
+                vq::PriorLook::None, &error),
+            vq::ReadProblem::Unreadable);
+  EXPECT_EQ(error, ENOENT);
+  // A folder is no system error: its reason says all.
+  EXPECT_EQ(vq::readRegularFile(folder_.path().string()).error, 0);
+}
+
+// What a dry run asks before it would write: the writer's own refusals,
+// and nothing made.
+TEST_F(FileIOTest, TheWritersRefusalIsToldWithoutWriting) {
+  fs::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::ofstream(path("film.srt")) << "old";
+  const std::size_t before = entries();
+  const std::optional<vq::WriteOutcome> folder = vq::AtomicFileWriter::refusal(path("folder"));
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->problem, vq::WriteProblem::System);
+  EXPECT_EQ(folder->error, path("folder") + ": " + std::strerror(EISDIR));
+  const std::optional<vq::WriteOutcome> fifo = vq::AtomicFileWriter::refusal(path("fifo"));
+  ASSERT_TRUE(fifo);
+  EXPECT_EQ(fifo->problem, vq::WriteProblem::NotRegularFile);
+  EXPECT_FALSE(vq::AtomicFileWriter::refusal(path("film.srt")));
+  EXPECT_FALSE(vq::AtomicFileWriter::refusal(path("new.srt")));
+  EXPECT_FALSE(vq::AtomicFileWriter::refusal(path("not-yet/new.srt")));  // -o makes it
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(vq::readFileBytes(path("film.srt")), "old");
 }
 
 TEST_F(FileIOTest, ReplacesAFileKeepingItsPermissionBits) {

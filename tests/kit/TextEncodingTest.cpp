@@ -1,3 +1,4 @@
+#include "kit/AsciiCase.h"
 #include "kit/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +428,42 @@ TEST(EncodingDefault, FollowsTheLocaleCodeset) {
   EXPECT_EQ(vq::defaultCStringEncoding(), vq::kEncodingUTF8);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(vq::defaultCStringEncoding(), vq::kEncodingASCII);
+}
+
+}  // namespace
+
+namespace {
+
+// What --list-encodings prints first is what a shell user pastes back: each
+// name must read as its own entry, whatever else answers to it.
+TEST(EncodingCatalogue, EveryShellNameReadsBackAsItsEntry) {
+  std::set<std::string> seen;
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    const std::string name = entry.shellName;
+    EXPECT_TRUE(seen.insert(name).second) << name << " names two entries";
+    EXPECT_EQ(name, vq::asciiLowercase(name)) << name;
+    EXPECT_EQ(vq::parseEncodingName(name), entry.number) << name;
+    std::string upper = name;
+    for (char& c : upper) c = vq::asciiUppercase(c);
+    EXPECT_EQ(vq::parseEncodingName(upper), entry.number) << upper;
+    // The names accepted before stay accepted.
+    EXPECT_EQ(vq::parseEncodingName(entry.displayName), entry.number) << entry.displayName;
+    EXPECT_EQ(vq::parseEncodingName(std::to_string(entry.number)), entry.number) << entry.number;
+  }
+  const struct {
+    const char* name;
+    vq::StringEncoding number;
+  } iconvNames[] = {{"cp949", vq::kEncodingDOSKorean},
+                    {"euc-kr", vq::kEncodingEUCKR},
+                    {"utf-8", vq::kEncodingUTF8},
+                    {"windows-1252", 12},
+                    {"shift_jis", 8},
+                    {"utf-16le", vq::kEncodingUTF16LE}};
+  for (const auto& c : iconvNames) {
+    const vq::EncodingInfo* info = vq::encodingInfo(c.number);
+    ASSERT_NE(info, nullptr) << c.name;
+    EXPECT_STREQ(info->shellName, c.name);
+  }
 }
 
 }  // namespace
