@@ -406,6 +406,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.inputEncoding = *parseInputEncoding(inputEncoding);
   settings.outputEncoding = *parseOutputEncoding(outputEncoding);
   settings.lineDelimiter = *parseLineEnding(lineEnding);
+  // The defaults serve conversions; a file already in the output format is
+  // rewritten only in what was asked for.
+  settings.outputEncodingChosen = app.get_option("--output-encoding")->count() > 0 && settings.outputEncoding != 0;
+  settings.lineDelimiterChosen = app.get_option("--line-ending")->count() > 0;
   settings.offset = *parseOffsetSeconds(offset);
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;

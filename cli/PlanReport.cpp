@@ -1,6 +1,7 @@
 #include "cli/PlanReport.h"
 
 #include "converter/PathNames.h"
+#include "converter/PlannedConversion.h"
 
 #include <sys/stat.h>
 
@@ -51,15 +52,23 @@ std::size_t printPlan(const BatchPlan& plan, std::ostream& out) {
       out << ": fails: " << describeFailure(FailureReason::NoSubtitles) << '\n';
       continue;
     }
-    const std::string& output = BatchPlan::outputPath(file, file.expectedFormat);
-    if (output == file.inputPath && settings.offset == 0) {
+    // The job decides from the content, as the run will.
+    const PlannedOutcome intended = previewPlannedFile(file, settings);
+    const SaveResult& result = intended.result;
+    if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped) {
+      const bool failed = result.status == SaveStatus::Failed;
+      failing += failed ? 1 : 0;
+      out << (failed ? ": fails: " : ": skipped: ") << reasonWithContext(result) << '\n';
+      continue;
+    }
+    if (result.status == SaveStatus::Unchanged) {
       out << ": unchanged (already in the output format, offset 0)\n";
       continue;
     }
+    const std::string& output = result.outputPath;
     out << " -> " << output;
     // Which languages a file holds only reading it tells.
-    if (settings.splitLanguages && formatOfExtension(file.inputPath) == SubtitleTypeSAMI &&
-        file.expectedFormat == SubtitleTypeSubRip) {
+    if (settings.splitLanguages && intended.inputType == SubtitleTypeSAMI && output == file.subRipOutputPath) {
       out << ", or one file per language (" << deletingPathExtension(output) << ".LANG.srt)";
     }
     out << '\n';

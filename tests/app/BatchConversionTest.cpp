@@ -351,27 +351,25 @@ class BatchConversionTest : public QObject {
     QCOMPARE(launched.window().size(), size);
   }
 
-  void aFilmWithItsHandEditedSubRipLosesNoEditAndNoFileIsShiftedTwice() {
+  void aFilmWithTheSubRipItGaveIsConvertedAgainAndNoFileIsShiftedTwice() {
     FreshSettings settings;
     Fixtures files;
     const QString film = files.write("a.smi", kSami);
-    const QByteArray edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
-    const QString subRip = files.write("a.srt", edited);
+    // What a run before this one wrote beside it, so a.smi's output again.
+    const QString subRip = files.write("a.srt", "1\n00:00:05,000 --> 00:00:06,000\nearlier\n");
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     configure(delegate, kDefaults, "1");
     delegate.convertFiles({onDisk(film), onDisk(subRip), onDisk(files.path("./a.srt"))});
-    // Re-timing a.srt in place asks first.
+    // Replacing a.srt asks first.
     answerIfAsked(delegate, "replaceButton");
     QVERIFY(waitForCompletion(delegate));
 
-    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 3 failed)"));
-    QCOMPARE(delegate.failedFiles().size(), 1);
-    QCOMPARE(delegate.failedFiles().first().path, film);
-    QCOMPARE(delegate.failedFiles().first().reason,
-             QString("the output would replace another input of this batch (%1)").arg(subRip));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QCOMPARE(delegate.failedFiles().size(), 0);
     QCOMPARE(files.read("a.smi"), kSami);
-    QCOMPARE(files.read("a.srt"), QByteArray("1\n00:00:06,000 --> 00:00:07,000\nedited\n"));  // once, not twice
+    // a.smi's cues shifted once (however the writer ends its last line); a.srt itself was not shifted as well.
+    QVERIFY(files.read("a.srt").startsWith("1\n00:00:02,000 --> 00:00:03,500\nHello\nworld"));
   }
 
   void aFailedWriteNamesTheSystemsReason() {

@@ -119,18 +119,23 @@ TEST_F(BatchPlanning, InputsThatWouldWriteOneOutputBothFail) {
   EXPECT_TRUE(folder.exists("other.srt"));
 }
 
-TEST_F(BatchPlanning, AnOutputOverAnotherInputFailsWhileThatInputIsReTimed) {
-  // The window's case: a.smi chosen together with a hand-edited a.srt.
+TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsReplacedByItAndNeverReTimed) {
+  // The window's case: a.smi chosen together with the a.srt it gives, which
+  // is that input's output again and not shifted a second time.
   const std::string smi = folder.write("a.smi", kSmi);
-  const std::string edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
-  const std::string srt = folder.write("a.srt", edited);
+  const std::string earlier = "1\n00:00:05,000 --> 00:00:06,000\nearlier\n";
+  const std::string srt = folder.write("a.srt", earlier);
   const BatchPlan plan({smi, srt}, settingsFor(SubtitleType::SubRip, 1));
-  ASSERT_TRUE(plan.files()[0].refusal);
-  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
-  EXPECT_EQ(plan.files()[0].refusal->otherPath, srt);
-  EXPECT_FALSE(plan.files()[1].refusal);
+  EXPECT_FALSE(plan.files()[0].refusal);
+  EXPECT_TRUE(plan.files()[0].replacesAnInput);
+  ASSERT_TRUE(plan.files()[1].refusal);
+  EXPECT_EQ(plan.files()[1].refusal->status, SaveStatus::Skipped);
+  EXPECT_EQ(plan.files()[1].refusal->reason, FailureReason::OutputOfAnotherInput);
+  EXPECT_EQ(plan.files()[1].refusal->otherPath, smi);
+  EXPECT_FALSE(plan.files()[1].lockInput);
   runAll(plan);
-  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:06,000 --> 00:00:07,000\nedited\n");  // shifted once, edits kept
+  // a.smi's cue, shifted once (however the writer ends its last line).
+  EXPECT_EQ(folder.read("a.srt").substr(0, 34), "1\n00:00:02,000 --> 00:00:03,000\nA");
   EXPECT_EQ(folder.read("a.smi"), kSmi);
 }
 
@@ -153,8 +158,11 @@ TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputs
   EXPECT_EQ(alone.files()[0].samiOutputPath, input);
   EXPECT_EQ(alone.files()[0].subRipOutputPath, rival);
   EXPECT_EQ(alone.files()[0].expectedFormat, SubtitleType::SubRip);
-  runAll(alone);
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI over itself
+  // Read as SubRip, its SAMI would replace it under its own name: it fails
+  // and stays.
+  const subconv::PlannedOutcome outcome = subconv::convertPlannedFile(alone.files()[0], alone.settings());
+  EXPECT_EQ(outcome.result.reason, FailureReason::SubRipUnderOutputName);
+  EXPECT_EQ(folder.read("srt-in.smi"), kSrt);
   EXPECT_EQ(folder.read("srt-in.srt"), kSrt);
 }
 

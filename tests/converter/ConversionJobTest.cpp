@@ -127,7 +127,8 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
       {"c.srt", &kSrt, SubtitleType::None, SaveStatus::Written, "c.smi"},
       {"d.smi", &kSmi, SubtitleType::None, SaveStatus::Written, "d.srt"},
       {"e.smi", &kSmi, static_cast<SubtitleType>(7), SaveStatus::Written, "e.srt"},  // any other value: "other"
-      {"srt-in.smi", &kSrt, SubtitleType::None, SaveStatus::Written, "srt-in.smi"},
+      // Read as SubRip, it would become SAMI under its own name: refused.
+      {"srt-in.smi", &kSrt, SubtitleType::None, SaveStatus::Failed, ""},
       {"f.smi", &kSmi, SubtitleType::SAMI, SaveStatus::Unchanged, ""},
       {"g.sub", &kSrt, SubtitleType::None, SaveStatus::Failed, ""},
       {"h.sub", &kSrt, SubtitleType::SubRip, SaveStatus::Failed, ""},
@@ -142,7 +143,7 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
       EXPECT_TRUE(folder.exists(c.output)) << c.input;
     }
   }
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI
+  EXPECT_EQ(folder.read("srt-in.smi"), kSrt);  // read as SubRip, and never replaced by its SAMI
   EXPECT_FALSE(folder.exists("g.srt"));
   EXPECT_FALSE(folder.exists("h.srt"));
 }
