@@ -34,6 +34,23 @@ std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nul
   return Identity{info.st_dev, info.st_ino};
 }
 
+// When the file at `path` was last modified, in nanoseconds; nothing when
+// it cannot be looked at.
+std::optional<std::int64_t> modifiedAt(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// Whether `output` can have been written from `input`: it was modified no
+// earlier. An older one is a file of its own (the original a first run
+// started from, say), which the rule of second runs must not replace.
+bool writtenAfter(const std::string& output, const std::string& input) {
+  const std::optional<std::int64_t> written = modifiedAt(output);
+  const std::optional<std::int64_t> source = modifiedAt(input);
+  return written && source && *written >= *source;
+}
+
 // An existing file's key among the outputs and inputs.
 std::string identityKey(const Identity& identity) {
   return "=" + std::to_string(identity.device) + ":" + std::to_string(identity.inode);
@@ -235,7 +252,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         // Under its own name, not through a link, which the write replaces.
         if (input && !file.refusal && *input != i && isFixedFormat(settings.outputType) &&
             format == file.expectedFormat && formatOfExtension(paths[*input]) == format && inputs[*input] &&
-            keys.nameKey(output) == keys.nameKey(paths[*input])) {
+            keys.nameKey(output) == keys.nameKey(paths[*input]) && writtenAfter(paths[*input], paths[i])) {
           // A run before this one wrote it: it is this input's output again.
           PlannedFile& replaced = files_[*input];
           replaced.refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[i]);
@@ -273,7 +290,8 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       std::optional<std::string> base = keys.nameKey(deletingPathExtension(deletingPathExtension(paths[j])));
       if (!base) continue;
       auto owner = splitBases.find(*base);
-      if (owner == splitBases.end() || files_[owner->second].refusal) continue;
+      if (owner == splitBases.end() || files_[owner->second].refusal || !writtenAfter(paths[j], paths[owner->second]))
+        continue;
       files_[j].refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[owner->second]);
       files_[j].otherIndex = owner->second;
       claims[j].clear();

@@ -11,12 +11,14 @@
 // input and each output once (and each output folder once).
 //
 // A batch run again over its own outputs gives what the first run gave:
-// with a fixed output type, an input named as another input's output is
-// that input's output (film.srt beside film.smi, under --to srt; with a
-// file per language, film.LANG.srt beside it) and is Skipped, not converted
-// itself; the job of the other input replaces it, unless its content is in
-// the other format. With the output type "other" two files that would
-// write each other both fail.
+// with a fixed output type, an input named as another input's output (not
+// through a link) and of that output's format by its name, modified no
+// earlier than that input, is that input's output (film.srt beside
+// film.smi, under --to srt; with a file per language, film.LANG.srt beside
+// it) and is Skipped, not converted itself; the job of the other input
+// replaces it, unless its content is in the other format. An older one is
+// a file of its own and both fail, as does a pair of files that would write
+// each other under the output type "other".
 
 #include "converter/PathNames.h"  // formatOfExtension, for the plan's callers
 #include "converter/SaveResult.h"

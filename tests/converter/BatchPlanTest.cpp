@@ -302,3 +302,134 @@ TEST_F(BatchPlanning, OutcomesListTheLanguagesOfSAMIInputsWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder converted again holds the outputs of its first run among its
+// inputs: each is its input's output, as long as taking it so loses nothing.
+TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsThatOutputWhenNothingIsLost) {
+  constexpr int kAny = -1;
+  struct Expected {
+    std::optional<SaveStatus> status;  // nothing: converted
+    FailureReason reason = FailureReason::None;
+    int other = kAny;  // the other input, by position
+  };
+  const Expected converted{};
+  auto outputOf = [](int other) { return Expected{SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, other}; };
+  struct Case {
+    const char* name;
+    std::vector<const char*> inputs;  // in the order given
+    SubtitleType outputType;
+    bool splitLanguages;
+    const char* older;  // modified an hour before the others, or null
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"the SubRip a first run wrote",
+       {"film.smi", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {converted, outputOf(0)}},
+      {"named before its input",
+       {"film.srt", "film.smi"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {outputOf(1), converted}},
+      {"the SAMI a first run wrote",
+       {"film.srt", "film.smi"},
+       SubtitleType::SAMI,
+       false,
+       nullptr,
+       {converted, outputOf(0)}},
+      {"older than its input, so an original",
+       {"film.smi", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       "film.srt",
+       {{SaveStatus::Failed, FailureReason::OutputIsAnInput, 1}, converted}},
+      {"each the other's output under \"other\"",
+       {"film.smi", "film.srt"},
+       SubtitleType::None,
+       false,
+       nullptr,
+       {{SaveStatus::Failed, FailureReason::OutputIsAnInput, 1},
+        {SaveStatus::Failed, FailureReason::OutputIsAnInput, 0}}},
+      {"claimed by two inputs",
+       {"film.smi", "film.sami", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {{SaveStatus::Failed, FailureReason::SharedOutput, 1},
+        {SaveStatus::Failed, FailureReason::SharedOutput, 0},
+        outputOf(kAny)}},
+      {"language files",
+       {"film.smi", "film.ko.srt", "film.en.srt", "film.ko.en.srt", "other.ko.srt"},
+       SubtitleType::SubRip,
+       true,
+       nullptr,
+       {converted, outputOf(0), outputOf(0), converted, converted}},
+      {"language files without a file per language",
+       {"film.smi", "film.ko.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {converted, converted}},
+      {"an older language file",
+       {"film.smi", "film.ko.srt"},
+       SubtitleType::SubRip,
+       true,
+       "film.ko.srt",
+       {converted, converted}},
+  };
+  for (const Case& c : cases) {
+    testsupport::TemporaryFolder here;
+    std::vector<std::string> paths;
+    for (const char* name : c.inputs) {
+      paths.push_back(here.write(name, subconv::formatOfExtension(name) == SubtitleType::SAMI ? kSmi : kSrt));
+    }
+    if (c.older) {
+      std::filesystem::last_write_time(here.file(c.older),
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    BatchSettings settings = settingsFor(c.outputType);
+    settings.splitLanguages = c.splitLanguages;
+    const BatchPlan plan(paths, settings);
+    ASSERT_EQ(plan.files().size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const Expected& expected = c.expected[i];
+      const PlannedFile& file = plan.files()[i];
+      ASSERT_EQ(file.refusal.has_value(), expected.status.has_value()) << c.name << ": " << c.inputs[i];
+      if (!file.refusal) continue;
+      EXPECT_EQ(file.refusal->status, *expected.status) << c.name << ": " << c.inputs[i];
+      EXPECT_EQ(file.refusal->reason, expected.reason) << c.name << ": " << c.inputs[i];
+      if (expected.other != kAny) {
+        EXPECT_EQ(file.refusal->otherPath, paths[static_cast<std::size_t>(expected.other)])
+            << c.name << ": " << c.inputs[i];
+      }
+    }
+  }
+}
+
+// The plan goes by names; the job of the input looks at the file it replaces
+// first, and a document of the other format is never lost under it.
+TEST_F(BatchPlanning, AnInputTakenForAnotherInputsOutputIsReplacedOnlyWhenItHoldsThatFormat) {
+  const std::string smi = folder.write("film.smi", kSmi);
+  const std::string sami = kSmi.substr(0, kSmi.size() - 14) + "<SYNC Start=9000><P>B</BODY></SAMI>";
+  const std::string misnamed = folder.write("film.srt", sami);
+  const BatchPlan plan({smi, misnamed}, settingsFor(SubtitleType::SubRip));
+  ASSERT_TRUE(plan.files()[0].replacesAnInput);
+  const subconv::PlannedOutcome refused = subconv::convertPlannedFile(plan.files()[0], plan.settings());
+  EXPECT_EQ(refused.result.status, SaveStatus::Failed);
+  EXPECT_EQ(refused.result.reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(refused.result.otherPath, misnamed);
+  EXPECT_EQ(folder.read("film.srt"), sami);
+
+  folder.write("film.srt", kSrt + "\n2\n00:00:05,000 --> 00:00:06,000\nearlier\n");
+  const BatchPlan again({smi, misnamed}, settingsFor(SubtitleType::SubRip));
+  const subconv::PlannedOutcome replaced = subconv::convertPlannedFile(again.files()[0], again.settings());
+  EXPECT_EQ(replaced.result.status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("film.srt").substr(0, kSrt.size() - 1), kSrt.substr(0, kSrt.size() - 1));
+}
+
+}  // namespace
