@@ -37,12 +37,14 @@ constexpr std::size_t kLongBatch = 10;
 constexpr const char* kDescription =
     "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
     "Each FILE is converted into a file beside it with the same name and the\n"
-    "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
-    "into its own format only re-times it, and only when --offset is not 0; the\n"
-    "input is then replaced in place. A file named twice is converted once, and\n"
-    "a file whose output would replace another input, or the output of another,\n"
-    "fails without a write. Files are converted on several threads; an output is\n"
-    "always written whole or not at all.\n";
+    "extension of the output format (movie.smi gives movie.srt). A file already in\n"
+    "the output format (by its content) is rewritten in place only with --offset\n"
+    "not 0, or --output-encoding or --line-ending given: only its times, encoding\n"
+    "and line ends change. A file named twice is converted once; an input that is\n"
+    "another input's output (movie.srt from an earlier run) is replaced by it, not\n"
+    "converted; a file whose output would replace any other input, or the output\n"
+    "of another, fails without a write. Files are converted on several threads;\n"
+    "an output is always written whole or not at all.\n";
 
 constexpr const char* kFooter =
     "Encodings (ENC):\n"
@@ -57,6 +59,8 @@ constexpr const char* kFooter =
     "  subconv --to smi --output-encoding cp949 movie.srt\n"
     "                                       SAMI for players that want cp949\n"
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
+    "  subconv --output-encoding utf-8 old.srt\n"
+    "                                       re-encode a SubRip file in place\n"
     "  subconv --to other --output-encoding same --line-ending windows *.smi *.srt\n"
     "                                       swap each file's format, keep its encoding\n"
     "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
@@ -151,9 +155,10 @@ std::string writtenPaths(const SaveResult& result) {
   return paths;
 }
 
-std::string unchangedLine(const FileOutcome& outcome) {
+// `asked`: an encoding or line ends were asked for, which it already has.
+std::string unchangedLine(const FileOutcome& outcome, bool asked) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
-         " and the offset is 0";
+         (asked ? ", in the encoding and line ends asked for," : "") + " and the offset is 0";
 }
 
 std::string folderLine(const FolderReport& folder) {
@@ -237,7 +242,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
     return kExitFileFailed;
   }
   if (outcome.result.status == SaveStatus::Unchanged) {
-    err << unchangedLine(outcome) << '\n';
+    err << unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen) << '\n';
   } else if (verbose) {
     err << "subconv: " << outcome.path << " -> standard output\n";
   }
@@ -313,10 +318,11 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   app.add_option("--input-encoding", inputEncoding, "Encoding of the inputs; default auto: detect it")
       ->type_name("ENC")
       ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--output-encoding", outputEncoding, "Encoding to write; default utf-8; same: the input's")
+  app.add_option("--output-encoding", outputEncoding,
+                 "Encoding to write; default utf-8 for conversions; same: the input's")
       ->type_name("ENC")
       ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--line-ending", lineEnding, "Line ends to write: unix (default) or windows")
+  app.add_option("--line-ending", lineEnding, "Line ends to write: unix (default for conversions) or windows")
       ->type_name("STYLE")
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
   app.add_option("--offset", offset, "Shift every cue by this many seconds (-2.5 is earlier); default 0")
@@ -480,7 +486,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       status.message(failureLine(outcome));
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
-      status.message(unchangedLine(outcome));
+      status.message(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen));
     } else if (outcome.result.status == SaveStatus::Skipped) {
       ++skipped;
       status.message(skippedLine(outcome));

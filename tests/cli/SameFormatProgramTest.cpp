@@ -169,7 +169,8 @@ TEST(SameFormat, ASAMIDocumentNamedSrtStaysSAMI) {
   // Into an output folder its SubRip has a name of its own.
   ProgramRun elsewhere = subconv(folder, {"-o", "out", "film.srt"});
   EXPECT_EQ(elsewhere.exit, 0) << elsewhere.err;
-  EXPECT_EQ(folder.read("out/film.srt").substr(0, 34), "1\n00:00:02,250 --> 00:00:03,750\n" + fixtures::kGaUTF8.substr(0, 2));
+  EXPECT_EQ(folder.read("out/film.srt").substr(0, 34),
+            "1\n00:00:02,250 --> 00:00:03,750\n" + fixtures::kGaUTF8.substr(0, 2));
   EXPECT_EQ(folder.read("film.srt"), fixtures::bilingualKoreanSAMI(1250));
 }
 

@@ -40,7 +40,7 @@ std::map<std::string, std::string> contents(const TemporaryFolder& folder) {
 TEST(SecondRun, TheSameFolderConvertedAgainGivesTheSameFilesAndExitsWithZero) {
   const struct {
     std::vector<std::string> options;
-    std::string spoilt;                     // an output of the first run, changed before the second
+    std::string spoilt;                       // an output of the first run, changed before the second
     std::vector<std::string> reTimedInPlace;  // inputs in the output format, shifted again on each run
   } cases[] = {
       {{}, "film.srt", {}},
@@ -67,8 +67,7 @@ TEST(SecondRun, TheSameFolderConvertedAgainGivesTheSameFilesAndExitsWithZero) {
                                                       : "1\n00:00:09,000 --> 00:00:10,000\nstale\n");
     ProgramRun second = subconv(folder, c.options);
     EXPECT_EQ(second.exit, 0) << shown << ": " << second.err;
-    EXPECT_THAT(second.err, HasSubstr(c.spoilt + " skipped: it is the output of another input of this batch"))
-        << shown;
+    EXPECT_THAT(second.err, HasSubstr(c.spoilt + " skipped: it is the output of another input of this batch")) << shown;
     std::map<std::string, std::string> afterSecond = contents(folder);
     EXPECT_GT(afterSecond.size(), afterFirst.size()) << shown;  // new.smi and its outputs
     for (const auto& [name, bytes] : afterFirst) {
