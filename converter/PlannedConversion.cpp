@@ -73,7 +73,10 @@ PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& sett
   if ((!planned || file.replacesAnInput) && file.laterOutputRefusal && path != file.inputPath) {
     if (std::optional<SaveResult> refusal = file.laterOutputRefusal(path)) return done(std::move(*refusal));
   }
-  if (settings.noClobber && !planned && exists(path)) {
+  // The plan skipped an existing output of the expected format; any other
+  // (the input itself, when its content keeps it in place) is looked at now.
+  const bool judged = format == file.expectedFormat && path == BatchPlan::outputPath(file, format);
+  if (settings.noClobber && !judged && exists(path)) {
     SaveResult skipped;
     skipped.status = SaveStatus::Skipped;
     skipped.reason = FailureReason::OutputExists;

@@ -104,13 +104,26 @@ class TranslationTest : public QObject {
     QCOMPARE(EncodingCatalogue::fromAvailableEncodings().sortedNames().size(),
              EncodingCatalogue::englishNames().size());
     using subconv::FailureReason;
-    for (FailureReason reason :
-         {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles, FailureReason::CannotWrite,
-          FailureReason::NotRepresentable, FailureReason::TimeOutOfRange, FailureReason::TooLarge,
-          FailureReason::NotRegularFile, FailureReason::OutputNotRegularFile, FailureReason::OutputReadOnly,
-          FailureReason::OutputOwnerNotKept, FailureReason::OutputIsAnInput, FailureReason::SharedOutput,
-          FailureReason::DuplicateInput, FailureReason::OutputExists, FailureReason::Unlockable,
-          FailureReason::LanguageAbsent}) {
+    for (FailureReason reason : {FailureReason::Unreadable,
+                                 FailureReason::Undecodable,
+                                 FailureReason::NoSubtitles,
+                                 FailureReason::CannotWrite,
+                                 FailureReason::NotRepresentable,
+                                 FailureReason::TimeOutOfRange,
+                                 FailureReason::TooLarge,
+                                 FailureReason::NotRegularFile,
+                                 FailureReason::OutputNotRegularFile,
+                                 FailureReason::OutputReadOnly,
+                                 FailureReason::OutputOwnerNotKept,
+                                 FailureReason::OutputIsAnInput,
+                                 FailureReason::SharedOutput,
+                                 FailureReason::DuplicateInput,
+                                 FailureReason::OutputExists,
+                                 FailureReason::Unlockable,
+                                 FailureReason::LanguageAbsent,
+                                 FailureReason::SAMIUnderOutputName,
+                                 FailureReason::SubRipUnderOutputName,
+                                 FailureReason::OutputOfAnotherInput}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }

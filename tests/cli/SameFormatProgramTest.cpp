@@ -161,6 +161,10 @@ TEST(SameFormat, ASAMIDocumentNamedSrtStaysSAMI) {
   ProgramRun unchanged = subconv(folder, {"--to", "smi", "film.srt"});
   EXPECT_EQ(unchanged.exit, 0) << unchanged.err;
   EXPECT_THAT(unchanged.err, HasSubstr("film.srt left unchanged: it is already SAMI"));
+  ProgramRun kept = subconv(folder, {"-n", "--to", "smi", "--offset", "1.25", "film.srt"});
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr("film.srt skipped: the output exists"));
+  EXPECT_EQ(folder.read("film.srt"), sami);
   ProgramRun reTimed = subconv(folder, {"--to", "smi", "--offset", "1.25", "film.srt"});
   EXPECT_EQ(reTimed.exit, 0) << reTimed.err;
   EXPECT_EQ(folder.read("film.srt"), fixtures::bilingualKoreanSAMI(1250));
