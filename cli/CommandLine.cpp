@@ -489,7 +489,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       status.message(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen));
     } else if (outcome.result.status == SaveStatus::Skipped) {
       ++skipped;
-      status.message(skippedLine(outcome));
+      // An input that is another input's output (a first run's, found again)
+      // is that output, which its input's line reports: a nightly run over a
+      // folder says nothing of it unless asked.
+      if (verbose || outcome.result.reason != FailureReason::OutputOfAnotherInput) status.message(skippedLine(outcome));
     } else {
       ++written;
       if (verbose) {

@@ -113,7 +113,7 @@ TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOfAnotherFormatOrFollo
 
   // A SubRip file there is film.smi's English file from an earlier run: replaced, not converted itself.
   folder.write("film.en.srt", kEnglish + "\n\n2\n00:00:05,000 --> 00:00:06,000\nearlier");
-  ProgramRun again = subconv(folder, {"--split-languages", "film.smi", "film.en.srt"});
+  ProgramRun again = subconv(folder, {"--verbose", "--split-languages", "film.smi", "film.en.srt"});
   EXPECT_EQ(again.exit, 0) << again.err;
   EXPECT_THAT(again.err, HasSubstr("film.en.srt skipped: it is the output of another input of this batch"));
   EXPECT_EQ(folder.read("film.en.srt"), kEnglish);

@@ -16,6 +16,7 @@
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testsupport::ProgramRun;
 using testsupport::TemporaryFolder;
 
@@ -67,7 +68,7 @@ TEST(SecondRun, TheSameFolderConvertedAgainGivesTheSameFilesAndExitsWithZero) {
                                                       : "1\n00:00:09,000 --> 00:00:10,000\nstale\n");
     ProgramRun second = subconv(folder, c.options);
     EXPECT_EQ(second.exit, 0) << shown << ": " << second.err;
-    EXPECT_THAT(second.err, HasSubstr(c.spoilt + " skipped: it is the output of another input of this batch")) << shown;
+    EXPECT_THAT(second.err, Not(HasSubstr("skipped"))) << shown;  // a run's own outputs go without a note
     std::map<std::string, std::string> afterSecond = contents(folder);
     EXPECT_GT(afterSecond.size(), afterFirst.size()) << shown;  // new.smi and its outputs
     for (const auto& [name, bytes] : afterFirst) {
@@ -88,8 +89,10 @@ TEST(SecondRun, WithNoClobberEveryOutputOfTheFirstRunIsKept) {
   ASSERT_EQ(subconv(folder, {"--split-languages"}).exit, 0);
   folder.write("film.srt", "mine");
   const std::map<std::string, std::string> before = contents(folder);
-  ProgramRun kept = subconv(folder, {"-n", "--split-languages"});
+  ProgramRun kept = subconv(folder, {"-n", "--split-languages", "--verbose"});
   EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr("film.srt skipped: it is the output of another input of this batch"));
+  EXPECT_THAT(kept.err, HasSubstr("bilingual.ko.srt skipped: it is the output of another input of this batch"));
   EXPECT_THAT(kept.err, HasSubstr("film.smi skipped: the output exists"));
   EXPECT_THAT(kept.err, HasSubstr("bilingual.smi skipped: the output exists"));
   EXPECT_EQ(contents(folder), before);
