@@ -147,8 +147,8 @@ struct TakenPaths {
 };
 
 // An input of a batch that another input's output replaces: nothing, unless
-// its content reads as the other format than the one written over it (a
-// SAMI document named .srt), which would be lost.
+// its content is in the other format than its name's (a SAMI document named
+// .srt), which the write would lose.
 std::optional<SaveResult> lostFormatRefusal(const std::string& path, const std::string& given) {
   const SubtitleType written = formatOfExtension(path);
   const SubtitleConverter existing(path, written, 0, 0, LineDelimiterTypeUnix, 0);
@@ -159,7 +159,7 @@ std::optional<SaveResult> lostFormatRefusal(const std::string& path, const std::
   return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, given);
 }
 
-// Whether `path` is named as a language file is: NAME.LANG.srt, LANG not
+// Whether `path` is named as a language file: NAME.LANG.srt, LANG not
 // empty, the last extension ".srt" as the writer spells it.
 bool isLanguageFileName(const std::string& path) {
   const std::string withoutSrt = deletingPathExtension(path);
