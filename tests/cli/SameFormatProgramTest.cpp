@@ -170,6 +170,11 @@ TEST(SameFormat, ASAMIDocumentNamedSrtStaysSAMI) {
   EXPECT_EQ(folder.read("film.srt"), fixtures::bilingualKoreanSAMI(1250));
   EXPECT_EQ(folder.entryCount(), 1u);
 
+  // Through a pipe its SubRip replaces nothing.
+  ProgramRun piped = subconv(folder, {"--stdout", "film.srt"});
+  EXPECT_EQ(piped.exit, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(0, 32), "1\n00:00:02,250 --> 00:00:03,750\n");
+
   // Into an output folder its SubRip has a name of its own.
   ProgramRun elsewhere = subconv(folder, {"-o", "out", "film.srt"});
   EXPECT_EQ(elsewhere.exit, 0) << elsewhere.err;

@@ -96,6 +96,12 @@ TEST(SecondRun, WithNoClobberEveryOutputOfTheFirstRunIsKept) {
   EXPECT_THAT(kept.err, HasSubstr("film.smi skipped: the output exists"));
   EXPECT_THAT(kept.err, HasSubstr("bilingual.smi skipped: the output exists"));
   EXPECT_EQ(contents(folder), before);
+
+  // The dry run lists such a file as skipped, with its input; nothing fails.
+  ProgramRun dry = subconv(folder, {"--dry-run", "--split-languages"});
+  EXPECT_EQ(dry.exit, 0) << dry.err;
+  EXPECT_THAT(dry.out, HasSubstr("film.srt: skipped: it is the output of another input of this batch"));
+  EXPECT_EQ(folder.read("film.srt"), "mine");
 }
 
 TEST(SecondRun, ARealConflictStillFailsAndLeavesEveryFileAsItWas) {

@@ -150,7 +150,7 @@ TEST_F(BatchPlanning, AnOutputNameThatLinksToAnotherInputCountsAsThatInput) {
   EXPECT_EQ(plan.files()[0].refusal->otherPath, b);
 }
 
-TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputsAreClaimed) {
+TEST_F(BatchPlanning, ContentInTheOtherFormatMayChooseEitherOutputSoBothAreClaimed) {
   const std::string input = folder.write("srt-in.smi", kSrt);
   const std::string rival = folder.write("srt-in.srt", kSrt);
   const BatchPlan alone({input}, settingsFor(SubtitleType::None));
@@ -388,9 +388,11 @@ TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsThatOutputWhenNothingIsL
     for (const char* name : c.inputs) {
       paths.push_back(here.write(name, subconv::formatOfExtension(name) == SubtitleType::SAMI ? kSmi : kSrt));
     }
-    if (c.older) {
-      std::filesystem::last_write_time(here.file(c.older),
-                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    // One time for all, whatever the order they were written in; the older one an hour before.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const char* name : c.inputs) {
+      const bool older = c.older && std::string_view(name) == c.older;
+      std::filesystem::last_write_time(here.file(name), older ? now - std::chrono::hours(1) : now);
     }
     BatchSettings settings = settingsFor(c.outputType);
     settings.splitLanguages = c.splitLanguages;
