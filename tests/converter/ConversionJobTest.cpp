@@ -287,3 +287,65 @@ TEST(PathNames, ExtensionRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file in its own format is rewritten only when the offset or a change
+// that was asked for alters a byte; the decision comes before any write and
+// is the one save() then carries out.
+TEST_F(ConversionJob, AFileInItsOwnFormatIsRewrittenOnlyForAnOffsetOrAChangeAskedFor) {
+  const std::string crlf = "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    SubtitleType outputType;
+    subconv::StringEncoding outputEncoding;
+    bool encodingAsked;
+    LineDelimiterType lineEnds;
+    bool lineEndsAsked;
+    double offset;
+    SaveStatus status;
+    FailureReason reason;
+  } cases[] = {
+      {"nothing asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingDOSKorean, false, LineDelimiterType::Windows,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"its own encoding asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingUTF8, true, LineDelimiterType::Unix,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"another encoding asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingUTF16LE, true,
+       LineDelimiterType::Unix, false, 0, SaveStatus::Written, FailureReason::None},
+      {"its own line ends asked", "a.srt", crlf, SubtitleType::SubRip, vq::kEncodingUTF8, false,
+       LineDelimiterType::Windows, true, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"other line ends asked", "a.srt", crlf, SubtitleType::SubRip, vq::kEncodingUTF8, false, LineDelimiterType::Unix,
+       true, 0, SaveStatus::Written, FailureReason::None},
+      {"an offset", "a.smi", kSmi, SubtitleType::SAMI, vq::kEncodingUTF8, false, LineDelimiterType::Unix, false, 1,
+       SaveStatus::Written, FailureReason::None},
+      {"SAMI named .srt, as SAMI", "b.srt", kSmi, SubtitleType::SAMI, vq::kEncodingUTF8, false, LineDelimiterType::Unix,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"SAMI named .srt, as SubRip", "c.srt", kSmi, SubtitleType::SubRip, vq::kEncodingUTF8, false,
+       LineDelimiterType::Unix, false, 1, SaveStatus::Failed, FailureReason::SAMIUnderOutputName},
+      {"SubRip named .smi, as SAMI", "d.smi", kSrt, SubtitleType::SAMI, vq::kEncodingUTF8, false,
+       LineDelimiterType::Unix, false, 0, SaveStatus::Failed, FailureReason::SubRipUnderOutputName},
+  };
+  for (const Case& c : cases) {
+    subconv::SubtitleConverter converter(folder.write(c.file, c.bytes), c.outputType, 0, c.outputEncoding, c.lineEnds,
+                                         c.offset);
+    converter.setSameFormatChanges(c.encodingAsked, c.lineEndsAsked);
+    const subconv::SaveResult intended = converter.intendedSave();
+    EXPECT_EQ(intended.status, c.status) << c.name;
+    EXPECT_EQ(intended.reason, c.reason) << c.name;
+    EXPECT_EQ(folder.read(c.file), c.bytes) << c.name;  // deciding writes nothing
+    const subconv::SaveResult saved = converter.save();
+    EXPECT_EQ(saved.status, c.status) << c.name;
+    EXPECT_EQ(saved.reason, c.reason) << c.name;
+    if (c.status == SaveStatus::Written) {
+      // In place: a file in its own format keeps its name, whatever format that name promises.
+      EXPECT_EQ(saved.outputPath, intended.outputPath) << c.name;
+      EXPECT_EQ(saved.outputPath, folder.file(c.file)) << c.name;
+    } else {
+      EXPECT_EQ(folder.read(c.file), c.bytes) << c.name;
+    }
+  }
+}
+
+}  // namespace
