@@ -50,6 +50,9 @@ constexpr const char* kKeepStylingTitle = QT_TRANSLATE_NOOP("AppDelegate", "&Kee
 constexpr const char* kSAMITitle = QT_TRANSLATE_NOOP("AppDelegate", "SAMI (smi)");
 constexpr const char* kSubRipTitle = QT_TRANSLATE_NOOP("AppDelegate", "SubRip (srt)");
 constexpr const char* kAutomaticTitle = QT_TRANSLATE_NOOP("AppDelegate", "Automatic (detect)");
+// Output encoding and line ends: each file keeps its own when it is written in
+// its own format (a conversion gets the input's encoding and Unix line ends).
+constexpr const char* kSameAsInputTitle = QT_TRANSLATE_NOOP("AppDelegate", "Same as input");
 constexpr const char* kUnixTitle = QT_TRANSLATE_NOOP("AppDelegate", "Unix (LF)");
 constexpr const char* kWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Windows (CRLF)");
 // Titles earlier versions stored; a stored one selects its successor.
@@ -139,6 +142,9 @@ constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
     QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
     QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
+    QT_TRANSLATE_NOOP("FailureReason", "holds SAMI; its SubRip would replace it: rename it or use -o DIR"),
+    QT_TRANSLATE_NOOP("FailureReason", "holds SubRip; its SAMI would replace it: rename it or use -o DIR"),
+    QT_TRANSLATE_NOOP("FailureReason", "it is the output of another input of this batch, which replaces it"),
 };
 
 // The encodings most subtitle files come in, listed first (then every
@@ -271,13 +277,16 @@ void AppDelegate::applicationDidFinishLaunching() {
   fillLanguagePopUp(_languagesPopUpButton, localized(kAllTogetherTitle), localized(kEachToItsOwnFileTitle));
 
   if (_outputTypePopUpButton) _outputTypePopUpButton->addItems({localized(kSAMITitle), localized(kSubRipTitle)});
-  fillEncodingPopUp(_inputCharsetPopUpButton, true);
-  fillEncodingPopUp(_outputCharsetPopUpButton, false);
+  fillEncodingPopUp(_inputCharsetPopUpButton, localized(kAutomaticTitle));
+  fillEncodingPopUp(_outputCharsetPopUpButton, localized(kSameAsInputTitle));
   if (_outputCharsetPopUpButton) {
     const QString utf8 = _encodings.name(vq::kEncodingUTF8);
     selectItemWithTitle(_outputCharsetPopUpButton, utf8, utf8);
   }
-  if (_lineDelimiterPopUpButton) _lineDelimiterPopUpButton->addItems({localized(kUnixTitle), localized(kWindowsTitle)});
+  if (_lineDelimiterPopUpButton) {
+    _lineDelimiterPopUpButton->addItems(
+        {localized(kSameAsInputTitle), localized(kUnixTitle), localized(kWindowsTitle)});
+  }
 
   if (_messageLabelTextField) {
     _messageLabelTextField->setText(QString());
@@ -302,16 +311,17 @@ void AppDelegate::applicationDidFinishLaunching() {
   if (_dragginView) _dragginView->setDelegate(this);
 }
 
-void AppDelegate::fillEncodingPopUp(QComboBox* popUp, bool withAutomatic) {
+void AppDelegate::fillEncodingPopUp(QComboBox* popUp, const QString& firstTitle) {
   if (!popUp) return;
-  if (withAutomatic) popUp->addItem(localized(kAutomaticTitle));
+  const bool withFirst = !firstTitle.isEmpty();
+  if (withFirst) popUp->addItem(firstTitle);
   QStringList common;
   for (vq::StringEncoding encoding : kCommonEncodings) {
     const QString name = _encodings.name(encoding);
     if (!name.isEmpty()) common << name;
   }
   if (!common.isEmpty()) {
-    if (withAutomatic) popUp->insertSeparator(popUp->count());
+    if (withFirst) popUp->insertSeparator(popUp->count());
     popUp->addItems(common);
     popUp->insertSeparator(popUp->count());
   }
@@ -586,9 +596,15 @@ BatchArguments AppDelegate::batchArguments() const {
   if (auto title = selectedTitle(_outputCharsetPopUpButton)) {
     arguments.outputEncoding = _encodings.number(*title).value_or(0);
   }
+  // An encoding or line ends the pop-up names apply to every file, also one
+  // written in its own format; "Same as input" (or no choice) leaves it its
+  // own.
+  arguments.outputEncodingChosen = arguments.outputEncoding != 0;
   const auto lineDelimiter = selectedTitle(_lineDelimiterPopUpButton);
   arguments.lineDelimiter =
       lineDelimiter && *lineDelimiter == localized(kWindowsTitle) ? LineDelimiterTypeWindows : LineDelimiterTypeUnix;
+  arguments.lineDelimiterChosen =
+      lineDelimiter && (*lineDelimiter == localized(kWindowsTitle) || *lineDelimiter == localized(kUnixTitle));
   const SyncReading sync = readSyncField();
   arguments.sync = sync.ok() ? sync.seconds : 0;
   applyLanguageChoice(_languagesPopUpButton, arguments);
@@ -621,8 +637,9 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
     row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
     row.plan = plan;
     row.planIndex = i;
-    // Re-timing replaces the original itself; the same format without an
-    // offset leaves it alone.
+    // Re-timing replaces the original itself, which is asked first; a new
+    // encoding or new line ends keep every character, and the same format
+    // without an offset may leave it alone.
     const bool inPlace = row.output == row.input;
     // A file per language is named only once the input is read: any of
     // them may be there already.

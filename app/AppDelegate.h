@@ -256,7 +256,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   };
 
   void restoreSettings();
-  void fillEncodingPopUp(QComboBox* popUp, bool withAutomatic);
+  // The catalogue's names, after `firstTitle` (when given) and the common ones.
+  void fillEncodingPopUp(QComboBox* popUp, const QString& firstTitle);
   void setupResultList();
   void askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing, const BatchArguments& arguments);
   void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);

@@ -26,6 +26,10 @@ struct BatchArguments {
   bool splitLanguages = false;
   // <i>, <b>, <u> and <font color> kept as SubRip tags.
   bool keepStyling = false;
+  // The output encoding and line ends were picked rather than left to the
+  // input: they apply to a file written in its own format too.
+  bool outputEncodingChosen = false;
+  bool lineDelimiterChosen = false;
 
   friend bool operator==(const BatchArguments&, const BatchArguments&) = default;
 };

@@ -15,6 +15,8 @@ BatchSettings settingsOf(const BatchArguments& arguments) {
   settings.language = arguments.language;
   settings.splitLanguages = arguments.splitLanguages;
   settings.keepStyling = arguments.keepStyling;
+  settings.outputEncodingChosen = arguments.outputEncodingChosen;
+  settings.lineDelimiterChosen = arguments.lineDelimiterChosen;
   settings.collectLanguages = true;
   return settings;
 }

@@ -43,12 +43,14 @@ constexpr std::size_t kLongBatch = 10;
 constexpr const char* kDescription =
     "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
     "Each FILE is converted into a file beside it with the same name and the\n"
-    "extension of the output format (movie.smi gives movie.srt). Converting a file\n"
-    "into its own format only re-times it, and only when --offset is not 0; the\n"
-    "input is then replaced in place. A file named twice is converted once, and\n"
-    "a file whose output would replace another input, or the output of another,\n"
-    "fails without a write. Files are converted on several threads; an output is\n"
-    "always written whole or not at all.\n";
+    "extension of the output format (movie.smi gives movie.srt). A file already in\n"
+    "the output format (by its content) is rewritten in place only with --offset\n"
+    "not 0, or --output-encoding or --line-ending given: only its times, encoding\n"
+    "and line ends change. A file named twice is converted once; an input that is\n"
+    "another input's output (movie.srt from an earlier run) is replaced by it, not\n"
+    "converted; a file whose output would replace any other input, or the output\n"
+    "of another, fails without a write. Files are converted on several threads;\n"
+    "an output is always written whole or not at all.\n";
 
 // Laid out for help2man as well as for a terminal: each example is its
 // command line alone, then its description in the second column, so that
@@ -79,6 +81,8 @@ constexpr const char* kFooter =
     "                                       SAMI for players that want cp949\n"
     "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
     "  subconv --offset 1:02.5 movie.srt    show every cue 62.5 s later\n"
+    "  subconv --output-encoding utf-8 old.srt\n"
+    "                                       re-encode a SubRip file in place\n"
     "  subconv --to other --output-encoding same *.smi *.srt\n"
     "                                       swap each file's format, keep its\n"
     "                                       encoding\n"
@@ -204,9 +208,10 @@ std::string writtenPaths(const SaveResult& result) {
   return paths;
 }
 
-std::string unchangedLine(const FileOutcome& outcome) {
+// `asked`: an encoding or line ends were asked for, which it already has.
+std::string unchangedLine(const FileOutcome& outcome, bool asked) {
   return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
-         " and the offset is 0";
+         (asked ? ", in the encoding and line ends asked for," : "") + " and the offset is 0";
 }
 
 std::string folderLine(const FolderReport& folder) {
@@ -321,7 +326,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
     return kExitFileFailed;
   }
   if (outcome.result.status == SaveStatus::Unchanged) {
-    err << unchangedLine(outcome) << '\n';
+    err << unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen) << '\n';
   } else if (verbose) {
     err << "subconv: " << outcome.path << " -> standard output\n";
   }
@@ -404,10 +409,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   app.add_option("--input-encoding", inputEncoding, helpText("Encoding of the inputs; default auto: detect it"))
       ->type_name("ENC")
       ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--output-encoding", outputEncoding, helpText("Encoding to write; default utf-8; same: the input's"))
+  app.add_option("--output-encoding", outputEncoding,
+                 helpText("Encoding to write; default utf-8 for conversions; same: the input's"))
       ->type_name("ENC")
       ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--line-ending", lineEnding, helpText("Line ends to write: unix (default) or windows"))
+  app.add_option("--line-ending", lineEnding,
+                 helpText("Line ends to write: unix (default for conversions) or windows"))
       ->type_name("STYLE")
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
   app.add_option("--offset", offset,
@@ -507,6 +514,10 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   settings.inputEncoding = *parseInputEncoding(inputEncoding);
   settings.outputEncoding = *parseOutputEncoding(outputEncoding);
   settings.lineDelimiter = *parseLineEnding(lineEnding);
+  // The defaults serve conversions; a file already in the output format is
+  // rewritten only in what was asked for.
+  settings.outputEncodingChosen = app.get_option("--output-encoding")->count() > 0 && settings.outputEncoding != 0;
+  settings.lineDelimiterChosen = app.get_option("--line-ending")->count() > 0;
   settings.offset = *parseOffsetSeconds(offset);
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;
@@ -588,10 +599,14 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       if (!dryRun) status.message(failureLine(outcome));
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
-      if (!dryRun) status.message(unchangedLine(outcome));
+      if (!dryRun) status.message(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen));
     } else if (outcome.result.status == SaveStatus::Skipped) {
       ++skipped;
-      if (!dryRun) status.message(skippedLine(outcome));
+      // An input that is another input's output (a first run's, found again)
+      // is that output, which its input's line reports: a nightly run over a
+      // folder says nothing of it unless asked.
+      if (!dryRun && (verbose || outcome.result.reason != FailureReason::OutputOfAnotherInput))
+        status.message(skippedLine(outcome));
     } else {
       ++written;
       if (verbose && !dryRun) {

@@ -57,6 +57,7 @@ FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, co
       [&] {
         SubtitleConverter job(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
                               settings.lineDelimiter, settings.offset);
+        job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);
         return job;
@@ -70,6 +71,7 @@ FileOutcome convertFileToDocument(const std::string& path, const ConversionSetti
       [&] {
         SubtitleConverter job(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
                               settings.lineDelimiter, settings.offset);
+        job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);
         return job;

@@ -1,6 +1,7 @@
 #include "converter/BatchPlan.h"
 
 #include "converter/PathNames.h"
+#include "converter/SubtitleConverter.h"
 
 #include <sys/stat.h>
 
@@ -31,6 +32,23 @@ std::optional<Identity> identityOf(const std::string& path, bool* isFolder = nul
   if (isRegularFile) *isRegularFile = S_ISREG(info.st_mode);
   if (bytes && S_ISREG(info.st_mode)) *bytes += static_cast<std::uint64_t>(info.st_size);
   return Identity{info.st_dev, info.st_ino};
+}
+
+// When the file at `path` was last modified, in nanoseconds; nothing when
+// it cannot be looked at.
+std::optional<std::int64_t> modifiedAt(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// Whether `output` can have been written from `input`: it was modified no
+// earlier. An older one is a file of its own (the original a first run
+// started from, say), which the rule of second runs must not replace.
+bool writtenAfter(const std::string& output, const std::string& input) {
+  const std::optional<std::int64_t> written = modifiedAt(output);
+  const std::optional<std::int64_t> source = modifiedAt(input);
+  return written && source && *written >= *source;
 }
 
 // An existing file's key among the outputs and inputs.
@@ -118,12 +136,35 @@ std::optional<std::string> nameKeyOf(const std::string& path) {
   return std::to_string(folder->device) + ":" + std::to_string(folder->inode) + "/" + nameOf(path);
 }
 
+SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath);
+
 // The batch's inputs and planned outputs, for outputs named later.
 struct TakenPaths {
-  std::map<std::string, std::size_t> inputs;   // identity and name keys
-  std::map<std::string, std::size_t> outputs;  // name keys
-  std::vector<std::string> paths;              // the inputs, as given
+  std::map<std::string, std::size_t> inputs;      // identity and name keys
+  std::map<std::string, std::size_t> outputs;     // name keys
+  std::vector<std::string> paths;                 // the inputs, as given
+  std::map<std::size_t, std::size_t> replacedBy;  // an input that is another's output, and that other
 };
+
+// An input of a batch that another input's output replaces: nothing, unless
+// its content is in the other format than its name's (a SAMI document named
+// .srt), which the write would lose.
+std::optional<SaveResult> lostFormatRefusal(const std::string& path, const std::string& given) {
+  const SubtitleType written = formatOfExtension(path);
+  const SubtitleConverter existing(path, written, 0, 0, LineDelimiterTypeUnix, 0);
+  if (existing.readProblem() != FailureReason::None || !existing.subtitles() || existing.subtitles()->empty() ||
+      existing.inputType() == written) {
+    return std::nullopt;
+  }
+  return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, given);
+}
+
+// Whether `path` is named as a language file: NAME.LANG.srt, LANG not
+// empty, the last extension ".srt" as the writer spells it.
+bool isLanguageFileName(const std::string& path) {
+  const std::string withoutSrt = deletingPathExtension(path);
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".srt") == 0 && !pathExtension(withoutSrt).empty();
+}
 
 SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath) {
   SaveResult result;
@@ -188,6 +229,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
   // Every output a job may write: with the output type "other" the content
   // decides between the two formats, so both are claimed.
   std::vector<std::vector<Claim>> claims(count);
+  std::map<std::size_t, std::size_t> replacedBy;  // an input that is another's output, and that other
   for (std::size_t i = 0; i < count; ++i) {
     PlannedFile& file = files_[i];
     if (file.refusal || !inputs[i] || file.expectedFormat == SubtitleTypeNone) continue;
@@ -207,14 +249,54 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         } else if (!key.existing) {
           if (auto missing = missingInputs.find(claim.key); missing != missingInputs.end()) input = missing->second;
         }
-        if (input && !file.refusal) {
+        // Under its own name, not through a link, which the write replaces.
+        if (input && !file.refusal && *input != i && isFixedFormat(settings.outputType) &&
+            format == file.expectedFormat && formatOfExtension(paths[*input]) == format && inputs[*input] &&
+            keys.nameKey(output) == keys.nameKey(paths[*input]) && writtenAfter(paths[*input], paths[i])) {
+          // A run before this one wrote it: it is this input's output again.
+          PlannedFile& replaced = files_[*input];
+          replaced.refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[i]);
+          replaced.otherIndex = i;
+          claims[*input].clear();
+          replacedBy[*input] = i;
+          file.replacesAnInput = true;
+        } else if (input && !file.refusal) {
           file.refusal = refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, output, paths[*input]);
           file.otherIndex = *input;
         }
       }
       if (claim.self) claim.exists = true;
+      if (claim.self) (format == SubtitleTypeSAMI ? file.samiOutputIsInput : file.subRipOutputIsInput) = true;
       if (!claim.exists) (format == SubtitleTypeSAMI ? file.samiOutputSeenFree : file.subRipOutputSeenFree) = true;
       claims[i].push_back(std::move(claim));
+    }
+  }
+
+  // A file per language is named only once its SAMI input is read; a
+  // SubRip input named like one of them beside that input's SubRip output
+  // is taken as one (a run before this one wrote it), not converted itself.
+  if (settings.splitLanguages) {
+    std::map<std::string, std::size_t> splitBases;  // name key of NAME (of NAME.srt), and its input
+    for (std::size_t i = 0; i < count; ++i) {
+      const PlannedFile& file = files_[i];
+      if (file.refusal || !inputs[i] || formatOfExtension(paths[i]) != SubtitleTypeSAMI ||
+          file.expectedFormat != SubtitleTypeSubRip)
+        continue;
+      if (std::optional<std::string> base = keys.nameKey(deletingPathExtension(file.subRipOutputPath)))
+        splitBases.try_emplace(*base, i);
+    }
+    for (std::size_t j = 0; j < count && !splitBases.empty(); ++j) {
+      if (files_[j].refusal || !inputs[j] || !isLanguageFileName(paths[j])) continue;
+      std::optional<std::string> base = keys.nameKey(deletingPathExtension(deletingPathExtension(paths[j])));
+      if (!base) continue;
+      auto owner = splitBases.find(*base);
+      if (owner == splitBases.end() || files_[owner->second].refusal || !writtenAfter(paths[j], paths[owner->second]))
+        continue;
+      files_[j].refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[owner->second]);
+      files_[j].otherIndex = owner->second;
+      claims[j].clear();
+      replacedBy[j] = owner->second;
+      files_[owner->second].replacesAnInput = true;
     }
   }
 
@@ -242,6 +324,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
 
   auto taken = std::make_shared<TakenPaths>();
   taken->paths = paths;
+  taken->replacedBy = std::move(replacedBy);
   for (std::size_t i = 0; i < count; ++i) {
     if (inputs[i]) taken->inputs.try_emplace(identityKey(*inputs[i]), i);
     if (std::optional<std::string> name = keys.nameKey(paths[i])) taken->inputs.try_emplace(*name, i);
@@ -258,8 +341,11 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       if (auto identity = identityOf(path)) pathKeys.push_back(identityKey(*identity));
       if (name) pathKeys.push_back(*name);
       for (const std::string& key : pathKeys) {
-        if (auto input = taken->inputs.find(key); input != taken->inputs.end())
-          return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, taken->paths[input->second]);
+        auto input = taken->inputs.find(key);
+        if (input == taken->inputs.end()) continue;
+        if (auto owner = taken->replacedBy.find(input->second); owner != taken->replacedBy.end() && owner->second == i)
+          return lostFormatRefusal(path, taken->paths[input->second]);
+        return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, taken->paths[input->second]);
       }
       if (name) {
         if (auto output = taken->outputs.find(*name); output != taken->outputs.end() && output->second != i)
@@ -269,6 +355,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     };
   }
 
+  const bool rewrites = settings.offset != 0 || settings.outputEncodingChosen || settings.lineDelimiterChosen;
   for (std::size_t i = 0; i < count; ++i) {
     PlannedFile& file = files_[i];
     if (file.refusal) continue;
@@ -277,8 +364,12 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         file.refusal = refused(SaveStatus::Skipped, FailureReason::OutputExists, outputPath(file, claim.format), {});
         break;
       }
-      if (claim.self && settings.offset != 0) file.lockInput = true;
+      if (claim.self && rewrites) file.lockInput = true;
     }
+    // Content in the output type's format under the other format's name is
+    // rewritten where it lies.
+    if (rewrites && isFixedFormat(settings.outputType) && formatOfExtension(file.inputPath) != settings.outputType)
+      file.lockInput = true;
     if (file.refusal) file.lockInput = false;
   }
 }

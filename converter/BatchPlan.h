@@ -9,6 +9,16 @@
 // another input would write too, fails with a reason that names the other
 // file, and nothing of it is written. The plan reads no file: it stats each
 // input and each output once (and each output folder once).
+//
+// A batch run again over its own outputs gives what the first run gave:
+// with a fixed output type, an input named as another input's output (not
+// through a link) and of that output's format by its name, modified no
+// earlier than that input, is that input's output (film.srt beside
+// film.smi, under --to srt; with a file per language, film.LANG.srt beside
+// it) and is Skipped, not converted itself; the job of the other input
+// replaces it, unless its content is in the other format. An older one is
+// a file of its own and both fail, as does a pair of files that would write
+// each other under the output type "other".
 
 #include "converter/PathNames.h"  // formatOfExtension, for the plan's callers
 #include "converter/SaveResult.h"
@@ -29,6 +39,11 @@ struct BatchSettings {
   StringEncoding inputEncoding = 0;            // 0: detect
   StringEncoding outputEncoding = 0;           // 0: the input's
   LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
+  // Whether the user chose the output encoding (other than "the input's")
+  // and the line ends, rather than leaving them at a default: only a choice
+  // rewrites a file that is already in the output format.
+  bool outputEncodingChosen = false;
+  bool lineDelimiterChosen = false;
   double offset = 0;
   // Every output goes into this folder under the input's file name (with the
   // output format's extension); empty: beside its input.
@@ -66,17 +81,29 @@ struct PlannedFile {
   std::uint64_t inputSize = 0;  // of a regular input, in bytes
   bool samiOutputSeenFree = false;
   bool subRipOutputSeenFree = false;
-  // The output may be the input itself and the offset is not 0: the job
-  // holds the input's lock, so that concurrent runs take turns.
+  // The output path of a format is the input itself (by name, or as the
+  // same file through an output folder).
+  bool samiOutputIsInput = false;
+  bool subRipOutputIsInput = false;
+  // Another input of the batch is this one's output (its SubRip beside it
+  // from an earlier run, or one of its language files): that input is
+  // Skipped, and this job writes over it once laterOutputRefusal has found
+  // it in the output's format.
+  bool replacesAnInput = false;
+  // The input may be rewritten in place (re-timed, re-encoded, its line ends
+  // changed): the job holds the input's lock, so that concurrent runs take
+  // turns.
   bool lockInput = false;
   // Set when the file is not to be converted: Failed or Skipped, with the
   // reason, the contested output in outputPath and the other input in
   // otherPath.
   std::optional<SaveResult> refusal;
   std::optional<std::size_t> otherIndex;  // the other input of a refusal, by position
-  // Why an output that only reading the input names (a file per language)
-  // may not be written: it is an input of the batch, or another input's
-  // output. Nothing when it is free. Safe to call from any job's thread.
+  // Why an output that only reading the input names (a file per language,
+  // a document whose content chose its format) may not be written: it is an
+  // input of the batch, or another input's output; an input this one
+  // replaces (replacesAnInput) only when it holds the other format. Nothing
+  // when it is free, or the input itself. Safe to call from any job's thread.
   std::function<std::optional<SaveResult>(const std::string& path)> laterOutputRefusal;
 };
 

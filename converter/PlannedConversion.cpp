@@ -12,23 +12,12 @@
 namespace subconv {
 namespace {
 
-// The format the job's save() writes, as SubtitleConverter::saveWithType
-// chooses it.
-SubtitleType writtenFormat(SubtitleType outputType, SubtitleType inputType) {
-  if (outputType == SubtitleTypeSAMI || outputType == SubtitleTypeSubRip) return outputType;
-  if (inputType == SubtitleTypeSubRip) return SubtitleTypeSAMI;
-  if (inputType == SubtitleTypeSAMI) return SubtitleTypeSubRip;
-  return SubtitleTypeNone;
-}
-
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
-
-PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
+PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& settings, bool write) {
   PlannedOutcome outcome;
   if (file.refusal) {
     outcome.result = *file.refusal;
@@ -37,7 +26,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
 
   std::optional<vq::FileLock> lock;
   // A dry run replaces nothing, so it has no shift to lose to another run.
-  if (file.lockInput && !settings.dryRun) {
+  if (file.lockInput && write && !settings.dryRun) {
     lock.emplace(file.inputPath);
     // A file that cannot be opened is the job's to report: it cannot read it.
     if (lock->state() == vq::FileLock::State::LockFailed) {
@@ -57,51 +46,85 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));
   if (!file.subRipOutputPath.empty())
     job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath, seen(file.subRipOutputSeenFree));
+  job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
   job.setLanguage(settings.language);
   job.setKeepStyling(settings.keepStyling);
   job.setRehearsal(settings.dryRun);
   if (settings.collectLanguages) outcome.languages = job.languages(false);
 
-  // The plan judged existing outputs by the extension; content in the other
-  // format picks the other path, which is checked now.
-  const SubtitleType format = writtenFormat(settings.outputType, job.inputType());
-  if (settings.noClobber && format != SubtitleTypeNone && format != file.expectedFormat &&
-      exists(job.outputPath(format))) {
-    outcome.result.status = SaveStatus::Skipped;
-    outcome.result.reason = FailureReason::OutputExists;
-    outcome.result.outputPath = job.outputPath(format);
+  auto done = [&](SaveResult result) {
+    outcome.result = std::move(result);
     return outcome;
+  };
+  SaveResult intended = job.intendedSave();
+  const SubtitleType format = job.savedFormat();
+  if (intended.status == SaveStatus::Written && format != job.inputType() &&
+      (format == SubtitleTypeSAMI ? file.samiOutputIsInput : file.subRipOutputIsInput)) {
+    // The same file through an output folder: still the input itself.
+    intended.status = SaveStatus::Failed;
+    intended.reason =
+        job.inputType() == SubtitleTypeSAMI ? FailureReason::SAMIUnderOutputName : FailureReason::SubRipUnderOutputName;
+    intended.outputPath.clear();
   }
+  if (intended.status != SaveStatus::Written) return done(std::move(intended));
+  const std::string path = job.savedPath();
+
+  // The plan judged outputs by the names; content in the other format picks
+  // another path, which is checked now, as is an input this one replaces.
+  const bool planned = path == BatchPlan::outputPath(file, format) || path == file.inputPath;
+  if ((!planned || file.replacesAnInput) && file.laterOutputRefusal && path != file.inputPath) {
+    if (std::optional<SaveResult> refusal = file.laterOutputRefusal(path)) return done(std::move(*refusal));
+  }
+  // The plan skipped an existing output of the expected format; any other
+  // (the input itself, when its content keeps it in place) is looked at now.
+  const bool judged = format == file.expectedFormat && path == BatchPlan::outputPath(file, format);
+  if (settings.noClobber && !judged && exists(path)) {
+    SaveResult skipped;
+    skipped.status = SaveStatus::Skipped;
+    skipped.reason = FailureReason::OutputExists;
+    skipped.outputPath = path;
+    return done(std::move(skipped));
+  }
+  const bool split = settings.splitLanguages && format == SubtitleTypeSubRip && job.inputType() == SubtitleTypeSAMI;
+  // The files of the languages are named only now; an existing one keeps
+  // the input from being converted at all, as its usual output would.
+  if (split && settings.noClobber) {
+    for (const SubtitleConverter::LanguageOutput& output : job.languageOutputs()) {
+      if (!exists(output.path)) continue;
+      SaveResult skipped;
+      skipped.status = SaveStatus::Skipped;
+      skipped.reason = FailureReason::OutputExists;
+      skipped.outputPath = output.path;
+      return done(std::move(skipped));
+    }
+  }
+  if (!write) return done(std::move(intended));
   // An output folder's sub-folders (a tree walked with -r) appear as their
   // first output is written.
-  if (!settings.outputFolder.empty() && format != SubtitleTypeNone && !settings.dryRun) {
-    const std::filesystem::path folder = std::filesystem::path(job.outputPath(format)).parent_path();
+  if (!settings.outputFolder.empty() && !settings.dryRun) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) {
-      outcome.result.reason = FailureReason::CannotWrite;
-      outcome.result.outputPath = job.outputPath(format);
-      outcome.result.detail = "cannot make the folder " + folder.string() + ": " + error.message();
-      return outcome;
+      SaveResult result;
+      result.reason = FailureReason::CannotWrite;
+      result.outputPath = path;
+      result.detail = "cannot make the folder " + folder.string() + ": " + error.message();
+      return done(std::move(result));
     }
   }
-  if (!settings.splitLanguages) {
-    outcome.result = job.save();
-    return outcome;
-  }
-  // The files of the languages are named only now; an existing one keeps
-  // the input from being converted at all, as its usual output would.
-  if (settings.noClobber) {
-    for (const SubtitleConverter::LanguageOutput& output : job.languageOutputs()) {
-      if (!exists(output.path)) continue;
-      outcome.result.status = SaveStatus::Skipped;
-      outcome.result.reason = FailureReason::OutputExists;
-      outcome.result.outputPath = output.path;
-      return outcome;
-    }
-  }
-  outcome.result = job.saveEachLanguage(file.laterOutputRefusal);
+  outcome.result = split ? job.saveEachLanguage(file.laterOutputRefusal) : job.save();
   return outcome;
+}
+
+}  // namespace
+
+PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
+  return runPlannedFile(file, settings, true);
+}
+
+PlannedOutcome previewPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
+  return runPlannedFile(file, settings, false);
 }
 
 }  // namespace subconv

@@ -44,6 +44,12 @@ const char* describeFailure(FailureReason reason) {
       return "the file cannot be locked against another run";
     case FailureReason::LanguageAbsent:
       return "the language is not in the file";
+    case FailureReason::SAMIUnderOutputName:
+      return "holds SAMI; its SubRip would replace it: rename it or use -o DIR";
+    case FailureReason::SubRipUnderOutputName:
+      return "holds SubRip; its SAMI would replace it: rename it or use -o DIR";
+    case FailureReason::OutputOfAnotherInput:
+      return "it is the output of another input of this batch, which replaces it";
   }
   return "";
 }

@@ -37,6 +37,13 @@ enum class FailureReason {
   OutputExists,          // Skipped: the output exists and the batch never replaces one
   Unlockable,            // the input cannot be locked against another run re-timing it
   LanguageAbsent,        // the language asked for is not in the file (detail: the ones it has)
+  // A document whose name promises the output's format holds the other one:
+  // its conversion would replace it under that very name.
+  SAMIUnderOutputName,
+  SubRipUnderOutputName,
+  // Skipped: the file is another input's output in this batch (otherPath),
+  // which replaces it; it is not converted itself.
+  OutputOfAnotherInput,
 };
 
 struct SaveResult {

@@ -74,9 +74,12 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
 
   auto own = std::make_shared<icu::UnicodeString>(text ? std::move(*text) : icu::UnicodeString());
   const SubtitleType expected = formatOfExtension(path);
-  joinLineEnds(*own, text && expected != SubtitleTypeNone && outputType_ == expected);
+  // With a fixed output type the content may turn out to be in it, whatever
+  // the name says: the original is kept until a reader has spoken.
+  const bool fixedOutput = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  joinLineEnds(*own, text && expected != SubtitleTypeNone && fixedOutput);
   readFile(path, *own, own);
-  if (inputType_ != expected) forgetOriginalText();
+  if (inputType_ != outputType_) forgetOriginalText();
 }
 
 void SubtitleConverter::joinLineEnds(icu::UnicodeString& text, bool keepOriginal) {
@@ -87,6 +90,7 @@ void SubtitleConverter::joinLineEnds(icu::UnicodeString& text, bool keepOriginal
     // back with a "\r" before every "\n" (no other line feed). Only mixed
     // line ends keep a copy, which shares the buffer until the join.
     const LineEnds ends = countLineEnds(vq::view(text));
+    originalLineEnds_ = ends;
     if (ends.windows != 0 && ends.windows != ends.lineFeeds) {
       originalText_ = text;
     } else {
@@ -114,16 +118,14 @@ void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeStri
                                  const std::shared_ptr<icu::UnicodeString>& own) {
   inputPath_ = path;
   const SubtitleType format = formatOfExtension(path);
-  bool accepted = false;
-  if (format == SubtitleTypeSAMI) {
-    inputType_ = SubtitleTypeSAMI;
-    accepted = readSAMI(text, own);
-  } else if (format == SubtitleTypeSubRip) {
-    inputType_ = SubtitleTypeSubRip;
-    accepted = readSubRip(text, own);
-  } else {
-    return;
-  }
+  if (format == SubtitleTypeNone) return;
+  // The reader the name picks may write in a kept original that its own
+  // output will not need: that text is then converted, not written back.
+  const bool kept = originalIsDocument_;
+  if (format != outputType_) originalIsDocument_ = false;
+  inputType_ = format;
+  const bool accepted = format == SubtitleTypeSAMI ? readSAMI(text, own) : readSubRip(text, own);
+  originalIsDocument_ = kept;
   if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
 }
 
@@ -154,19 +156,17 @@ SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
   return SubtitleTypeNone;
 }
 
-SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
-  // A rehearsal renders into bytes it drops; reset on every way out.
-  MemoryTarget dropped{{}, false};
-  struct Rehearsal {
-    MemoryTarget*& slot;
-    bool on;
-    ~Rehearsal() {
-      if (on) slot = nullptr;
-    }
-  } rehearsal{renderTarget_, rehearsing_ && !renderTarget_};
-  if (rehearsal.on) renderTarget_ = &dropped;
+SaveResult SubtitleConverter::intendedSave() const {
+  SaveResult result = intendedOutcome();
+  if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
+  result.skippedBlocks = skippedBlocks_;
+  result.firstSkippedLine = firstSkippedLine_;
+  return result;
+}
+
+SaveResult SubtitleConverter::intendedOutcome() const {
   SaveResult result;
-  const SubtitleType format = outputFormat(type);
+  const SubtitleType format = outputFormat(outputType_);
   if (readFailure_ != FailureReason::None) {
     result.reason = readFailure_;
     result.detail = readError_;
@@ -177,28 +177,116 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     result.reason = FailureReason::NoSubtitles;
     return result;
   }
-  if (format == inputType_ && sync_ == 0) {
-    result.status = SaveStatus::Unchanged;
+  if (format == inputType_) {
+    if (sync_ == 0 && !changesBesidesTimes()) {
+      result.status = SaveStatus::Unchanged;
+      return result;
+    }
+  } else if (!inputPath_.empty() && !renderTarget_ && savedPath() == inputPath_) {
+    // The name promised the output's format, the content is the other one:
+    // converting it beside itself would put the one over the other.
+    result.reason =
+        inputType_ == SubtitleTypeSAMI ? FailureReason::SAMIUnderOutputName : FailureReason::SubRipUnderOutputName;
     return result;
   }
+  result.status = SaveStatus::Written;
+  result.outputPath = fileToWrite(savedPath());
+  return result;
+}
+
+std::string SubtitleConverter::savedPath() const {
+  const SubtitleType format = outputFormat(outputType_);
+  if (format == SubtitleTypeNone) return {};
+  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_))) return sameFormatPath(format);
+  return outputPath(format);
+}
+
+SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
+  const SubtitleType kept = outputType_;
+  outputType_ = type;
+  SaveResult intended = intendedOutcome();
+  outputType_ = kept;
+  if (intended.status != SaveStatus::Written) return intended;
+  // A rehearsal renders into bytes it drops; reset on every way out. It is
+  // put in place only now, so that the decision above is the file run's.
+  MemoryTarget dropped{{}, false};
+  struct Rehearsal {
+    MemoryTarget*& slot;
+    bool on;
+    ~Rehearsal() {
+      if (on) slot = nullptr;
+    }
+  } rehearsal{renderTarget_, rehearsing_ && !renderTarget_};
+  if (rehearsal.on) renderTarget_ = &dropped;
+  const SubtitleType format = outputFormat(type);
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_)))
-    return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
+  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_))) return saveInOwnFormat(format);
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
 
-SaveResult SubtitleConverter::saveRetimedSubRip() {
-  // In place unless the batch named another path (an output folder).
-  const std::string path = subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
-  DocumentOutput output(inputEncoding_, false, restoresWindowsLineEnds(), fileToWrite(path), priorLookAt(path),
-                        renderTarget_);
-  writeInputMark(output);
-  // Written as it is re-timed; a time out of range leaves the file alone.
+bool SubtitleConverter::changesBesidesTimes() const {
+  if (!originalText_ && !(originalIsDocument_ && document_)) return false;
+  if (sameFormatEncoding() != inputEncoding_) return true;
+  if (!sameFormatLineEnds_) return false;
+  const std::size_t unix = originalLineEnds_.lineFeeds - originalLineEnds_.windows;
+  return sameFormatWindowsLineEnds() ? unix != 0 : originalLineEnds_.windows != 0;
+}
+
+StringEncoding SubtitleConverter::sameFormatEncoding() const {
+  return sameFormatEncoding_ && outputEncoding_ != 0 ? outputEncoding_ : inputEncoding_;
+}
+
+bool SubtitleConverter::sameFormatWindowsLineEnds() const {
+  if (!sameFormatLineEnds_) return restoresWindowsLineEnds();
+  return lineDelimiterType_ == LineDelimiterTypeWindows || lineDelimiterType_ == LineDelimiterType::Default;
+}
+
+std::string SubtitleConverter::sameFormatPath(SubtitleType format) const {
+  const SubtitleType byName = formatOfExtension(inputPath_);
+  if (byName == SubtitleTypeNone || byName == format) {
+    // In place unless the batch named another path (an output folder); a
+    // SAMI file goes where the writer's output would.
+    if (format == SubtitleTypeSAMI) return outputPath(SubtitleTypeSAMI);
+    return subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
+  }
+  // A document under the other format's name stays under its own name.
+  const std::string& told = byName == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  return told.empty() ? inputPath_ : told;
+}
+
+SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
+  const std::string path = sameFormatPath(format);
+  const StringEncoding encoding = sameFormatEncoding();
+  const bool keepsMark = encoding == inputEncoding_;
+  std::u16string_view text = originalText();
+  // Line ends made anew start from the joined text: a kept copy of mixed
+  // ends is joined first.
+  std::optional<icu::UnicodeString> joined;
+  if (sameFormatLineEnds_ && originalText_) {
+    joined = *originalText_;
+    joinWindowsLineEnds(*joined);
+    text = vq::view(*joined);
+  }
+  const bool windows = sameFormatLineEnds_ ? sameFormatWindowsLineEnds() : restoresWindowsLineEnds();
+  DocumentOutput output(encoding, !keepsMark, windows, fileToWrite(path), priorLookAt(path), renderTarget_);
+  if (keepsMark) writeInputMark(output);
+  if (sync_ == 0) {
+    // Only the encoding or the line ends change: every character stays.
+    output.write(text);
+    return finishOutput(output, path);
+  }
   std::u16string pending;
-  if (!retimeSubRipDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); })) {
-    SaveResult result;
-    result.reason = FailureReason::TimeOutOfRange;
-    return result;
+  auto put = [&](std::u16string_view part) { output.add(pending, part); };
+  if (format == SubtitleTypeSubRip) {
+    // Written as it is re-timed; a time out of range leaves the file alone.
+    if (!retimeSubRipDocument(text, sync_, put)) {
+      SaveResult result;
+      result.reason = FailureReason::TimeOutOfRange;
+      return result;
+    }
+  } else {
+    // Times are bounded as the writer bounds them, so this never fails.
+    retimeSAMIDocument(text, sync_, put);
   }
   output.take(pending);
   return finishOutput(output, path);
@@ -225,20 +313,6 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
   const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
   if (!told.empty()) return told;
   return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
-}
-
-SaveResult SubtitleConverter::saveRetimedSAMI() {
-  // Times are bounded as the writer bounds them, so this never fails. The
-  // output goes where the writer's would: the path the batch named, else
-  // the input's name with ".smi".
-  const std::string path = outputPath(SubtitleTypeSAMI);
-  DocumentOutput output(inputEncoding_, false, restoresWindowsLineEnds(), fileToWrite(path), priorLookAt(path),
-                        renderTarget_);
-  writeInputMark(output);
-  std::u16string pending;
-  retimeSAMIDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); });
-  output.take(pending);
-  return finishOutput(output, path);
 }
 
 void SubtitleConverter::writeInputMark(DocumentOutput& output) const {

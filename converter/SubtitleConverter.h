@@ -5,6 +5,7 @@
 // document held in memory and hand its output back as bytes (render()), for
 // standard input and output.
 
+#include "converter/InputDecoding.h"
 #include "converter/LanguageSelection.h"
 #include "converter/SamiLanguages.h"
 #include "converter/SaveResult.h"
@@ -47,14 +48,26 @@ class SubtitleConverter {
   // Writes the output of outputType(). Never replaces a file with an empty
   // or partial one.
   SaveResult save();
-  // Fails when the read failed or gave no cue, and leaves the input alone
-  // when it is already in the output format and the offset is 0. A file
-  // re-timed in its own format is written back with only its times changed
-  // (in the input's encoding, byte-order mark and line ends) to the path the
-  // batch named, else over a SubRip input or as the input's name with ".smi",
-  // when the input's format was known from its extension before reading;
+  // Fails when the read failed or gave no cue, or when a document of the
+  // other format would be written over the input itself (a SAMI document
+  // named .srt converted to SubRip beside itself). Leaves the input alone
+  // when it is already in the output format, the offset is 0 and no
+  // same-format change (setSameFormatChanges) alters a byte. A file written
+  // in its own format (as its content shows, whatever its name says) keeps
+  // every character but its times, and its encoding, byte-order mark and
+  // line ends unless told otherwise; it goes to the path the batch named for
+  // its name's format (its own name), else over a SubRip input or as the
+  // input's name with ".smi", when the input's name promised a format;
   // otherwise the format's writer writes it afresh.
   SaveResult saveWithType(SubtitleType type);
+  // What save() would do, decided without writing: Failed with a reason
+  // known before writing (see saveWithType), Unchanged, or Written with the
+  // path it would write (empty for a job read from memory). A write can
+  // still fail later (an encoding or a time out of range).
+  SaveResult intendedSave() const;
+  // The format save() writes (None: no writer) and where.
+  SubtitleType savedFormat() const { return outputFormat(outputType_); }
+  std::string savedPath() const;
   // What save() would write, given back in `document` instead of written:
   // status Written with the output bytes, or the same Unchanged or Failed
   // (then `document` is left empty). outputPath stays empty.
@@ -82,6 +95,15 @@ class SubtitleConverter {
   void setLineDelimiterType(LineDelimiterType type) { lineDelimiterType_ = type; }
   SubtitleType outputType() const { return outputType_; }
   void setOutputType(SubtitleType type) { outputType_ = type; }
+  // A file written in its own format keeps its encoding (and byte-order
+  // mark) and its line ends unless told here to take outputEncoding() or
+  // lineDelimiterType(), which the user chose rather than left at a default.
+  // A new encoding brings the mark its writer gives it (UTF-16 and UTF-32
+  // one, UTF-8 none).
+  void setSameFormatChanges(bool encoding, bool lineEnds) {
+    sameFormatEncoding_ = encoding;
+    sameFormatLineEnds_ = lineEnds;
+  }
 
   // Where save() writes a document of `format` (SAMI or SubRip). Until it is
   // told, the input path with its last extension replaced by ".smi" or ".srt".
@@ -148,6 +170,8 @@ class SubtitleConverter {
                 const std::shared_ptr<icu::UnicodeString>& own);
   bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
   bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  // intendedSave() without what the reader reports.
+  SaveResult intendedOutcome() const;
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
@@ -156,8 +180,17 @@ class SubtitleConverter {
   SaveResult saveSAMI();
   SaveResult saveSubRip();
   SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
-  SaveResult saveRetimedSubRip();
-  SaveResult saveRetimedSAMI();
+  // Where a document in the input's own format goes, and how it is written
+  // there: in which encoding, with which mark and line ends.
+  std::string sameFormatPath(SubtitleType format) const;
+  StringEncoding sameFormatEncoding() const;
+  bool sameFormatWindowsLineEnds() const;
+  // Whether a same-format output differs from the input in more than its
+  // times.
+  bool changesBesidesTimes() const;
+  // Writes the original text back in its format, re-timed by the offset
+  // (when it is not 0) and with the same-format changes.
+  SaveResult saveInOwnFormat(SubtitleType format);
 
   // Where a writer's output goes: `path`, or no file for a job read from
   // memory. The writers stream into a DocumentOutput and end with
@@ -202,6 +235,9 @@ class SubtitleConverter {
   std::optional<icu::UnicodeString> originalText_;
   bool originalIsDocument_ = false;
   bool originalWindowsLineEnds_ = false;
+  LineEnds originalLineEnds_{};  // counted when the original is kept
+  bool sameFormatEncoding_ = false;
+  bool sameFormatLineEnds_ = false;
   // What the reader could not read (SaveResult's skippedBlocks and
   // firstSkippedLine).
   std::size_t skippedBlocks_ = 0;

@@ -76,6 +76,10 @@
         <translation>자동 (감지)</translation>
     </message>
     <message>
+        <source>Same as input</source>
+        <translation>입력과 같게</translation>
+    </message>
+    <message>
         <source>Unix (LF)</source>
         <translation>Unix (LF)</translation>
     </message>
@@ -518,6 +522,18 @@
     <message>
         <source>the language is not in the file</source>
         <translation>파일에 그 언어가 없습니다</translation>
+    </message>
+    <message>
+        <source>holds SAMI; its SubRip would replace it: rename it or use -o DIR</source>
+        <translation>SAMI 문서라서 SubRip으로 바꾸면 이 파일을 덮어씁니다: 이름을 바꾸거나 다른 폴더에 쓰세요 (-o DIR)</translation>
+    </message>
+    <message>
+        <source>holds SubRip; its SAMI would replace it: rename it or use -o DIR</source>
+        <translation>SubRip 문서라서 SAMI로 바꾸면 이 파일을 덮어씁니다: 이름을 바꾸거나 다른 폴더에 쓰세요 (-o DIR)</translation>
+    </message>
+    <message>
+        <source>it is the output of another input of this batch, which replaces it</source>
+        <translation>이 작업의 다른 입력 파일이 만드는 출력 파일이라 그 결과로 바뀝니다</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,13 @@ void configure(AppDelegate& delegate, const QStringList& titles, const QString& 
 SaveResult written() { return SaveResult{SaveStatus::Written, {}, {}, {}}; }
 
 const QStringList kDefaults = {"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"};
+const QStringList kSameAsInput = {"SubRip (srt)", "Automatic (detect)", "Same as input", "Same as input"};
+
+// `arguments` with the output encoding and line ends picked in the pop-ups.
+BatchArguments picked(BatchArguments arguments) {
+  arguments.outputEncodingChosen = arguments.lineDelimiterChosen = true;
+  return arguments;
+}
 
 QByteArray onDisk(const QString& path) { return QFile::encodeName(path); }
 
@@ -89,31 +96,36 @@ class BatchConversionTest : public QObject {
     QTest::addColumn<BatchArguments>("expected");
     QTest::addColumn<QString>("shown");
     QTest::newRow("defaults") << kDefaults << "0 sec"
-                              << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0} << "0 sec";
+                              << picked(BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0})
+                              << "0 sec";
     QTest::newRow("SAMI, Korean in, UTF-16 out, Windows")
         << QStringList{"SAMI (smi)", "Korean (Windows, DOS)", "Unicode (UTF-16)", "Windows (CRLF)"} << "1.5 sec"
-        << BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16, LineDelimiterType::Windows,
-                          1.5}
+        << picked(BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16,
+                                 LineDelimiterType::Windows, 1.5})
         << "1.5 sec";
     QTest::newRow("Unix line ends") << QStringList{"SubRip (srt)", "Korean (EUC)", "Korean (EUC)", "Unix (LF)"} << "-2"
-                                    << BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR, vq::kEncodingEUCKR,
-                                                      LineDelimiterType::Unix, -2}
+                                    << picked(BatchArguments{SubtitleType::SubRip, vq::kEncodingEUCKR,
+                                                             vq::kEncodingEUCKR, LineDelimiterType::Unix, -2})
                                     << "-2 sec";
     QTest::newRow("nothing selected") << QStringList{"", "", "", ""} << "3"
                                       << BatchArguments{SubtitleType::None, 0, 0, LineDelimiterType::Unix, 3}
                                       << "3 sec";
     QTest::newRow("a time") << kDefaults << "-1:30.5"
-                            << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -90.5}
+                            << picked(BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -90.5})
                             << "-90.5 sec";
     QTest::newRow("fraction alone") << kDefaults << ".5"
-                                    << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.5}
+                                    << picked(BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.5})
                                     << "0.5 sec";
     QTest::newRow("negative fraction alone")
-        << kDefaults << "-.5 sec" << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -0.5}
+        << kDefaults << "-.5 sec" << picked(BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, -0.5})
         << "-0.5 sec";
     QTest::newRow("small offset") << kDefaults << "0.00001"
-                                  << BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.00001}
+                                  << picked(
+                                         BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.00001})
                                   << "0.00001 sec";
+    // Each file's own encoding and line ends: nothing picked.
+    QTest::newRow("same as input") << kSameAsInput << "0"
+                                   << BatchArguments{SubtitleType::SubRip, 0, 0, LineDelimiterType::Unix, 0} << "0 sec";
   }
 
   void argumentsComeFromThePopUpsAndTheSyncField() {
@@ -189,6 +201,18 @@ class BatchConversionTest : public QObject {
                                               << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello\n");
     QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"
                                                               << "film.srt" << kSubRip;
+    // The encoding and line ends picked apply to a file in its own format too; "Same as input" keeps its own.
+    const QByteArray koreanSubRip =
+        encoded("1\r\n00:00:01,000 --> 00:00:02,000\r\n안녕하세요\r\n", vq::kEncodingDOSKorean);
+    QTest::newRow("SubRip re-encoded as picked")
+        << "ko.srt" << koreanSubRip << kDefaults << "0"
+        << "ko.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n안녕하세요\n");
+    QTest::newRow("same as input keeps them")
+        << "ko.srt" << koreanSubRip << kSameAsInput << "2"
+        << "ko.srt" << encoded("1\r\n00:00:03,000 --> 00:00:04,000\r\n안녕하세요\r\n", vq::kEncodingDOSKorean);
+    QTest::newRow("same as input converts in the input's encoding")
+        << "ko.smi" << korean << kSameAsInput << "0"
+        << "ko.srt" << encoded(koreanCue.constData(), vq::kEncodingDOSKorean);
   }
 
   void filesAreConvertedEndToEnd() {
@@ -351,27 +375,25 @@ class BatchConversionTest : public QObject {
     QCOMPARE(launched.window().size(), size);
   }
 
-  void aFilmWithItsHandEditedSubRipLosesNoEditAndNoFileIsShiftedTwice() {
+  void aFilmWithTheSubRipItGaveIsConvertedAgainAndNoFileIsShiftedTwice() {
     FreshSettings settings;
     Fixtures files;
     const QString film = files.write("a.smi", kSami);
-    const QByteArray edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
-    const QString subRip = files.write("a.srt", edited);
+    // What a run before this one wrote beside it, so a.smi's output again.
+    const QString subRip = files.write("a.srt", "1\n00:00:05,000 --> 00:00:06,000\nearlier\n");
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     configure(delegate, kDefaults, "1");
     delegate.convertFiles({onDisk(film), onDisk(subRip), onDisk(files.path("./a.srt"))});
-    // Re-timing a.srt in place asks first.
+    // Replacing a.srt asks first.
     answerIfAsked(delegate, "replaceButton");
     QVERIFY(waitForCompletion(delegate));
 
-    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 3 failed)"));
-    QCOMPARE(delegate.failedFiles().size(), 1);
-    QCOMPARE(delegate.failedFiles().first().path, film);
-    QCOMPARE(delegate.failedFiles().first().reason,
-             QString("the output would replace another input of this batch (%1)").arg(subRip));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
+    QCOMPARE(delegate.failedFiles().size(), 0);
     QCOMPARE(files.read("a.smi"), kSami);
-    QCOMPARE(files.read("a.srt"), QByteArray("1\n00:00:06,000 --> 00:00:07,000\nedited\n"));  // once, not twice
+    // a.smi's cues shifted once (however the writer ends its last line); a.srt itself was not shifted as well.
+    QVERIFY(files.read("a.srt").startsWith("1\n00:00:02,000 --> 00:00:03,500\nHello\nworld"));
   }
 
   void aFailedWriteNamesTheSystemsReason() {

@@ -90,8 +90,8 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.syncLabelTextField()->text(), QString("S&ync"));
     QCOMPARE(delegate.syncLabelTextField()->buddy(), delegate.syncTextField());
     QCOMPARE(items(delegate.outputTypePopUpButton()), (QStringList{"SAMI (smi)", "SubRip (srt)"}));
-    // The two line ends, named by what they write.
-    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
+    // Each file's own line ends, or the two line ends, named by what they write.
+    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Same as input", "Unix (LF)", "Windows (CRLF)"}));
     QVERIFY(!delegate.progressIndicator()->accessibleName().isEmpty());
     QVERIFY(!delegate.resultListView()->accessibleName().isEmpty());
     // No two controls answer the same Alt+letter.
@@ -103,8 +103,12 @@ class LaunchTest : public QObject {
     FreshSettings settings;
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
-    const QStringList output = items(delegate.outputCharsetPopUpButton());
+    QStringList output = items(delegate.outputCharsetPopUpButton());
     const QStringList input = items(delegate.inputCharsetPopUpButton());
+    // Each file's own encoding first, above a separator.
+    QCOMPARE(output.value(0), QString("Same as input"));
+    QCOMPARE(output.value(1), QString());
+    output = output.mid(2);
 
     // UTF-8 and the Korean encodings head the list, above a separator.
     const QStringList common = {"Unicode (UTF-8)",  "Korean (Windows, DOS)", "Korean (EUC)",
@@ -142,6 +146,24 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Korean (Windows, DOS)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-16)"));
     QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Windows (CRLF)"));
+  }
+
+  void sameAsInputIsStoredAndRestoredWhileFreshDefaultsStayUtf8AndUnix() {
+    FreshSettings settings;
+    {
+      LaunchedWindow fresh;
+      QCOMPARE(fresh.delegate().outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-8)"));
+      QCOMPARE(fresh.delegate().lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
+      fresh.delegate().outputCharsetPopUpButton()->setCurrentText("Same as input");
+      fresh.delegate().lineDelimiterPopUpButton()->setCurrentText("Same as input");
+      fresh.delegate().applicationWillTerminate();
+    }
+    LaunchedWindow launched;
+    QCOMPARE(launched.delegate().outputCharsetPopUpButton()->currentText(), QString("Same as input"));
+    QCOMPARE(launched.delegate().lineDelimiterPopUpButton()->currentText(), QString("Same as input"));
+    QCOMPARE(launched.delegate().batchArguments().outputEncoding, 0u);
+    QVERIFY(!launched.delegate().batchArguments().outputEncodingChosen);
+    QVERIFY(!launched.delegate().batchArguments().lineDelimiterChosen);
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault_data() {

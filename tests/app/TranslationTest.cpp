@@ -104,13 +104,26 @@ class TranslationTest : public QObject {
     QCOMPARE(EncodingCatalogue::fromAvailableEncodings().sortedNames().size(),
              EncodingCatalogue::englishNames().size());
     using subconv::FailureReason;
-    for (FailureReason reason :
-         {FailureReason::Unreadable, FailureReason::Undecodable, FailureReason::NoSubtitles, FailureReason::CannotWrite,
-          FailureReason::NotRepresentable, FailureReason::TimeOutOfRange, FailureReason::TooLarge,
-          FailureReason::NotRegularFile, FailureReason::OutputNotRegularFile, FailureReason::OutputReadOnly,
-          FailureReason::OutputOwnerNotKept, FailureReason::OutputIsAnInput, FailureReason::SharedOutput,
-          FailureReason::DuplicateInput, FailureReason::OutputExists, FailureReason::Unlockable,
-          FailureReason::LanguageAbsent}) {
+    for (FailureReason reason : {FailureReason::Unreadable,
+                                 FailureReason::Undecodable,
+                                 FailureReason::NoSubtitles,
+                                 FailureReason::CannotWrite,
+                                 FailureReason::NotRepresentable,
+                                 FailureReason::TimeOutOfRange,
+                                 FailureReason::TooLarge,
+                                 FailureReason::NotRegularFile,
+                                 FailureReason::OutputNotRegularFile,
+                                 FailureReason::OutputReadOnly,
+                                 FailureReason::OutputOwnerNotKept,
+                                 FailureReason::OutputIsAnInput,
+                                 FailureReason::SharedOutput,
+                                 FailureReason::DuplicateInput,
+                                 FailureReason::OutputExists,
+                                 FailureReason::Unlockable,
+                                 FailureReason::LanguageAbsent,
+                                 FailureReason::SAMIUnderOutputName,
+                                 FailureReason::SubRipUnderOutputName,
+                                 FailureReason::OutputOfAnotherInput}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }
@@ -126,7 +139,8 @@ class TranslationTest : public QObject {
     QCOMPARE(delegate.outputTypePopUpButton()->currentText(), QString("SubRip (srt)"));
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("자동 (감지)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("유니코드(UTF-8)"));
-    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Unix (LF)", "Windows (CRLF)"}));
+    QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"입력과 같게", "Unix (LF)", "Windows (CRLF)"}));
+    QCOMPARE(delegate.outputCharsetPopUpButton()->itemText(0), QString("입력과 같게"));
     QCOMPARE(delegate.syncTextField()->text(), QString("0 초"));
     QCOMPARE(delegate.languagesLabelTextField()->text(), QString("언어(&G)"));
     QCOMPARE(delegate.languagesPopUpButton()->accessibleName(), QString("언어"));
@@ -157,10 +171,18 @@ class TranslationTest : public QObject {
     delegate.lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
     // Korean writes decimals with a full stop, as English does.
     delegate.syncTextField()->setText("-.5 초");
-    QCOMPARE(delegate.batchArguments(), (BatchArguments{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16,
-                                                        LineDelimiterType::Windows, -0.5}));
+    BatchArguments expected{SubtitleType::SAMI, vq::kEncodingDOSKorean, vq::kEncodingUTF16, LineDelimiterType::Windows,
+                            -0.5};
+    expected.outputEncodingChosen = expected.lineDelimiterChosen = true;
+    QCOMPARE(delegate.batchArguments(), expected);
     delegate.lineDelimiterPopUpButton()->setCurrentText("Unix (LF)");
     QCOMPARE(delegate.batchArguments().lineDelimiter, subconv::LineDelimiterTypeUnix);
+    delegate.outputCharsetPopUpButton()->setCurrentText("입력과 같게");
+    delegate.lineDelimiterPopUpButton()->setCurrentText("입력과 같게");
+    QCOMPARE(delegate.batchArguments().outputEncoding, 0u);
+    QVERIFY(!delegate.batchArguments().outputEncodingChosen);
+    QVERIFY(!delegate.batchArguments().lineDelimiterChosen);
+    delegate.lineDelimiterPopUpButton()->setCurrentText("Unix (LF)");
 
     delegate.applicationWillTerminate();
     QCOMPARE(FreshSettings::open()->value("InputEncoding").toString(), QString("한국어(Windows, DOS)"));

@@ -146,16 +146,25 @@ TEST(LanguageProgram, TheReportsNameEveryFileOfALanguage) {
   EXPECT_THAT(json.out, HasSubstr("\"outputs\":[\"film.ko.srt\",\"film.en.srt\"]"));
 }
 
-TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOrFollowsALink) {
+TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOfAnotherFormatOrFollowsALink) {
   TemporaryFolder folder;
   folder.write("film.smi", kBilingual);
-  folder.write("film.en.srt", kEnglish + "\n\n2\n00:00:05,000 --> 00:00:06,000\nmine");
-  const std::string input = folder.read("film.en.srt");
+  // Named beside film.smi as its English file, but a SAMI document: it would be lost.
+  folder.write("film.en.srt", kBilingual);
   ProgramRun run = subconv(folder, {"--split-languages", "film.smi", "film.en.srt"});
   EXPECT_EQ(run.exit, 1);
   EXPECT_THAT(run.err, HasSubstr("film.smi: the output would replace another input of this batch"));
-  EXPECT_EQ(folder.read("film.en.srt"), input);
+  EXPECT_EQ(folder.read("film.en.srt"), kBilingual);
   EXPECT_FALSE(folder.exists("film.ko.srt"));
+
+  // A SubRip file there is film.smi's English file from an earlier run: replaced, not converted itself.
+  folder.write("film.en.srt", kEnglish + "\n\n2\n00:00:05,000 --> 00:00:06,000\nearlier");
+  ProgramRun again = subconv(folder, {"--verbose", "--split-languages", "film.smi", "film.en.srt"});
+  EXPECT_EQ(again.exit, 0) << again.err;
+  EXPECT_THAT(again.err, HasSubstr("film.en.srt skipped: it is the output of another input of this batch"));
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_TRUE(folder.exists("film.ko.srt"));
+  fs::remove(folder.file("film.ko.srt"));
 
   // A link at a language's name is replaced by the file; its target is not touched.
   fs::remove(folder.file("film.en.srt"));

@@ -104,7 +104,8 @@ TEST(SubconvProgram, ExitCodesTellSuccessFailureAndUsageApart) {
 TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
   TemporaryFolder folder;
   const std::string cues = folder.write("cues.srt", fixtures::twoCueSubRip());
-  ProgramRun result = runProgram(folder, {"--output-encoding", "utf-16le", "--line-ending", "windows", cues});
+  // The default encoding and line ends serve conversions; "same" asks for nothing either.
+  ProgramRun result = runProgram(folder, {"--output-encoding", "same", cues});
   EXPECT_EQ(result.exit, 0);
   EXPECT_THAT(result.err, HasSubstr("note"));
   EXPECT_THAT(result.err, HasSubstr(cues));
@@ -119,7 +120,7 @@ TEST(SubconvProgram, LeavesASameFormatFileWithoutOffsetAloneWithANote) {
 
 // Mended: re-timing a SAMI file wrote it afresh, losing its title, style
 // sheet, classes, comments, encoding and byte-order mark. Now only the sync
-// times change; the output encoding and line ends asked for do not apply.
+// times change; the default output encoding and line ends do not apply.
 TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
   const struct {
     const char* name;
@@ -136,8 +137,7 @@ TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
                           .value_or("");
     };
     const std::string film = folder.write("film.smi", encode(0));
-    ProgramRun run = runProgram(
-        folder, {"--to", "smi", "--offset", "1.25", "--output-encoding", "utf-8", "--line-ending", "unix", film});
+    ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "1.25", film});
     EXPECT_EQ(run.exit, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_EQ(folder.read("film.smi"), encode(1250)) << c.name;
@@ -349,18 +349,25 @@ TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
       {{"-"}, sami, 0, fixtures::koreanSubRip(), ""},
       {{"--from", "smi", "-"}, sami, 0, fixtures::koreanSubRip(), ""},
       {{"--to", "smi", "--output-encoding", "utf-16le", "-"}, subRip, 0, utf16le(kTwoCueSAMI), ""},
-      // Re-timing in the input's own format changes only the times, as it does for a file: the line ends
-      // and the encoding asked for do not apply.
-      {{"--offset", "1", "--line-ending", "windows", "-"},
+      // Re-timing in the input's own format changes the times, and only the line ends and the encoding
+      // asked for, as it does for a file.
+      {{"--offset", "1", "-"},
        subRip,
        0,
        "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n",
        ""},
-      {{"--to", "srt", "--output-encoding", "cp949", "-"}, subRip, 0, fixtures::twoCueSubRip(), "left unchanged"},
+      {{"--offset", "1", "--line-ending", "windows", "-"},
+       subRip,
+       0,
+       "1\r\n00:00:02,000 --> 00:00:03,000\r\nOne\r\n\r\n2\r\n00:00:04,000 --> 00:00:05,500\r\nTwo\r\n",
+       ""},
+      {{"--to", "srt", "--output-encoding", "same", "-"}, subRip, 0, fixtures::twoCueSubRip(), "left unchanged"},
       {{"--offset", "1", "--output-encoding", "cp949", "-"},
        utf16,
        0,
-       utf16le("1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaUTF8 + "\n"),
+       vq::encodeText(icu::UnicodeString::fromUTF8("1\n00:00:02,000 --> 00:00:03,000\n" + fixtures::kGaUTF8 + "\n"),
+                      vq::kEncodingDOSKorean)
+           .value_or("?"),
        ""},
       {{"-"}, noise, 1, "", "subconv: standard input: no subtitles found"},
   };

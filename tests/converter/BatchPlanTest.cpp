@@ -119,18 +119,23 @@ TEST_F(BatchPlanning, InputsThatWouldWriteOneOutputBothFail) {
   EXPECT_TRUE(folder.exists("other.srt"));
 }
 
-TEST_F(BatchPlanning, AnOutputOverAnotherInputFailsWhileThatInputIsReTimed) {
-  // The window's case: a.smi chosen together with a hand-edited a.srt.
+TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsReplacedByItAndNeverReTimed) {
+  // The window's case: a.smi chosen together with the a.srt it gives, which
+  // is that input's output again and not shifted a second time.
   const std::string smi = folder.write("a.smi", kSmi);
-  const std::string edited = "1\n00:00:05,000 --> 00:00:06,000\nedited\n";
-  const std::string srt = folder.write("a.srt", edited);
+  const std::string earlier = "1\n00:00:05,000 --> 00:00:06,000\nearlier\n";
+  const std::string srt = folder.write("a.srt", earlier);
   const BatchPlan plan({smi, srt}, settingsFor(SubtitleType::SubRip, 1));
-  ASSERT_TRUE(plan.files()[0].refusal);
-  EXPECT_EQ(plan.files()[0].refusal->reason, FailureReason::OutputIsAnInput);
-  EXPECT_EQ(plan.files()[0].refusal->otherPath, srt);
-  EXPECT_FALSE(plan.files()[1].refusal);
+  EXPECT_FALSE(plan.files()[0].refusal);
+  EXPECT_TRUE(plan.files()[0].replacesAnInput);
+  ASSERT_TRUE(plan.files()[1].refusal);
+  EXPECT_EQ(plan.files()[1].refusal->status, SaveStatus::Skipped);
+  EXPECT_EQ(plan.files()[1].refusal->reason, FailureReason::OutputOfAnotherInput);
+  EXPECT_EQ(plan.files()[1].refusal->otherPath, smi);
+  EXPECT_FALSE(plan.files()[1].lockInput);
   runAll(plan);
-  EXPECT_EQ(folder.read("a.srt"), "1\n00:00:06,000 --> 00:00:07,000\nedited\n");  // shifted once, edits kept
+  // a.smi's cue, shifted once (however the writer ends its last line).
+  EXPECT_EQ(folder.read("a.srt").substr(0, 34), "1\n00:00:02,000 --> 00:00:03,000\nA");
   EXPECT_EQ(folder.read("a.smi"), kSmi);
 }
 
@@ -145,7 +150,7 @@ TEST_F(BatchPlanning, AnOutputNameThatLinksToAnotherInputCountsAsThatInput) {
   EXPECT_EQ(plan.files()[0].refusal->otherPath, b);
 }
 
-TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputsAreClaimed) {
+TEST_F(BatchPlanning, ContentInTheOtherFormatMayChooseEitherOutputSoBothAreClaimed) {
   const std::string input = folder.write("srt-in.smi", kSrt);
   const std::string rival = folder.write("srt-in.srt", kSrt);
   const BatchPlan alone({input}, settingsFor(SubtitleType::None));
@@ -153,8 +158,11 @@ TEST_F(BatchPlanning, ContentInTheOtherFormatMayWriteBackToTheInputSoBothOutputs
   EXPECT_EQ(alone.files()[0].samiOutputPath, input);
   EXPECT_EQ(alone.files()[0].subRipOutputPath, rival);
   EXPECT_EQ(alone.files()[0].expectedFormat, SubtitleType::SubRip);
-  runAll(alone);
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI over itself
+  // Read as SubRip, its SAMI would replace it under its own name: it fails
+  // and stays.
+  const subconv::PlannedOutcome outcome = subconv::convertPlannedFile(alone.files()[0], alone.settings());
+  EXPECT_EQ(outcome.result.reason, FailureReason::SubRipUnderOutputName);
+  EXPECT_EQ(folder.read("srt-in.smi"), kSrt);
   EXPECT_EQ(folder.read("srt-in.srt"), kSrt);
 }
 
@@ -291,6 +299,139 @@ TEST_F(BatchPlanning, OutcomesListTheLanguagesOfSAMIInputsWhenAsked) {
     EXPECT_EQ(codes, expected) << asked;
     EXPECT_TRUE(subconv::convertPlannedFile(plan.files()[1], settings).languages.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder converted again holds the outputs of its first run among its
+// inputs: each is its input's output, as long as taking it so loses nothing.
+TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsThatOutputWhenNothingIsLost) {
+  constexpr int kAny = -1;
+  struct Expected {
+    std::optional<SaveStatus> status;  // nothing: converted
+    FailureReason reason = FailureReason::None;
+    int other = kAny;  // the other input, by position
+  };
+  const Expected converted{};
+  auto outputOf = [](int other) { return Expected{SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, other}; };
+  struct Case {
+    const char* name;
+    std::vector<const char*> inputs;  // in the order given
+    SubtitleType outputType;
+    bool splitLanguages;
+    const char* older;  // modified an hour before the others, or null
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"the SubRip a first run wrote",
+       {"film.smi", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {converted, outputOf(0)}},
+      {"named before its input",
+       {"film.srt", "film.smi"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {outputOf(1), converted}},
+      {"the SAMI a first run wrote",
+       {"film.srt", "film.smi"},
+       SubtitleType::SAMI,
+       false,
+       nullptr,
+       {converted, outputOf(0)}},
+      {"older than its input, so an original",
+       {"film.smi", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       "film.srt",
+       {{SaveStatus::Failed, FailureReason::OutputIsAnInput, 1}, converted}},
+      {"each the other's output under \"other\"",
+       {"film.smi", "film.srt"},
+       SubtitleType::None,
+       false,
+       nullptr,
+       {{SaveStatus::Failed, FailureReason::OutputIsAnInput, 1},
+        {SaveStatus::Failed, FailureReason::OutputIsAnInput, 0}}},
+      {"claimed by two inputs",
+       {"film.smi", "film.sami", "film.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {{SaveStatus::Failed, FailureReason::SharedOutput, 1},
+        {SaveStatus::Failed, FailureReason::SharedOutput, 0},
+        outputOf(kAny)}},
+      {"language files",
+       {"film.smi", "film.ko.srt", "film.en.srt", "film.ko.en.srt", "other.ko.srt"},
+       SubtitleType::SubRip,
+       true,
+       nullptr,
+       {converted, outputOf(0), outputOf(0), converted, converted}},
+      {"language files without a file per language",
+       {"film.smi", "film.ko.srt"},
+       SubtitleType::SubRip,
+       false,
+       nullptr,
+       {converted, converted}},
+      {"an older language file",
+       {"film.smi", "film.ko.srt"},
+       SubtitleType::SubRip,
+       true,
+       "film.ko.srt",
+       {converted, converted}},
+  };
+  for (const Case& c : cases) {
+    testsupport::TemporaryFolder here;
+    std::vector<std::string> paths;
+    for (const char* name : c.inputs) {
+      paths.push_back(here.write(name, subconv::formatOfExtension(name) == SubtitleType::SAMI ? kSmi : kSrt));
+    }
+    // One time for all, whatever the order they were written in; the older one an hour before.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const char* name : c.inputs) {
+      const bool older = c.older && std::string_view(name) == c.older;
+      std::filesystem::last_write_time(here.file(name), older ? now - std::chrono::hours(1) : now);
+    }
+    BatchSettings settings = settingsFor(c.outputType);
+    settings.splitLanguages = c.splitLanguages;
+    const BatchPlan plan(paths, settings);
+    ASSERT_EQ(plan.files().size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const Expected& expected = c.expected[i];
+      const PlannedFile& file = plan.files()[i];
+      ASSERT_EQ(file.refusal.has_value(), expected.status.has_value()) << c.name << ": " << c.inputs[i];
+      if (!file.refusal) continue;
+      EXPECT_EQ(file.refusal->status, *expected.status) << c.name << ": " << c.inputs[i];
+      EXPECT_EQ(file.refusal->reason, expected.reason) << c.name << ": " << c.inputs[i];
+      if (expected.other != kAny) {
+        EXPECT_EQ(file.refusal->otherPath, paths[static_cast<std::size_t>(expected.other)])
+            << c.name << ": " << c.inputs[i];
+      }
+    }
+  }
+}
+
+// The plan goes by names; the job of the input looks at the file it replaces
+// first, and a document of the other format is never lost under it.
+TEST_F(BatchPlanning, AnInputTakenForAnotherInputsOutputIsReplacedOnlyWhenItHoldsThatFormat) {
+  const std::string smi = folder.write("film.smi", kSmi);
+  const std::string sami = kSmi.substr(0, kSmi.size() - 14) + "<SYNC Start=9000><P>B</BODY></SAMI>";
+  const std::string misnamed = folder.write("film.srt", sami);
+  const BatchPlan plan({smi, misnamed}, settingsFor(SubtitleType::SubRip));
+  ASSERT_TRUE(plan.files()[0].replacesAnInput);
+  const subconv::PlannedOutcome refused = subconv::convertPlannedFile(plan.files()[0], plan.settings());
+  EXPECT_EQ(refused.result.status, SaveStatus::Failed);
+  EXPECT_EQ(refused.result.reason, FailureReason::OutputIsAnInput);
+  EXPECT_EQ(refused.result.otherPath, misnamed);
+  EXPECT_EQ(folder.read("film.srt"), sami);
+
+  folder.write("film.srt", kSrt + "\n2\n00:00:05,000 --> 00:00:06,000\nearlier\n");
+  const BatchPlan again({smi, misnamed}, settingsFor(SubtitleType::SubRip));
+  const subconv::PlannedOutcome replaced = subconv::convertPlannedFile(again.files()[0], again.settings());
+  EXPECT_EQ(replaced.result.status, SaveStatus::Written);
+  EXPECT_EQ(folder.read("film.srt").substr(0, kSrt.size() - 1), kSrt.substr(0, kSrt.size() - 1));
 }
 
 }  // namespace

@@ -127,7 +127,8 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
       {"c.srt", &kSrt, SubtitleType::None, SaveStatus::Written, "c.smi"},
       {"d.smi", &kSmi, SubtitleType::None, SaveStatus::Written, "d.srt"},
       {"e.smi", &kSmi, static_cast<SubtitleType>(7), SaveStatus::Written, "e.srt"},  // any other value: "other"
-      {"srt-in.smi", &kSrt, SubtitleType::None, SaveStatus::Written, "srt-in.smi"},
+      // Read as SubRip, it would become SAMI under its own name: refused.
+      {"srt-in.smi", &kSrt, SubtitleType::None, SaveStatus::Failed, ""},
       {"f.smi", &kSmi, SubtitleType::SAMI, SaveStatus::Unchanged, ""},
       {"g.sub", &kSrt, SubtitleType::None, SaveStatus::Failed, ""},
       {"h.sub", &kSrt, SubtitleType::SubRip, SaveStatus::Failed, ""},
@@ -142,7 +143,7 @@ TEST_F(ConversionJob, OutputTypeAndInputTypeChooseTheWriter) {
       EXPECT_TRUE(folder.exists(c.output)) << c.input;
     }
   }
-  EXPECT_EQ(folder.read("srt-in.smi").substr(0, 7), "<SAMI>\n");  // read as SubRip, written as SAMI
+  EXPECT_EQ(folder.read("srt-in.smi"), kSrt);  // read as SubRip, and never replaced by its SAMI
   EXPECT_FALSE(folder.exists("g.srt"));
   EXPECT_FALSE(folder.exists("h.srt"));
 }
@@ -282,6 +283,68 @@ TEST(PathNames, ExtensionRules) {
   for (const Case& c : cases) {
     EXPECT_EQ(subconv::pathExtension(c.path), c.extension) << c.path;
     EXPECT_EQ(subconv::deletingPathExtension(c.path), c.stem) << c.path;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file in its own format is rewritten only when the offset or a change
+// that was asked for alters a byte; the decision comes before any write and
+// is the one save() then carries out.
+TEST_F(ConversionJob, AFileInItsOwnFormatIsRewrittenOnlyForAnOffsetOrAChangeAskedFor) {
+  const std::string crlf = "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    SubtitleType outputType;
+    subconv::StringEncoding outputEncoding;
+    bool encodingAsked;
+    LineDelimiterType lineEnds;
+    bool lineEndsAsked;
+    double offset;
+    SaveStatus status;
+    FailureReason reason;
+  } cases[] = {
+      {"nothing asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingDOSKorean, false, LineDelimiterType::Windows,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"its own encoding asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingUTF8, true, LineDelimiterType::Unix,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"another encoding asked", "a.srt", kSrt, SubtitleType::SubRip, vq::kEncodingUTF16LE, true,
+       LineDelimiterType::Unix, false, 0, SaveStatus::Written, FailureReason::None},
+      {"its own line ends asked", "a.srt", crlf, SubtitleType::SubRip, vq::kEncodingUTF8, false,
+       LineDelimiterType::Windows, true, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"other line ends asked", "a.srt", crlf, SubtitleType::SubRip, vq::kEncodingUTF8, false, LineDelimiterType::Unix,
+       true, 0, SaveStatus::Written, FailureReason::None},
+      {"an offset", "a.smi", kSmi, SubtitleType::SAMI, vq::kEncodingUTF8, false, LineDelimiterType::Unix, false, 1,
+       SaveStatus::Written, FailureReason::None},
+      {"SAMI named .srt, as SAMI", "b.srt", kSmi, SubtitleType::SAMI, vq::kEncodingUTF8, false, LineDelimiterType::Unix,
+       false, 0, SaveStatus::Unchanged, FailureReason::None},
+      {"SAMI named .srt, as SubRip", "c.srt", kSmi, SubtitleType::SubRip, vq::kEncodingUTF8, false,
+       LineDelimiterType::Unix, false, 1, SaveStatus::Failed, FailureReason::SAMIUnderOutputName},
+      {"SubRip named .smi, as SAMI", "d.smi", kSrt, SubtitleType::SAMI, vq::kEncodingUTF8, false,
+       LineDelimiterType::Unix, false, 0, SaveStatus::Failed, FailureReason::SubRipUnderOutputName},
+  };
+  for (const Case& c : cases) {
+    subconv::SubtitleConverter converter(folder.write(c.file, c.bytes), c.outputType, 0, c.outputEncoding, c.lineEnds,
+                                         c.offset);
+    converter.setSameFormatChanges(c.encodingAsked, c.lineEndsAsked);
+    const subconv::SaveResult intended = converter.intendedSave();
+    EXPECT_EQ(intended.status, c.status) << c.name;
+    EXPECT_EQ(intended.reason, c.reason) << c.name;
+    EXPECT_EQ(folder.read(c.file), c.bytes) << c.name;  // deciding writes nothing
+    const subconv::SaveResult saved = converter.save();
+    EXPECT_EQ(saved.status, c.status) << c.name;
+    EXPECT_EQ(saved.reason, c.reason) << c.name;
+    if (c.status == SaveStatus::Written) {
+      // In place: a file in its own format keeps its name, whatever format that name promises.
+      EXPECT_EQ(saved.outputPath, intended.outputPath) << c.name;
+      EXPECT_EQ(saved.outputPath, folder.file(c.file)) << c.name;
+    } else {
+      EXPECT_EQ(folder.read(c.file), c.bytes) << c.name;
+    }
   }
 }
 
