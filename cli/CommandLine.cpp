@@ -413,8 +413,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                  helpText("Encoding to write; default utf-8 for conversions; same: the input's"))
       ->type_name("ENC")
       ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--line-ending", lineEnding,
-                 helpText("Line ends to write: unix (default for conversions) or windows"))
+  app.add_option("--line-ending", lineEnding, helpText("Line ends to write: unix (default for conversions) or windows"))
       ->type_name("STYLE")
       ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
   app.add_option("--offset", offset,
@@ -599,7 +598,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       if (!dryRun) status.message(failureLine(outcome));
     } else if (outcome.result.status == SaveStatus::Unchanged) {
       ++unchanged;
-      if (!dryRun) status.message(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen));
+      if (!dryRun)
+        status.message(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen));
     } else if (outcome.result.status == SaveStatus::Skipped) {
       ++skipped;
       // An input that is another input's output (a first run's, found again)
