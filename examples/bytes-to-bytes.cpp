@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::cerr << "bytes-to-bytes: " << report.message << "\n";
     return 1;
   }
-  for (const subconv::Warning& warning : report.warnings) std::cerr << "bytes-to-bytes: warning: " << warning.message << "\n";
+  for (const subconv::Warning& warning : report.warnings)
+    std::cerr << "bytes-to-bytes: warning: " << warning.message << "\n";
   std::cerr << "bytes-to-bytes: " << report.cues << " cues read in " << report.encoding << "\n";
   std::cout << conversion.bytes;
   return std::cout.flush() ? 0 : 1;

@@ -81,10 +81,10 @@ struct Warning {
 struct ConversionReport {
   Status status = Status::Failed;
   Error error = Error::None;
-  std::string message;         // English, one line: why it failed; empty when it did not
-  std::string encoding;        // the encoding the input was read in; empty when it was not read
+  std::string message;          // English, one line: why it failed; empty when it did not
+  std::string encoding;         // the encoding the input was read in; empty when it was not read
   Format input = Format::Auto;  // the format read; Auto when none was
-  std::size_t cues = 0;        // cues read
+  std::size_t cues = 0;         // cues read
   std::vector<Warning> warnings;
 
   bool ok() const { return status != Status::Failed; }

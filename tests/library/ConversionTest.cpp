@@ -92,7 +92,8 @@ TEST(LibraryConversion, FailuresSayWhyAndGiveNoBytes) {
       {"Hangul in Latin-1", film + "\n2\n00:00:03,000 --> 00:00:04,000\n\xea\xb0\x80\n",
        options(SAMI, "iso-8859-1", Unix), subconv::Error::NotRepresentable, "represented"},
       {"absent language",
-       "<SAMI><BODY><SYNC Start=1000><P Class=KRCC>\xea\xb0\x80\n<SYNC Start=2000><P Class=KRCC>&nbsp;\n</BODY></SAMI>\n",
+       "<SAMI><BODY><SYNC Start=1000><P Class=KRCC>\xea\xb0\x80\n<SYNC Start=2000><P "
+       "Class=KRCC>&nbsp;\n</BODY></SAMI>\n",
        english, subconv::Error::LanguageAbsent, "language"},
   };
   for (const FailureCase& c : cases) {

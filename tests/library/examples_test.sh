@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the examples against an installed libsubconv, once with its CMake
 # package and once with pkg-config, and converts films with both builds.
-#   examples_test.sh EXAMPLES DATA [BUILD_DIR]
-# With BUILD_DIR, installs that build into a temporary prefix first;
-# without, uses the library installed under /usr (the package's test).
+#   examples_test.sh EXAMPLES DATA [--build BUILD_DIR | --prefix PREFIX]
+# --build installs that build into a temporary prefix first; --prefix uses
+# one made elsewhere (the packages unpacked); neither, the library installed
+# under /usr (the packages' own test).
 set -euo pipefail
 examples=$(realpath "$1")
 data=$(realpath "$2")
@@ -12,15 +13,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "examples_test: $*" >&2; exit 1; }
 
-if [ $# -ge 3 ]; then
-  prefix=$work/prefix
-  cmake --install "$3" --prefix "$prefix" --component library >/dev/null
-  cmake --install "$3" --prefix "$prefix" --component development >/dev/null
-  libdir=$(dirname "$(find "$prefix" -name 'libsubconv.so.0' | head -n 1)")
-  [ -n "$libdir" ] || fail "no libsubconv.so.0 installed under $prefix"
+prefix=
+case "${3:-}" in
+  --build)
+    prefix=$work/prefix
+    cmake --install "$4" --prefix "$prefix" --component library >/dev/null
+    cmake --install "$4" --prefix "$prefix" --component development >/dev/null
+    # Only the installed files: nothing of the source tree or the build may leak in.
+    [ -z "$(find "$prefix" -type f \( -name '*.a' -o -name '*.cpp' \))" ] || fail "the prefix holds more than the library"
+    ;;
+  --prefix) prefix=$(realpath "$4") ;;
+  '') ;;
+  *) fail "unknown option $3" ;;
+esac
+if [ -n "$prefix" ]; then
+  library=$(find "$prefix" -name 'libsubconv.so.0' | head -n 1)
+  [ -n "$library" ] || fail "no libsubconv.so.0 installed under $prefix"
+  libdir=$(dirname "$library")
   export CMAKE_PREFIX_PATH=$prefix PKG_CONFIG_PATH=$libdir/pkgconfig LD_LIBRARY_PATH=$libdir
-  # Only the installed files: nothing of the source tree or the build may leak in.
-  [ -z "$(find "$prefix" -type f \( -name '*.a' -o -name '*.cpp' \))" ] || fail "the prefix holds more than the library"
 fi
 
 # Checks one build of the examples: bytes in, bytes out; then a folder.
