@@ -193,8 +193,8 @@ size_t nextUnit(const char16_t* units, size_t at, size_t length, char16_t unit) 
 
 }  // namespace
 
-LineEnds countLineEnds(std::u16string_view text) {
-  LineEnds ends;
+LineEndCounts countLineEnds(std::u16string_view text) {
+  LineEndCounts ends;
   for (size_t at = nextUnit(text.data(), 0, text.size(), u'\n'); at < text.size();
        at = nextUnit(text.data(), at + 1, text.size(), u'\n')) {
     ++ends.lineFeeds;

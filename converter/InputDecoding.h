@@ -36,11 +36,11 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
 DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem,
                         vq::PriorLook look = vq::PriorLook::None, int* systemError = nullptr);
 
-struct LineEnds {
+struct LineEndCounts {
   size_t lineFeeds = 0;  // every "\n"
   size_t windows = 0;    // those right after a "\r"
 };
-LineEnds countLineEnds(std::u16string_view text);
+LineEndCounts countLineEnds(std::u16string_view text);
 
 // "\r\n" becomes "\n", in place; a lone "\r" stays.
 void joinWindowsLineEnds(icu::UnicodeString& text);

@@ -89,7 +89,7 @@ void SubtitleConverter::joinLineEnds(icu::UnicodeString& text, bool keepOriginal
     // it serves as the original when it is that (no "\r\n") or gives it
     // back with a "\r" before every "\n" (no other line feed). Only mixed
     // line ends keep a copy, which shares the buffer until the join.
-    const LineEnds ends = countLineEnds(vq::view(text));
+    const LineEndCounts ends = countLineEnds(vq::view(text));
     originalLineEnds_ = ends;
     if (ends.windows != 0 && ends.windows != ends.lineFeeds) {
       originalText_ = text;

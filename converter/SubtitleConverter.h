@@ -235,7 +235,7 @@ class SubtitleConverter {
   std::optional<icu::UnicodeString> originalText_;
   bool originalIsDocument_ = false;
   bool originalWindowsLineEnds_ = false;
-  LineEnds originalLineEnds_{};  // counted when the original is kept
+  LineEndCounts originalLineEnds_{};  // counted when the original is kept
   bool sameFormatEncoding_ = false;
   bool sameFormatLineEnds_ = false;
   // What the reader could not read (SaveResult's skippedBlocks and

@@ -107,11 +107,15 @@ Error publicError(FailureReason reason) {
       return Error::Unlockable;
     case FailureReason::LanguageAbsent:
       return Error::LanguageAbsent;
+    case FailureReason::SAMIUnderOutputName:
+    case FailureReason::SubRipUnderOutputName:
+      return Error::WouldReplaceInput;
     // A single call has no batch for these to arise in.
     case FailureReason::OutputIsAnInput:
     case FailureReason::SharedOutput:
     case FailureReason::DuplicateInput:
     case FailureReason::OutputExists:
+    case FailureReason::OutputOfAnotherInput:
       break;
   }
   return Error::Other;

@@ -65,7 +65,10 @@ enum class Error {
   OutputReadOnly,
   OutputOwnerNotKept,
   Unlockable,  // another process holds the input locked
-  Other,       // any other failure (message says which)
+  // The content is in the other format, so the output would take the
+  // input's own name (a SAMI document named film.srt converted to SubRip).
+  WouldReplaceInput,
+  Other,  // any other failure (message says which)
 };
 
 struct Warning {
