@@ -145,7 +145,7 @@ std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, d
       }
     }
   }
-  document.append(u"</BODY>\n</SAMI>");
+  document.append(u"</BODY>\n</SAMI>\n");  // a text file's last line ends too
   return document;
 }
 

@@ -156,7 +156,7 @@ SaveResult SubtitleConverter::saveSAMI() {
     }
     document.push_back(u'\n');
   }
-  document.append(u"</BODY>\n</SAMI>");
+  document.append(u"</BODY>\n</SAMI>\n");  // a text file's last line ends too
   output.take(document);
   return finishOutput(output, path);
 }

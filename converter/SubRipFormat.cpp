@@ -140,9 +140,6 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
       result.reason = FailureReason::TimeOutOfRange;
       return result;
     }
-    // Blocks are separated, not ended, by a blank line: the file ends with
-    // the last line of text.
-    if (counter > 0) document.append(u"\n\n"sv);
     ++counter;
     appendDecimal(document, counter);
     document.push_back(u'\n');
@@ -151,6 +148,10 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     appendSubRipTime(document, end);
     document.push_back(u'\n');
     output.add(document, vq::view(text));  // a huge cue's text goes out as it is, not gathered
+    // Every block ends with its line end and a blank line, the last one too,
+    // so that files joined end to end stay apart and line readers see the
+    // last line.
+    document.append(u"\n\n"sv);
   }
   // Never replace a file with an empty document.
   if (counter == 0) {

@@ -24,7 +24,7 @@ namespace {
 const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 // kSami as SubRip.
-const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello";
+const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n";
 const QByteArray kEdited = "1\n00:00:05,000 --> 00:00:06,000\nmy own edit\n";
 // A block before the first cue that is no cue: the reader leaves it out.
 const QByteArray kSubRipWithBadBlock = "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nHello\n";

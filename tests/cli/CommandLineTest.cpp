@@ -162,7 +162,7 @@ TEST(CommandLine, ConvertsWithTheChosenSettings) {
   CliRun result = run({"--output-encoding", "cp949", "--line-ending", "windows", "--offset", "0.5", film});
   ASSERT_EQ(result.exit, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(folder.read("film.srt"), "1\r\n00:00:01,500 --> 00:00:03,000\r\n" + fixtures::kGaCP949 + "\r\nA");
+  EXPECT_EQ(folder.read("film.srt"), "1\r\n00:00:01,500 --> 00:00:03,000\r\n" + fixtures::kGaCP949 + "\r\nA\r\n\r\n");
 }
 
 TEST(CommandLine, ReportsEachFailedFileOnOneLineAndStillConvertsTheOthers) {

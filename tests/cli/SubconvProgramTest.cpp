@@ -49,6 +49,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+std::vector<nlohmann::json> jsonLinesOf(const std::string& text);
+
 TEST(SubconvProgram, ConvertsKoreanSAMIToUTF8SubRipAndBack) {
   TemporaryFolder folder;
   const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
@@ -146,6 +148,34 @@ TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
     ProgramRun piped = runProgram(folder, {"--to", "smi", "--offset", "-0.5", "-"}, film);
     EXPECT_EQ(piped.exit, 0) << c.name << ": " << piped.err;
     EXPECT_EQ(piped.out, encode(750)) << c.name;
+  }
+}
+
+// Every output ends with its last line's line end (a SubRip file with the
+// blank line after its last cue), so files joined end to end stay apart:
+// `cat a.srt b.srt` reads as both films' cues.
+TEST(SubconvProgram, OutputsEndWithALineEndSoJoinedFilesKeepEveryCue) {
+  TemporaryFolder folder;
+  for (const char* ending : {"unix", "windows"}) {
+    const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
+    const std::string b = folder.write("b.smi", fixtures::bilingualKoreanSAMI(5000));
+    ProgramRun toSubRip = runProgram(folder, {"--line-ending", ending, a, b});
+    ASSERT_EQ(toSubRip.exit, 0) << toSubRip.err;
+    const std::string joined = folder.read("a.srt") + folder.read("b.srt");
+    const std::string lineEnd = std::string(ending) == "windows" ? "\r\n" : "\n";
+    EXPECT_THAT(folder.read("a.srt"), ::testing::EndsWith("A" + lineEnd + lineEnd)) << ending;
+    folder.write("joined.srt", joined);
+    ProgramRun listed =
+        runProgram(folder, {"--json", "--to", "smi", "--line-ending", ending, folder.file("joined.srt")});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    EXPECT_EQ(listed.err, "") << ending;
+    const std::vector<nlohmann::json> report = jsonLinesOf(listed.out);
+    ASSERT_EQ(report.size(), 1u);
+    ProgramRun each = runProgram(folder, {"--json", "--to", "smi", folder.file("a.srt"), folder.file("b.srt")});
+    const std::vector<nlohmann::json> apart = jsonLinesOf(each.out);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_EQ(report[0]["cues"], apart[0]["cues"].get<int>() + apart[1]["cues"].get<int>()) << ending;
+    EXPECT_THAT(folder.read("joined.smi"), ::testing::EndsWith("</SAMI>" + lineEnd)) << ending;
   }
 }
 
@@ -327,7 +357,7 @@ std::string utf16le(const std::string& utf8) {
 constexpr const char* kTwoCueSAMI =
     "<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: center; "
     "}\n--></STYLE>\n</HEAD>\n<BODY>\n<SYNC Start=1000><P>One\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=3000><P>Two\n"
-    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>";
+    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 
 TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
   TemporaryFolder folder;
@@ -504,7 +534,7 @@ TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlon
 
   ProgramRun run = runProgram(folder, {"-o", out, "--offset", "1", film, cues});
   ASSERT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA");
+  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA\n\n");
   EXPECT_EQ(folder.read("made/subs/cues.srt"),
             "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
   EXPECT_EQ(folder.read("one/film.smi"), fixtures::koreanSAMI());

@@ -231,7 +231,7 @@ TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   sami.setSync(2.5);
   sami.setOutputEncoding(vq::kEncodingUTF16BE);
   ASSERT_EQ(sami.save().status, SaveStatus::Written);
-  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA";
+  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA\n\n";
   std::string utf16;
   for (char c : expected) utf16 += std::string{'\0', c};
   EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
@@ -260,7 +260,8 @@ TEST_F(ConversionJob, SubRipTextReadsBackFromTheSAMIWritten) {
     subconv::SubtitleConverter back(folder.file(stem + ".smi"), SubtitleType::SubRip, 0, vq::kEncodingUTF8,
                                     LineDelimiterType::Unix, 0);
     ASSERT_EQ(back.save().status, SaveStatus::Written) << c.text;
-    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back) << c.text;
+    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back + "\n\n")
+        << c.text;
   }
 }
 

@@ -346,7 +346,7 @@ TEST_F(SamiWriter, WritesHeaderSyncLinesEndMarkersAndClosing) {
             "<SYNC Start=2000><P>Two\n"
             "<SYNC Start=3500><P>&nbsp;\n"
             "<SYNC Start=5000><P>Three\n"
-            "<SYNC Start=6000><P>&nbsp;\n</BODY>\n</SAMI>");
+            "<SYNC Start=6000><P>&nbsp;\n</BODY>\n</SAMI>\n");
 }
 
 // Mended: overlapping cues could not be shown, and unordered ones gave end
@@ -412,7 +412,7 @@ TEST_F(SamiWriter, ACuesTextCannotReachIntoTheRestOfTheDocument) {
   EXPECT_EQ(folder.read("back.srt"),
             "1\n00:00:01,000 --> 00:00:02,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\na <b\nc> d\n\n"
             "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
-            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g");
+            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g\n\n");
 }
 
 TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
@@ -431,7 +431,7 @@ TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
             "<SYNC Start=100><P Class=KRCC>\xB0\xA1\r\n"
             "<SYNC Start=200><P Class=KRCC>&nbsp;\r\n"
             "<SYNC Start=300><P Class=KRCC>b\r\n"
-            "<SYNC Start=400><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>");
+            "<SYNC Start=400><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n");
 }
 
 TEST_F(SamiWriter, RetimingASamiFileShiftsItsCues) {

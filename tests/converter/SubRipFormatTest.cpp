@@ -335,7 +335,7 @@ std::string utf16be(const std::string& ascii) {
   return out;
 }
 
-TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
+TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsEachWithABlankLine) {
   const std::string smi =
       "<SAMI><BODY>\n"
       "<SYNC Start=1000><P Class=KRCC>First<br>line\n"
@@ -348,7 +348,7 @@ TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
   EXPECT_EQ(result.outputPath, folder.file("film.srt"));
   EXPECT_EQ(folder.read("film.srt"),
             "1\n00:00:01,000 --> 00:00:02,000\nFirst\nline\n\n"
-            "2\n00:00:03,000 --> 00:00:04,500\nSecond");
+            "2\n00:00:03,000 --> 00:00:04,500\nSecond\n\n");
 }
 
 TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
@@ -359,7 +359,7 @@ TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
       convert("a.smi", "<SAMI><BODY><SYNC Start=1200><P>A<br>B\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>", options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("a.srt"));
-  EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB");
+  EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB\r\n\r\n");
 }
 
 TEST_F(SubRipWriter, NegativeOffsetPinsAtZero) {
