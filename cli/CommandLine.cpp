@@ -120,17 +120,12 @@ const char* formatName(SubtitleType type) {
   }
 }
 
-// "3 blocks could not be read and were left out (the first at line 12)".
-std::string skippedBlocksText(const SaveResult& result) {
-  const std::size_t count = result.skippedBlocks;
-  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
-         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
-         ")";
-}
-
-// A file that was written or left alone although part of it was unreadable.
-std::string skippedBlocksLine(const FileOutcome& outcome) {
-  return "subconv: warning: " + outcome.path + ": " + skippedBlocksText(outcome.result);
+// One line per kind of warning of a file that was written or left alone:
+// "subconv: warning: FILE: 3 blocks could not be read and were left out
+// (the first at line 12)".
+void reportWarnings(StatusOutput& status, const FileOutcome& outcome) {
+  for (const subconv::Warning& warning : outcome.result.warnings)
+    status.message("subconv: warning: " + outcome.path + ": " + subconv::describeWarning(warning));
 }
 
 std::string failureLine(const FileOutcome& outcome) {
@@ -139,7 +134,8 @@ std::string failureLine(const FileOutcome& outcome) {
   const SaveResult& result = outcome.result;
   line += reasonWithContext(result);
   // Why a file read no cue is most often in the blocks it could not read.
-  if (result.skippedBlocks > 0) line += "; " + skippedBlocksText(result);
+  if (const subconv::Warning* blocks = result.warning(subconv::WarningKind::UnreadableBlocks))
+    line += "; " + subconv::describeWarning(*blocks);
   return line;
 }
 
@@ -487,7 +483,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                        vq::displayName(outcome.result.inputEncoding) + ")");
       }
     }
-    if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
+    if (outcome.result.ok()) reportWarnings(status, outcome);
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
   convertFiles(files, settings, jobs, callbacks, inputs.subFolders, inputs.looks);

@@ -48,12 +48,9 @@ std::string jsonReportLine(const FileOutcome& outcome) {
     status = "unchanged";
     reason = std::string("already ") + formatName(outcome.inputType) + " and the offset is 0";
   }
+  // The warning lines' texts, and how many things they tell of in all.
   std::vector<std::string> warnings;
-  if (result.skippedBlocks > 0) {
-    warnings.push_back("left out " + std::to_string(result.skippedBlocks) + " unreadable block" +
-                       (result.skippedBlocks == 1 ? "" : "s") + ", the first at line " +
-                       std::to_string(result.firstSkippedLine));
-  }
+  for (const subconv::Warning& warning : result.warnings) warnings.push_back(subconv::describeWarning(warning));
   std::optional<std::uint64_t> cues;
   if (outcome.cues) cues = *outcome.cues;
   JsonLine line;
@@ -63,7 +60,8 @@ std::string jsonReportLine(const FileOutcome& outcome) {
       .stringOrNull("reason", reason)
       .stringOrNull("encoding", encodingName(result.inputEncoding))
       .numberOrNull("cues", cues)
-      .strings("warnings", warnings);
+      .strings("warnings", warnings)
+      .numberOrNull("warningCount", std::optional<std::uint64_t>(subconv::warningCount(result.warnings)));
   // A file per language: every one written.
   if (!result.languageOutputPaths.empty()) line.strings("outputs", result.languageOutputPaths);
   return line.line();
@@ -82,6 +80,7 @@ std::string jsonReportLine(const FolderReport& folder) {
       .stringOrNull("encoding", std::nullopt)
       .numberOrNull("cues", std::nullopt)
       .strings("warnings", {})
+      .numberOrNull("warningCount", std::optional<std::uint64_t>(0))
       .line();
 }
 

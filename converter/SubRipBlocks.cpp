@@ -24,6 +24,7 @@ bool SubRipBlocks::next(SubRipBlock& block) {
   std::u16string_view units;
   if (!pieces_.next(units)) return false;
   block = SubRipBlock();
+  block.units = units;
   // Every block but the text before the first cue starts with its time
   // line.
   if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {

@@ -19,6 +19,10 @@ struct SubRipBlock {
   std::u16string_view startStamp;
   std::u16string_view endStamp;
   std::u16string_view text;
+  // The whole block, from its time line (or, for the text before the first
+  // cue, the document's start) to where the next block's number line
+  // begins, its line end included.
+  std::u16string_view units;
   bool readable = false;
 };
 

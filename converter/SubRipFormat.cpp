@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SubRip reader and writer of the conversion job.
 
+#include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
 #include "converter/LinearScans.h"
 #include "converter/SamiTime.h"
@@ -113,8 +114,8 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
   }
   subtitles_ = std::move(cues);
   document_ = documentFor(text, own);
-  skippedBlocks_ = read.skipped();
-  firstSkippedLine_ = read.firstSkippedLine();
+  readWarnings_.clear();
+  addWarning(readWarnings_, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
   return true;
 }
 
@@ -126,9 +127,17 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);
   int counter = 0;
+  size_t number = 0;
   for (const Subtitle& cue : cues) {
+    ++number;
     const icu::UnicodeString& plain = cue.plain();
     if (plain.isEmpty()) continue;  // an empty cue takes no number
+    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    if (shift == CueShift::BeforeZero) {
+      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+      continue;
+    }
+    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
     // The cue's plain text is written where it is, unless it is styled.
     const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();

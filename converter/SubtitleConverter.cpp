@@ -1,5 +1,6 @@
 #include "converter/SubtitleConverter.h"
 
+#include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
@@ -138,8 +139,16 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
   if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
-  result.skippedBlocks = skippedBlocks_;
-  result.firstSkippedLine = firstSkippedLine_;
+  result.warnings = decodeWarnings_;
+  for (Warning warning : readWarnings_) {
+    // Blocks the reader could not read stay in a text re-timed in place, as
+    // they were; a file left alone loses none.
+    if (warning.kind == WarningKind::UnreadableBlocks && result.status == SaveStatus::Unchanged) continue;
+    if (warning.kind == WarningKind::UnreadableBlocks && retimedInPlace_ && result.ok())
+      warning.kind = WarningKind::UnshiftedBlocks;
+    addWarning(result.warnings, warning.kind, warning.first, warning.count);
+  }
+  addWarnings(result.warnings, writeWarnings_);
   return result;
 }
 
@@ -151,6 +160,8 @@ SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
 }
 
 SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
+  writeWarnings_.clear();
+  retimedInPlace_ = false;
   SaveResult result;
   const SubtitleType format = outputFormat(type);
   if (readFailure_ != FailureReason::None) {
@@ -167,8 +178,8 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     return result;
   }
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_)))
-    return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
+  retimedInPlace_ = format == inputType_ && (originalText_ || (originalIsDocument_ && document_));
+  if (retimedInPlace_) return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
 
@@ -180,9 +191,20 @@ SaveResult SubtitleConverter::saveRetimedSubRip() {
   writeInputMark(output);
   // Written as it is re-timed; a time out of range leaves the file alone.
   std::u16string pending;
-  if (!retimeSubRipDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); })) {
+  if (!retimeSubRipDocument(
+          originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); }, &writeWarnings_)) {
     SaveResult result;
     result.reason = FailureReason::TimeOutOfRange;
+    return result;
+  }
+  // Never replace a file with one whose every cue the offset moved away.
+  const Warning* gone = nullptr;
+  for (const Warning& warning : writeWarnings_)
+    if (warning.kind == WarningKind::CuesBeforeZero) gone = &warning;
+  if (gone && gone->count >= subtitles_->size()) {
+    writeWarnings_.clear();
+    SaveResult result;
+    result.reason = FailureReason::NoSubtitles;
     return result;
   }
   output.take(pending);
@@ -213,15 +235,35 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
 }
 
 SaveResult SubtitleConverter::saveRetimedSAMI() {
-  // Times are bounded as the writer bounds them, so this never fails. The
-  // output goes where the writer's would: the path the batch named, else
-  // the input's name with ".smi".
+  // The output goes where the writer's would: the path the batch named,
+  // else the input's name with ".smi".
   const std::string path = outputPath(SubtitleTypeSAMI);
   DocumentOutput output(inputEncoding_, false, restoresWindowsLineEnds(), fileToWrite(path), priorLookAt(path),
                         renderTarget_);
   writeInputMark(output);
   std::u16string pending;
-  retimeSAMIDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); });
+  if (!retimeSAMIDocument(originalText(), sync_, [&](std::u16string_view part) { output.add(pending, part); })) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
+  }
+  // A sync point moved below 0 is written at 0, where the next one there
+  // replaces it: the cues read say what that did to them.
+  size_t number = 0;
+  size_t gone = 0;
+  for (const Subtitle& cue : *subtitles_) {
+    ++number;
+    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    if (shift == CueShift::BeforeZero) ++gone;
+    if (shift == CueShift::BeforeZero) addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
+  }
+  if (gone == subtitles_->size()) {
+    writeWarnings_.clear();
+    SaveResult result;
+    result.reason = FailureReason::NoSubtitles;
+    return result;
+  }
   output.take(pending);
   return finishOutput(output, path);
 }

@@ -191,10 +191,12 @@ class SubtitleConverter {
   std::optional<icu::UnicodeString> originalText_;
   bool originalIsDocument_ = false;
   bool originalWindowsLineEnds_ = false;
-  // What the reader could not read (SaveResult's skippedBlocks and
-  // firstSkippedLine).
-  std::size_t skippedBlocks_ = 0;
-  std::size_t firstSkippedLine_ = 0;
+  // What decoding and the reader that took the text warn about; and what
+  // the last writer did, which save() reports after them.
+  std::vector<Warning> decodeWarnings_;
+  std::vector<Warning> readWarnings_;
+  std::vector<Warning> writeWarnings_;
+  bool retimedInPlace_ = false;  // the last save re-timed the input's own text
   FailureReason readFailure_ = FailureReason::None;
   std::string language_;
   bool keepStyling_ = false;

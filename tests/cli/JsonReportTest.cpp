@@ -63,8 +63,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
   written.result.status = subconv::SaveStatus::Written;
   written.result.outputPath = "dir/film.srt";
   written.result.inputEncoding = vq::kEncodingDOSKorean;
-  written.result.skippedBlocks = 2;
-  written.result.firstSkippedLine = 17;
+  written.result.warnings = {{subconv::WarningKind::UnreadableBlocks, 2, 17},
+                             {subconv::WarningKind::EmptyCuesShown, 1, 4}};
   written.inputType = subconv::SubtitleTypeSAMI;
   written.cues = 812;
 
@@ -101,7 +101,10 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", nullptr},
         {"encoding", "Korean (Windows, DOS)"},
         {"cues", 812},
-        {"warnings", {"left out 2 unreadable blocks, the first at line 17"}}}},
+        {"warnings",
+         {"2 blocks could not be read and were left out (the first at line 17)",
+          "1 cue of no length or ending before it starts was shown until the next cue (cue 4)"}},
+        {"warningCount", 3}}},
       {jsonReportLine(unchanged),
        {{"input", "cues.srt"},
         {"output", nullptr},
@@ -109,7 +112,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "already SubRip and the offset is 0"},
         {"encoding", "Unicode (UTF-8)"},
         {"cues", 2},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(cannotWrite),
        {{"input", "ro/film.smi"},
         {"output", "ro/film.srt"},
@@ -117,7 +121,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot write the output file: Permission denied"},
         {"encoding", "Unicode (UTF-8)"},
         {"cues", 1},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(unreadable),
        {{"input", "gone.smi"},
         {"output", nullptr},
@@ -125,7 +130,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot read the file"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(empty),
        {{"input", "empty"},
         {"output", nullptr},
@@ -133,7 +139,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "no subtitle files (.smi, .sami, .srt) in the folder; -r converts those in its sub-folders"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(locked),
        {{"input", "locked"},
         {"output", nullptr},
@@ -141,7 +148,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot read the folder: Permission denied"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.line.find('\n'), std::string::npos) << c.line;

@@ -195,6 +195,37 @@ TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) 
   EXPECT_THAT(late.err, HasSubstr("99:59:59.999"));
 }
 
+// One warning line per kind per file, with its count and first place, and
+// the same texts and their count in --json.
+TEST(SubconvProgram, NamesEveryCueItShowsOrLeavesOutOtherwiseThanWritten) {
+  TemporaryFolder folder;
+  // A real file's shape: the end time typed as the start time, and a cue
+  // the offset moves before the film starts.
+  const std::string typed =
+      folder.write("typed.srt",
+                   "1\n00:00:00,500 --> 00:00:01,000\nIntro\n\n2\n00:00:03,000 --> 00:00:03,000\nA\n\n"
+                   "3\n00:00:05,000 --> 00:00:05,000\nB\n\n4\n00:00:06,000 --> 00:00:07,000\nC\n");
+  ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "-1", typed});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.err, "subconv: warning: " + typed +
+                         ": 1 cue would lie wholly before 00:00:00 with the offset and was left out (cue 1)\n"
+                         "subconv: warning: " +
+                         typed +
+                         ": 2 cues of no length or ending before they start were shown until the next cue (the first "
+                         "is cue 2)\n");
+  EXPECT_THAT(folder.read("typed.smi"),
+              HasSubstr("<SYNC Start=2000><P>A\n<SYNC Start=4000><P>B\n<SYNC Start=5000><P>C\n"));
+
+  ProgramRun json = runProgram(folder, {"--json", "--to", "smi", "--offset", "-1", typed});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  const std::vector<nlohmann::json> report = jsonLinesOf(json.out);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(report[0]["warningCount"], 3);
+  ASSERT_EQ(report[0]["warnings"].size(), 2u);
+  EXPECT_EQ(report[0]["warnings"][1],
+            "2 cues of no length or ending before they start were shown until the next cue (the first is cue 2)");
+}
+
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
   TemporaryFolder folder;
   ProgramRun result = runProgram(folder, {"--list-encodings"});
@@ -305,7 +336,8 @@ TEST(SubconvProgram, RecursiveDescendsWithoutFollowingLinksAndReportsEachFileAsJ
                                            "library/film.smi"};
   for (std::size_t i = 0; i < report.size(); ++i) {
     EXPECT_EQ(report[i]["input"], folder.file(inputs[i]));
-    EXPECT_EQ(report[i].size(), 7u) << report[i];
+    EXPECT_EQ(report[i].size(), 8u) << report[i];
+    EXPECT_EQ(report[i]["warningCount"], 0) << report[i];
     EXPECT_TRUE(report[i]["warnings"].is_array()) << report[i];
   }
   EXPECT_EQ(report[1]["status"], "written");

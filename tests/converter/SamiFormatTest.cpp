@@ -356,7 +356,8 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
     const char* name;
     std::string srt;
     double sync;
-    std::string body;
+    std::string body;  // empty: nothing is written, for `refused`
+    subconv::FailureReason refused = subconv::FailureReason::None;
   } cases[] = {
       {"two speakers overlapping", "1\n00:00:01,000 --> 00:00:03,000\nA\n\n2\n00:00:02,000 --> 00:00:04,000\nB\n", 0,
        "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>A\n<P>B\n<SYNC Start=3000><P>B\n<SYNC Start=4000><P>&nbsp;\n"},
@@ -368,16 +369,26 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
        "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=5000><P>B\n<SYNC Start=6000><P>&nbsp;\n"},
       {"same start: in list order", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:03,000\nB\n", 0,
        "<SYNC Start=1000><P>A\n<P>B\n<SYNC Start=2000><P>B\n<SYNC Start=3000><P>&nbsp;\n"},
-      {"ending before starting or lasting no time: not shown",
+      // Mended: such cues were left out without a word.
+      {"ending before starting or lasting no time: shown until the next cue, at most 4 s",
        "1\n00:00:05,000 --> 00:00:02,000\nBack\n\n2\n00:00:01,000 --> 00:00:01,000\nZero\n\n"
-       "3\n00:00:07,000 --> 00:00:08,000\nC\n",
-       0, "<SYNC Start=7000><P>C\n<SYNC Start=8000><P>&nbsp;\n"},
-      {"offset before the start pins at 0",
+       "3\n00:00:07,000 --> 00:00:08,000\nC\n\n4\n00:00:20,000 --> 00:00:20,000\nLast\n",
+       0,
+       "<SYNC Start=1000><P>Zero\n<SYNC Start=5000><P>Back\n<SYNC Start=7000><P>C\n<SYNC Start=8000><P>&nbsp;\n"
+       "<SYNC Start=20000><P>Last\n<SYNC Start=24000><P>&nbsp;\n"},
+      {"one typed time after another: each until the next",
+       "1\n00:00:01,000 --> 00:00:01,000\nA\n\n2\n00:00:02,500 --> 00:00:02,500\nB\n", 0,
+       "<SYNC Start=1000><P>A\n<SYNC Start=2500><P>B\n<SYNC Start=6500><P>&nbsp;\n"},
+      {"an offset leaves out the cue wholly before 0:00",
        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n", -2.5,
        "<SYNC Start=500><P>B\n<SYNC Start=1500><P>&nbsp;\n"},
-      {"times bounded at 99:59:59.999", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 1e300, ""},
-      {"an end past the latest time", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359998.5,
-       "<SYNC Start=359999500><P>A\n<SYNC Start=359999999><P>&nbsp;\n"},
+      {"an offset to the end of days fails the file", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 1e300, "",
+       subconv::FailureReason::TimeOutOfRange},
+      // Mended: the end was pinned at 99:59:59.999 without a word.
+      {"an end past the latest time fails the file", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359998.5, "",
+       subconv::FailureReason::TimeOutOfRange},
+      {"an end at the latest time is written", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359997.999,
+       "<SYNC Start=359998999><P>A\n<SYNC Start=359999999><P>&nbsp;\n"},
   };
   for (const Case& c : cases) {
     if (c.body.empty()) {
@@ -385,7 +396,7 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
       options.outputType = subconv::SubtitleTypeSAMI;
       options.sync = c.sync;
       auto result = convert("nothing.srt", c.srt, options);
-      EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles) << c.name;
+      EXPECT_EQ(result.reason, c.refused) << c.name;
       EXPECT_FALSE(folder.exists("nothing.smi")) << c.name;
       continue;
     }

@@ -192,8 +192,9 @@ TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
     ASSERT_TRUE(converter.subtitles()) << c.name;
     EXPECT_EQ(converter.subtitles()->size(), c.cues) << c.name;
     auto result = converter.save();
-    EXPECT_EQ(result.skippedBlocks, c.skipped) << c.name;
-    EXPECT_EQ(result.firstSkippedLine, c.firstLine) << c.name;
+    const subconv::Warning* skipped = result.warning(subconv::WarningKind::UnreadableBlocks);
+    EXPECT_EQ(skipped ? skipped->count : 0, c.skipped) << c.name;
+    EXPECT_EQ(skipped ? skipped->first : 0, c.firstLine) << c.name;
     EXPECT_EQ(result.ok(), c.cues > 0) << c.name;
   }
 }
