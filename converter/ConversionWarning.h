@@ -12,15 +12,15 @@
 namespace subconv {
 
 enum class WarningKind {
-  UnreadableBlocks,      // blocks no rule reads, left out of the output (where: a line)
-  UnshiftedBlocks,       // the same, kept as they were, unshifted, by a re-timing in place (a line)
-  ReplacedBytes,         // bytes not valid in the chosen input encoding, read as U+FFFD (a line)
-  MistypedTimeLines,     // lines read as a time line with a mistyped arrow, each starting a cue (a line)
-  LateSyncPoints,        // SAMI sync points past the latest writable time, left out (a line)
-  EmptyCuesShown,        // cues of no length or ending before they start, shown until the next cue (a cue)
-  EmptyCuesLeftOut,      // such cues that the next cue leaves no time to show, left out (a cue)
-  CuesBeforeZero,        // cues the offset moves wholly before 0:00, left out (a cue)
-  CuesStartedAtZero,     // cues the offset moves partly before 0:00, started at 0:00 (a cue)
+  UnreadableBlocks,   // blocks no rule reads, left out of the output (where: a line)
+  UnshiftedBlocks,    // the same, kept as they were, unshifted, by a re-timing in place (a line)
+  ReplacedBytes,      // bytes not valid in the chosen input encoding, read as U+FFFD (a line)
+  MistypedTimeLines,  // lines read as a time line with a mistyped arrow, each starting a cue (a line)
+  LateSyncPoints,     // SAMI sync points past the latest writable time, left out (a line)
+  EmptyCuesShown,     // cues of no length or ending before they start, shown until the next cue (a cue)
+  EmptyCuesLeftOut,   // such cues that the next cue leaves no time to show, left out (a cue)
+  CuesBeforeZero,     // cues the offset moves wholly before 0:00, left out (a cue)
+  CuesStartedAtZero,  // cues the offset moves partly before 0:00, started at 0:00 (a cue)
 };
 
 // One kind of warning for one file: how many times it happened and where

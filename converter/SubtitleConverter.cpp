@@ -62,10 +62,16 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
     readFailure_ = readFailure(problem);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
+    const bool detected = inputEncoding_ == 0;
     inputEncoding_ = input.encoding;
     inputByteOrderMark_ = input.byteOrderMark;
+    addWarning(decodeWarnings_, WarningKind::ReplacedBytes, input.firstReplacedLine, input.replaced);
     text = std::move(input.text);
     if (!text) readFailure_ = FailureReason::Undecodable;
+    if (!text && detected)
+      readDetail_ =
+          "no encoding tried reads it: not code page 949, UTF-8, the detector's guess or the locale's; "
+          "choose its encoding";
   }
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
@@ -166,6 +172,7 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   const SubtitleType format = outputFormat(type);
   if (readFailure_ != FailureReason::None) {
     result.reason = readFailure_;
+    result.detail = readDetail_;
     return result;
   }
   // Never replace a file with a document that holds no cue.
@@ -179,6 +186,12 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   }
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
   retimedInPlace_ = format == inputType_ && (originalText_ || (originalIsDocument_ && document_));
+  if (retimedInPlace_ && !decodeWarnings_.empty()) {
+    // Written back, the invalid bytes would become U+FFFD for good.
+    result.reason = FailureReason::Undecodable;
+    result.detail = "re-timing it in place would replace its invalid bytes; convert it to the other format instead";
+    return result;
+  }
   if (retimedInPlace_) return format == SubtitleTypeSubRip ? saveRetimedSubRip() : saveRetimedSAMI();
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }

@@ -198,6 +198,7 @@ class SubtitleConverter {
   std::vector<Warning> writeWarnings_;
   bool retimedInPlace_ = false;  // the last save re-timed the input's own text
   FailureReason readFailure_ = FailureReason::None;
+  std::string readDetail_;  // what more there is to say about readFailure_
   std::string language_;
   bool keepStyling_ = false;
   std::vector<SamiClass> samiClasses_;

@@ -226,6 +226,39 @@ TEST(SubconvProgram, NamesEveryCueItShowsOrLeavesOutOtherwiseThanWritten) {
             "2 cues of no length or ending before they start were shown until the next cue (the first is cue 2)");
 }
 
+// What detection chose is what --verbose names, and a named encoding reads
+// what it cannot decode as U+FFFD with a warning instead of failing.
+TEST(SubconvProgram, DetectionSaysWhatItDoes) {
+  TemporaryFolder folder;
+  const std::string western =
+      folder.write("western.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nDon\x92t, it\x92s late.\r\n");
+  std::string utf16;
+  for (char c : std::string("<SAMI><BODY><SYNC Start=1000><P>Hi<SYNC Start=2000>&nbsp;</BODY></SAMI>"))
+    utf16 += std::string{c, '\0'};
+  const std::string unmarked = folder.write("unmarked.smi", utf16);
+  ProgramRun run = runProgram(folder, {"--verbose", "--to", "other", western, unmarked});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err,
+              HasSubstr("western.srt -> " + folder.file("western.smi") + " (read as Western (Windows Latin 1))"));
+  EXPECT_THAT(run.err, HasSubstr("unmarked.srt (read as Unicode (UTF-16LE))"));
+  EXPECT_THAT(folder.read("western.smi"), HasSubstr("Don\xE2\x80\x99t, it\xE2\x80\x99s late."));
+  EXPECT_EQ(folder.read("unmarked.srt"), "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+
+  const std::string cut =
+      folder.write("cut.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\n\xEA\xB0");
+  // Found automatically, bytes that no encoding tried reads still fail.
+  const std::string bad = folder.write("bad.srt", "1\n00:00:01,000 --> 00:00:02,000\n\x81 \n");
+  ProgramRun automatic = runProgram(folder, {"--to", "smi", bad});
+  EXPECT_EQ(automatic.exit, 1);
+  EXPECT_THAT(automatic.err,
+              HasSubstr("bad.srt: the text cannot be decoded in the input encoding (no encoding tried reads it"));
+  ProgramRun named = runProgram(folder, {"--to", "smi", "--input-encoding", "utf-8", cut});
+  EXPECT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(named.err, "subconv: warning: " + cut +
+                           ": 1 byte sequence not valid in the input encoding was read as U+FFFD (on line 7)\n");
+  EXPECT_THAT(folder.read("cut.smi"), HasSubstr("<P>\xEF\xBF\xBD\n"));
+}
+
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
   TemporaryFolder folder;
   ProgramRun result = runProgram(folder, {"--list-encodings"});

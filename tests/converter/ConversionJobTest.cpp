@@ -67,7 +67,8 @@ TEST_F(ConversionJob, WithoutAMarkTheShorterValidReadingWins) {
       {"empty", "", vq::kEncodingUTF8},
       {"code page 949", kSrt + "\xB0\xA1", vq::kEncodingDOSKorean},
       {"UTF-8 Korean", kSrt + "\xEA\xB0\x80", vq::kEncodingUTF8},
-      {"EF BB 41 is no mark", "\xEF\xBB\x41", vq::kEncodingDOSKorean},
+      // Mended: a rare Hanja and a letter were taken for Korean.
+      {"EF BB 41 is no mark, and no Korean", "\xEF\xBB\x41", 12},
       {"00 00 00 3C is no mark", std::string("\x00\x00\x00\x3C", 4), vq::kEncodingUTF8},
   };
   for (const Case& c : cases) {
@@ -83,7 +84,10 @@ TEST_F(ConversionJob, AChosenEncodingWinsOverTheMark) {
   JobOptions options;
   options.inputEncoding = vq::kEncodingUTF8;
   auto result = convert("in.srt", srtBytes("\xFF\xFE", std::string("\x00\xAC", 2), 2, false), options);
-  EXPECT_EQ(result.reason, FailureReason::Undecodable);
+  // Read as UTF-8 all the same: its invalid bytes as U+FFFD, which leaves
+  // no time line to read.
+  EXPECT_EQ(result.reason, FailureReason::NoSubtitles);
+  ASSERT_TRUE(result.warning(subconv::WarningKind::ReplacedBytes));
   options.inputEncoding = vq::kEncodingEUCKR;
   options.sync = 1;
   ASSERT_EQ(convert("k.srt", kSrt + "\xB0\xA1", options).status, SaveStatus::Written);
@@ -155,9 +159,7 @@ TEST_F(ConversionJob, SaveSaysWhyNothingWasWritten) {
                                        LineDelimiterType::Unix, 0);
     EXPECT_EQ(missing.save().reason, FailureReason::Unreadable);
   }
-  JobOptions strictUTF8;
-  strictUTF8.inputEncoding = vq::kEncodingUTF8;
-  EXPECT_EQ(convert("bad.srt", "\xB0", strictUTF8).reason, FailureReason::Undecodable);
+  EXPECT_EQ(convert("bad.srt", "\x81 ").reason, FailureReason::Undecodable);  // in no encoding tried
   EXPECT_EQ(convert("empty.smi", "").reason, FailureReason::NoSubtitles);
   JobOptions latin;
   latin.outputEncoding = vq::kEncodingISOLatin1;

@@ -28,42 +28,68 @@ TEST_F(ConversionWarnings, EachDroppedMovedOrStretchedCueIsNamed) {
     std::string output;  // the bytes written
   } cases[] = {
       // Mended: SubRip -> SAMI dropped such cues without a word.
-      {"a cue of no length and one ending before it starts, to SAMI", "z.srt",
+      {"a cue of no length and one ending before it starts, to SAMI",
+       "z.srt",
        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:03,000\nB\n\n"
        "3\n00:00:09,000 --> 00:00:05,000\nC\n",
-       subconv::SubtitleTypeSAMI, 0, {{WarningKind::EmptyCuesShown, 2, 2}},
+       subconv::SubtitleTypeSAMI,
+       0,
+       {{WarningKind::EmptyCuesShown, 2, 2}},
        "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=3000><P>B\n<SYNC Start=7000><P>&nbsp;\n"
        "<SYNC Start=9000><P>C\n<SYNC Start=13000><P>&nbsp;\n"},
-      {"the same cues to SubRip are kept as they are", "z.smi.srt",
-       "1\n00:00:03,000 --> 00:00:03,000\nB\n\n2\n00:00:09,000 --> 00:00:05,000\nC\n", subconv::SubtitleTypeSubRip, 1,
-       {}, "1\n00:00:04,000 --> 00:00:04,000\nB\n\n2\n00:00:10,000 --> 00:00:06,000\nC\n"},
-      {"an offset before 0:00, SubRip to SAMI", "s.srt", shifted, subconv::SubtitleTypeSAMI, -2,
+      {"the same cues to SubRip are kept as they are",
+       "z.smi.srt",
+       "1\n00:00:03,000 --> 00:00:03,000\nB\n\n2\n00:00:09,000 --> 00:00:05,000\nC\n",
+       subconv::SubtitleTypeSubRip,
+       1,
+       {},
+       "1\n00:00:04,000 --> 00:00:04,000\nB\n\n2\n00:00:10,000 --> 00:00:06,000\nC\n"},
+      {"an offset before 0:00, SubRip to SAMI",
+       "s.srt",
+       shifted,
+       subconv::SubtitleTypeSAMI,
+       -2,
        {{WarningKind::CuesBeforeZero, 2, 1}, {WarningKind::CuesStartedAtZero, 1, 2}},
        "<SYNC Start=0><P>Cut\n<SYNC Start=1000><P>&nbsp;\n<SYNC Start=2000><P>Kept\n<SYNC Start=3000><P>&nbsp;\n"},
       // The block of a cue left out goes with its number line; the others
       // keep theirs.
-      {"an offset before 0:00, SubRip re-timed in place", "r.srt", shifted, subconv::SubtitleTypeSubRip, -2,
+      {"an offset before 0:00, SubRip re-timed in place",
+       "r.srt",
+       shifted,
+       subconv::SubtitleTypeSubRip,
+       -2,
        {{WarningKind::CuesBeforeZero, 2, 1}, {WarningKind::CuesStartedAtZero, 1, 2}},
        "2\n00:00:00,000 --> 00:00:01,000\nCut\n\n3\n00:00:02,000 --> 00:00:03,000\nKept\n"},
-      {"an offset before 0:00, SAMI to SubRip", "b.smi",
+      {"an offset before 0:00, SAMI to SubRip",
+       "b.smi",
        "<SAMI><BODY><SYNC Start=1000><P>Gone<SYNC Start=1500><P>Cut<SYNC Start=3000>&nbsp;"
        "<SYNC Start=4000><P>Kept<SYNC Start=5000>&nbsp;</BODY></SAMI>",
-       subconv::SubtitleTypeSubRip, -2,
+       subconv::SubtitleTypeSubRip,
+       -2,
        {{WarningKind::CuesBeforeZero, 1, 1}, {WarningKind::CuesStartedAtZero, 1, 2}},
        "1\n00:00:00,000 --> 00:00:01,000\nCut\n\n2\n00:00:02,000 --> 00:00:03,000\nKept\n\n"},
-      {"an offset before 0:00, SAMI re-timed in place", "i.smi",
+      {"an offset before 0:00, SAMI re-timed in place",
+       "i.smi",
        "<SAMI><BODY><SYNC Start=1000><P>Gone<SYNC Start=1500><P>Cut<SYNC Start=3000>&nbsp;</BODY></SAMI>",
-       subconv::SubtitleTypeSAMI, -2,
+       subconv::SubtitleTypeSAMI,
+       -2,
        {{WarningKind::CuesBeforeZero, 1, 1}, {WarningKind::CuesStartedAtZero, 1, 2}},
        "<SAMI><BODY><SYNC Start=0><P>Gone<SYNC Start=0><P>Cut<SYNC Start=1000>&nbsp;</BODY></SAMI>"},
       // Mended: a re-timing reported the blocks it kept unshifted as left out.
-      {"an unreadable block re-timed in place stays as it was", "u.srt",
-       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n", subconv::SubtitleTypeSubRip, 1,
+      {"an unreadable block re-timed in place stays as it was",
+       "u.srt",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n",
+       subconv::SubtitleTypeSubRip,
+       1,
        {{WarningKind::UnshiftedBlocks, 1, 6}},
        "1\n00:00:02,000 --> 00:00:03,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n"},
-      {"the same block converted is left out", "u2.srt",
-       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n", subconv::SubtitleTypeSAMI, 0,
-       {{WarningKind::UnreadableBlocks, 1, 6}}, "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n"},
+      {"the same block converted is left out",
+       "u2.srt",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,0000 --> 00:00:04\nB\n",
+       subconv::SubtitleTypeSAMI,
+       0,
+       {{WarningKind::UnreadableBlocks, 1, 6}},
+       "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n"},
   };
   for (const Case& c : cases) {
     JobOptions options;
@@ -138,7 +164,8 @@ TEST(ConversionWarningText, SaysWhatHappenedWithTheCountAndThePlace) {
   subconv::addWarning(warnings, WarningKind::CuesBeforeZero, 4);
   subconv::addWarning(warnings, WarningKind::CuesStartedAtZero, 5);
   subconv::addWarning(warnings, WarningKind::CuesBeforeZero, 9);
-  EXPECT_EQ(warnings, (std::vector<Warning>{{WarningKind::CuesBeforeZero, 2, 4}, {WarningKind::CuesStartedAtZero, 1, 5}}));
+  EXPECT_EQ(warnings,
+            (std::vector<Warning>{{WarningKind::CuesBeforeZero, 2, 4}, {WarningKind::CuesStartedAtZero, 1, 5}}));
   EXPECT_EQ(subconv::warningCount(warnings), 3u);
 }
 
