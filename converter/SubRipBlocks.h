@@ -46,12 +46,18 @@ class SubRipBlocks {
   // 1-based line where the first one starts (0 when there is none).
   std::size_t skipped() const { return skipped_; }
   std::size_t firstSkippedLine() const;
+  // Time lines whose arrow was mistyped ("->", "- >", "-- >"), each read as
+  // the start of a cue: how many, and the 1-based line of the first.
+  std::size_t mistyped() const { return mistyped_; }
+  std::size_t firstMistypedLine() const;
 
  private:
   std::u16string_view document_;
   CueStartSplitter pieces_;
   std::size_t skipped_ = 0;
   const char16_t* firstSkipped_ = nullptr;
+  std::size_t mistyped_ = 0;
+  const char16_t* firstMistyped_ = nullptr;
 };
 
 }  // namespace subconv

@@ -116,6 +116,7 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
   document_ = documentFor(text, own);
   readWarnings_.clear();
   addWarning(readWarnings_, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
+  addWarning(readWarnings_, WarningKind::MistypedTimeLines, read.firstMistypedLine(), read.mistyped());
   return true;
 }
 

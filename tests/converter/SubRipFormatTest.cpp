@@ -163,6 +163,64 @@ TEST_F(SubRipReader, ReadsTheTimeLinesRealFilesHold) {
   }
 }
 
+// Mended: text behind the end time was dropped, and a time line whose arrow
+// was mistyped became a line of the cue before it.
+TEST_F(SubRipReader, TextOnTheTimeLineAndMistypedArrowsAreRead) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<CueView> expected;
+    std::size_t mistyped, firstMistypedLine;
+  } cases[] = {
+      {"text behind the end time is the first line",
+       "1\n00:00:01,000 --> 00:00:02,000 Hello there\nGeneral\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "Hello there\nGeneral"}, {3, 4, "B"}},
+       0,
+       0},
+      {"text behind the end time alone",
+       "\n\n1\n00:00:01,000 --> 00:00:02,000\tOnly this\n",
+       {{1, 2, "Only this"}},
+       0,
+       0},
+      {"position hints are dropped",
+       "1\n00:00:01,000 --> 00:00:02,000  X1:40 X2:600 Y1:20 Y2:50\nA\n\n2\n00:00:03,000 --> 00:00:04,000 x1:1\r\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}},
+       0,
+       0},
+      {"a hint followed by words is text",
+       "1\n00:00:01,000 --> 00:00:02,000 X1:40 says hi\nA\n",
+       {{1, 2, "X1:40 says hi\nA"}},
+       0,
+       0},
+      {"a mistyped arrow inside a cue starts a new one",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n00:00:05,000 -> 00:00:06,000\nB\n\n3\n00:00:07,000 --> 00:00:08,000\nC\n",
+       {{1, 2, "A"}, {5, 6, "B"}, {7, 8, "C"}},
+       1,
+       4},
+      {"each mistyped form, with and without numbers",
+       "1\n00:00:01,000 - > 00:00:02,000\nA\n\n2\n00:00:03,000 -- > 00:00:04,000\nB\n00:00:05,000->00:00:06,000\nC\n",
+       {{1, 2, "A"}, {3, 4, "B"}, {5, 6, "C"}},
+       3,
+       2},
+      {"an arrow in text is no time line",
+       "1\n00:00:01,000 --> 00:00:02,000\n1 -> 2\nA - > B\n",
+       {{1, 2, "1 -> 2\nA - > B"}},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    auto read = cues(c.document);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(*read, c.expected) << c.name;
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    const subconv::SaveResult result = convert("m.srt", c.document, options);
+    const subconv::Warning* mistyped = result.warning(subconv::WarningKind::MistypedTimeLines);
+    EXPECT_EQ(mistyped ? mistyped->count : 0, c.mistyped) << c.name;
+    EXPECT_EQ(mistyped ? mistyped->first : 0, c.firstMistypedLine) << c.name;
+  }
+}
+
 // Mended: blocks without a readable time line were dropped without a word.
 TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
   struct Case {
