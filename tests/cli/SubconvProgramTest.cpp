@@ -259,6 +259,18 @@ TEST(SubconvProgram, DetectionSaysWhatItDoes) {
   EXPECT_THAT(folder.read("cut.smi"), HasSubstr("<P>\xEF\xBF\xBD\n"));
 }
 
+// Markup that is no tag is no text either.
+TEST(SubconvProgram, CDATAInstructionsAndDoctypesAreNotShown) {
+  TemporaryFolder folder;
+  const std::string film = folder.write(
+      "film.smi",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE sami>\n<SAMI><BODY>\n<SYNC Start=1000><P><![CDATA[<b>raw</b>]]>Hello"
+      "<?note x?>\n<SYNC Start=2000><P><!DOCTYPE html>&nbsp;\n</BODY></SAMI>\n");
+  ProgramRun run = runProgram(folder, {film});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("film.srt"), "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n");
+}
+
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
   TemporaryFolder folder;
   ProgramRun result = runProgram(folder, {"--list-encodings"});
