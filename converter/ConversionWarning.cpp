@@ -31,7 +31,8 @@ void addWarnings(std::vector<Warning>& warnings, const std::vector<Warning>& mor
 std::string describeWarning(const Warning& warning) {
   const std::size_t n = warning.count;
   const std::string line = std::to_string(warning.first);
-  const std::string atLine = (n == 1 ? " (at line " : " (the first at line ") + line + ")";
+  const std::string atLine =
+      warning.first == 0 ? std::string() : (n == 1 ? " (at line " : " (the first at line ") + line + ")";
   const std::string cue = (n == 1 ? " (cue " : " (the first is cue ") + line + ")";
   switch (warning.kind) {
     case WarningKind::UnreadableBlocks:

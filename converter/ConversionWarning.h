@@ -25,7 +25,8 @@ enum class WarningKind {
 
 // One kind of warning for one file: how many times it happened and where
 // the first time was, a 1-based line of the input or a 1-based cue number
-// (the cue's place among the cues read), as the kind says.
+// (the cue's place among the cues read), as the kind says; 0 where no line
+// can be told.
 struct Warning {
   WarningKind kind;
   std::size_t count = 0;

@@ -76,7 +76,8 @@ bool retimeSAMIDocument(std::u16string_view document, double offset,
   size_t copied = 0;  // the document is put out up to here
   for (std::u16string_view piece; pieces.next(piece);) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
-    if (!point) continue;
+    // A sync point the reader leaves out, too late to read, stays as it is.
+    if (!point || isPastLatestSamiTime(point->digits)) continue;
     size_t from;
     size_t to;
     if (isPartOf(point->digits, document)) {

@@ -142,6 +142,22 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
   if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
 }
 
+void SubtitleConverter::noteLateSyncPoint(std::u16string_view document, std::u16string_view head,
+                                          std::u16string_view piece) {
+  size_t line = 0;
+  const bool first = std::none_of(readWarnings_.begin(), readWarnings_.end(),
+                                  [](const Warning& w) { return w.kind == WarningKind::LateSyncPoints; });
+  // The comment-free head has lost the comments' lines: no line there.
+  const std::u16string_view within = document;
+  if (first && !within.empty() && !isPartOf(piece, head) && isPartOf(piece, within)) {
+    line = 1;
+    const std::u16string_view before = within.substr(0, static_cast<size_t>(piece.data() - within.data()));
+    for (size_t i = 0; i < before.size(); ++i)
+      if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
+  }
+  addWarning(readWarnings_, WarningKind::LateSyncPoints, line);
+}
+
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
   if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;

@@ -136,6 +136,10 @@ class SubtitleConverter {
   void readFile(const std::string& path, const icu::UnicodeString& text,
                 const std::shared_ptr<icu::UnicodeString>& own);
   bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  // Counts a sync point too late to read, at `piece` of `document` or of
+  // its comment-free `head`; an empty `document` (moved about while read)
+  // tells no line.
+  void noteLateSyncPoint(std::u16string_view document, std::u16string_view head, std::u16string_view piece);
   bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;

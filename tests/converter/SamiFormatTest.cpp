@@ -157,10 +157,25 @@ TEST_F(SamiReader, ReadsWhiteSpaceAroundTheEqualsSignAndInsideQuotes) {
 }
 
 // Mended: a 300-digit start became an infinite time, written back as "inf".
-TEST_F(SamiReader, TimesAreBoundedAtTheLatestTime) {
-  auto read =
-      cues("<SYNC Start=100>A<SYNC Start=" + std::string(300, '9') + ">B<SYNC Start=" + std::string(30, '8') + ">C");
-  EXPECT_EQ(read, (std::vector<CueView>{{0.1, 359999.999, "A"}}));
+// Mended: a sync point of 100 hours or more was read as 99:59:59.999 and
+// stretched the cue before it there, without a word.
+TEST_F(SamiReader, SyncPointsPastTheLatestTimeAreLeftOutWithAWarning) {
+  const std::string document = "<SYNC Start=100>A<SYNC Start=" + std::string(300, '9') +
+                               ">B\n<SYNC Start=" + std::string(30, '8') + ">C\n<SYNC Start=360000000>D";
+  // A is the last sync point's text now, shown for 4 s.
+  EXPECT_EQ(cues(document), (std::vector<CueView>{{0.1, 4.1, "A"}}));
+  JobOptions options;
+  auto result = convert("late.smi", document, options);
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(result.warnings, (std::vector<subconv::Warning>{{subconv::WarningKind::LateSyncPoints, 3, 1}}));
+  EXPECT_EQ(subconv::describeWarning(result.warnings[0]),
+            "3 sync points past 99:59:59.999 were left out (the first at line 1)");
+  options.outputType = subconv::SubtitleTypeSAMI;
+  options.sync = 1;
+  ASSERT_EQ(convert("late.smi", document, options).status, SaveStatus::Written);
+  // Re-timed in place, the sync points the reader left out stay as they were.
+  EXPECT_EQ(folder.read("late.smi"), "<SYNC Start=1100>A<SYNC Start=" + std::string(300, '9') +
+                                         ">B\n<SYNC Start=" + std::string(30, '8') + ">C\n<SYNC Start=360000000>D");
 }
 
 // Mended: bilingual files give each language a sync tag of the same start;
