@@ -19,6 +19,7 @@ enum class CueShift {
 // below 0 counts as 0. A cue ending before it starts lies where either
 // time lies.
 inline CueShift cueShift(double start, double end) {
+  if (start >= 0 && end >= 0) return CueShift::Kept;  // nearly every cue: no rounding needed
   const double earliest = std::nearbyint(std::min(start, end) * 1000.0);
   const double latest = std::nearbyint(std::max(start, end) * 1000.0);
   if (!(earliest < 0)) return CueShift::Kept;

@@ -41,6 +41,7 @@ const std::bitset<kLastSyllable - kFirstSyllable + 1>& frequentSyllables() {
 
 // A film's first lines are enough to tell its language.
 constexpr size_t kLookedAt = 1 << 15;
+constexpr size_t kEnough = 64;  // frequent syllables that settle it
 
 }  // namespace
 
@@ -51,7 +52,10 @@ bool readsAsKorean(std::u16string_view text) {
   for (char16_t c : text.substr(0, std::min(text.size(), kLookedAt))) {
     if (c < 0x80) continue;
     ++beyondASCII;
-    if (c >= kFirstSyllable && c <= kLastSyllable && frequent.test(c - kFirstSyllable)) ++korean;
+    if (c >= kFirstSyllable && c <= kLastSyllable && frequent.test(c - kFirstSyllable)) {
+      // A Korean film tells at its first lines: the rest is not read.
+      if (++korean >= kEnough && korean * 4 >= beyondASCII) return true;
+    }
   }
   // Real Korean text has one frequent syllable in two or more; a quarter
   // leaves room for names, rare words and punctuation.

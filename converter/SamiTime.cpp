@@ -32,6 +32,8 @@ double samiSecondsFromDigits(std::u16string_view digits) {
 }
 
 bool isPastLatestSamiTime(std::u16string_view digits) {
+  // Eight digits or fewer never reach 100 hours: every film's sync times.
+  if (digits.size() <= 8) return false;
   long long value = 0;
   for (size_t i = 0; i < digits.size();) {
     UChar32 c;
