@@ -75,6 +75,22 @@ constexpr const char* kLanguagesInFile = QT_TRANSLATE_NOOP("AppDelegate", "it ha
 constexpr const char* kNoLanguageInFile = QT_TRANSLATE_NOOP("AppDelegate", "it names no language");
 constexpr const char* kSkippedBlocks =
     QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
+constexpr const char* kUnshiftedBlocks =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read, kept unshifted: %n, the first at line %1");
+constexpr const char* kReplacedBytes =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "invalid bytes read as U+FFFD: %n, the first on line %1");
+constexpr const char* kMistypedTimeLines =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "time lines with a mistyped arrow, each a new cue: %n, the first at line %1");
+constexpr const char* kLateSyncPoints =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "sync points past 99:59:59.999 left out: %n, the first at line %1");
+constexpr const char* kEmptyCuesShown =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "cues of no length shown until the next cue: %n, the first is cue %1");
+constexpr const char* kEmptyCuesLeftOut =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "cues of no length left out: %n, the first is cue %1");
+constexpr const char* kCuesBeforeZero =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset moves before 00:00:00, left out: %n, the first is cue %1");
+constexpr const char* kCuesStartedAtZero =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset starts at 00:00:00: %n, the first is cue %1");
 constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
 constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
 constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
@@ -156,6 +172,31 @@ constexpr vq::StringEncoding kCommonEncodings[] = {
 // How many names a question lists before it stops.
 constexpr int kNamesShown = 5;
 
+// The row's words for a kind of warning: its count is %n, its first place %1.
+const char* warningText(subconv::WarningKind kind) {
+  switch (kind) {
+    case subconv::WarningKind::UnreadableBlocks:
+      return kSkippedBlocks;
+    case subconv::WarningKind::UnshiftedBlocks:
+      return kUnshiftedBlocks;
+    case subconv::WarningKind::ReplacedBytes:
+      return kReplacedBytes;
+    case subconv::WarningKind::MistypedTimeLines:
+      return kMistypedTimeLines;
+    case subconv::WarningKind::LateSyncPoints:
+      return kLateSyncPoints;
+    case subconv::WarningKind::EmptyCuesShown:
+      return kEmptyCuesShown;
+    case subconv::WarningKind::EmptyCuesLeftOut:
+      return kEmptyCuesLeftOut;
+    case subconv::WarningKind::CuesBeforeZero:
+      return kCuesBeforeZero;
+    case subconv::WarningKind::CuesStartedAtZero:
+      return kCuesStartedAtZero;
+  }
+  return kSkippedBlocks;
+}
+
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
 QString localized(const char* english, int n) {
   return QCoreApplication::translate("AppDelegate", english, nullptr, n);
@@ -225,7 +266,7 @@ QString stateName(const FileResult& row) {
   }
   switch (row.result.status) {
     case SaveStatus::Written:
-      return row.result.skippedBlocks > 0 ? QStringLiteral("warning") : QStringLiteral("written");
+      return row.result.warnings.empty() ? QStringLiteral("written") : QStringLiteral("warning");
     case SaveStatus::Unchanged:
       return QStringLiteral("unchanged");
     case SaveStatus::Skipped:
@@ -893,10 +934,10 @@ QString AppDelegate::resultText(int index) const {
   }
   const QString encoding = _encodings.name(result.inputEncoding);
   if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);
-  if (result.skippedBlocks > 0) {
+  for (const subconv::ConversionWarning& warning : result.warnings) {
     text = localized(kWarningRow)
-               .arg(text, localized(kSkippedBlocks, static_cast<int>(result.skippedBlocks))
-                              .arg(static_cast<qulonglong>(result.firstSkippedLine)));
+               .arg(text, localized(warningText(warning.kind), static_cast<int>(warning.count))
+                              .arg(static_cast<qulonglong>(warning.first)));
   }
   return text;
 }

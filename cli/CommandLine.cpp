@@ -60,7 +60,7 @@ constexpr const char* kFooter =
     "  A name from the first column of --list-encodings (cp949, euc-kr, utf-8,\n"
     "  windows-1252, shift_jis, ...), its number (decimal or 0x-hex), or a common\n"
     "  alias such as utf8 or uhc, in any letter case. How auto detects an input's\n"
-    "  encoding is told in one place: the README's paragraph on --input-encoding.\n"
+    "  encoding: DETECTION in subconv(1), the README's Detection paragraph.\n"
     "\n"
     "Offsets (--offset):\n"
     "  Seconds (1.5, -2, +0.25) or a time [-][HH:]MM:SS[.,]mmm, such as 1:02.5,\n"
@@ -193,9 +193,12 @@ const char* formatName(SubtitleType type) {
   }
 }
 
-// A file that was written or left alone although part of it was unreadable.
-std::string skippedBlocksLine(const FileOutcome& outcome) {
-  return "subconv: warning: " + outcome.path + ": " + skippedBlocksText(outcome.result);
+// One line per kind of warning of a file that was written or left alone:
+// "subconv: warning: FILE: 3 blocks could not be read and were left out
+// (the first at line 12)".
+void reportWarnings(StatusOutput& status, const FileOutcome& outcome) {
+  for (const subconv::ConversionWarning& warning : outcome.result.warnings)
+    status.message("subconv: warning: " + outcome.path + ": " + subconv::describeWarning(warning));
 }
 
 std::string failureLine(const FileOutcome& outcome) { return "subconv: " + outcome.path + ": " + failureText(outcome); }
@@ -614,7 +617,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                        vq::displayName(outcome.result.inputEncoding) + ")");
       }
     }
-    if (outcome.result.ok() && outcome.result.skippedBlocks > 0) status.message(skippedBlocksLine(outcome));
+    if (outcome.result.ok()) reportWarnings(status, outcome);
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
   convertFiles(files, settings, jobs, callbacks, inputs.subFolders, inputs.looks);

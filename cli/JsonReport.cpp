@@ -28,13 +28,11 @@ std::optional<std::string> encodingName(StringEncoding encoding) {
   return number;
 }
 
+// The warning lines' texts.
 std::vector<std::string> warningsOf(const SaveResult& result) {
   std::vector<std::string> warnings;
-  if (result.skippedBlocks > 0) {
-    warnings.push_back("left out " + std::to_string(result.skippedBlocks) + " unreadable block" +
-                       (result.skippedBlocks == 1 ? "" : "s") + ", the first at line " +
-                       std::to_string(result.firstSkippedLine));
-  }
+  for (const subconv::ConversionWarning& warning : result.warnings)
+    warnings.push_back(subconv::describeWarning(warning));
   return warnings;
 }
 
@@ -111,7 +109,8 @@ std::string jsonReportLine(const FileOutcome& outcome) {
       .stringOrNull("reason", reason)
       .stringOrNull("encoding", encodingName(result.inputEncoding))
       .numberOrNull("cues", cues)
-      .strings("warnings", warnings);
+      .strings("warnings", warnings)
+      .numberOrNull("warningCount", std::optional<std::uint64_t>(subconv::warningCount(result.warnings)));
   // A file per language: every one written.
   if (!result.languageOutputPaths.empty()) line.strings("outputs", result.languageOutputPaths);
   return line.line();
@@ -130,6 +129,7 @@ std::string jsonReportLine(const FolderReport& folder) {
       .stringOrNull("encoding", std::nullopt)
       .numberOrNull("cues", std::nullopt)
       .strings("warnings", {})
+      .numberOrNull("warningCount", std::optional<std::uint64_t>(0))
       .line();
 }
 

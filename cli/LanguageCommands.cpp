@@ -53,12 +53,11 @@ int listLanguages(const std::vector<std::string>& files, const ConversionSetting
                                                            : FailureReason::NoSubtitles;
     if (read.reason != FailureReason::None) {
       read.status = SaveStatus::Failed;
-      read.detail = job.readError();
+      read.detail = job.readDetail();
     } else {
       read.inputEncoding = job.inputEncoding();
     }
-    read.skippedBlocks = job.skippedBlocks();
-    read.firstSkippedLine = job.firstSkippedLine();
+    read.warnings = job.readingWarnings();
     const std::vector<SamiLanguage> languages =
         read.status == SaveStatus::Failed ? std::vector<SamiLanguage>() : job.languages();
     if (read.status == SaveStatus::Failed) {

@@ -2,13 +2,6 @@
 
 namespace subconv::cli {
 
-std::string skippedBlocksText(const SaveResult& result) {
-  const std::size_t count = result.skippedBlocks;
-  return std::to_string(count) + (count == 1 ? " block" : " blocks") + " could not be read and " +
-         (count == 1 ? "was" : "were") + " left out (the first at line " + std::to_string(result.firstSkippedLine) +
-         ")";
-}
-
 std::string reasonWithContext(const SaveResult& result) {
   // It names the character, the encoding and the line: all there is to say.
   if (result.reason == FailureReason::NotRepresentable && !result.detail.empty()) return result.detail;
@@ -30,7 +23,8 @@ std::string failureText(const FileOutcome& outcome) {
   if (!outcome.internalError.empty()) return "internal error: " + outcome.internalError;
   const SaveResult& result = outcome.result;
   std::string text = reasonWithContext(result);
-  if (result.skippedBlocks > 0) text += "; " + skippedBlocksText(result);
+  if (const ConversionWarning* blocks = result.warning(WarningKind::UnreadableBlocks))
+    text += "; " + describeWarning(*blocks);
   return text;
 }
 

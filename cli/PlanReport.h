@@ -15,9 +15,6 @@ namespace subconv::cli {
 // of OTHER][: DETAIL])", or the other input alone for a duplicate.
 std::string reasonWithContext(const SaveResult& result);
 
-// "3 blocks could not be read and were left out (the first at line 12)".
-std::string skippedBlocksText(const SaveResult& result);
-
 // Why a file failed, as its stderr line and the dry run give it: the reason
 // with its context, then the blocks that could not be read, which most often
 // are why a file read no cue.

@@ -19,6 +19,7 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   inputEncoding_ = input.encoding;
   inputByteOrderMark_ = input.byteOrderMark;
   if (!input.text) readFailure_ = FailureReason::Undecodable;
+  addWarning(decodeWarnings_, WarningKind::ReplacedBytes, input.firstReplacedLine, input.replaced);
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
   auto own = std::make_shared<icu::UnicodeString>(input.text ? std::move(*input.text) : icu::UnicodeString());

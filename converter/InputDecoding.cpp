@@ -1,5 +1,6 @@
 #include "converter/InputDecoding.h"
 
+#include "converter/KoreanReading.h"
 #include "kit/MemoryPages.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
@@ -41,6 +42,105 @@ std::optional<StringEncoding> byteOrderMark(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::optional<StringEncoding> unmarkedUTF16(std::string_view bytes) {
+  // Text in the other encodings holds no zero byte at all: most files are
+  // told by that one search.
+  const std::string_view start = bytes.substr(0, std::min<size_t>(bytes.size(), 4096) & ~size_t{1});
+  if (start.find('\0') == std::string_view::npos) return std::nullopt;
+  size_t little = 0;  // ASCII units "x 00"
+  size_t big = 0;     // ASCII units "00 x"
+  size_t markup = 0;  // of which "<", ">", ":" or a digit, as markup and time lines have them
+  for (size_t i = 0; i + 1 < start.size(); i += 2) {
+    const char a = start[i];
+    const char b = start[i + 1];
+    if ((a == '\0') == (b == '\0')) continue;
+    const char ascii = a == '\0' ? b : a;
+    if (static_cast<unsigned char>(ascii) >= 0x80) continue;
+    ++(a == '\0' ? big : little);
+    if (ascii == '<' || ascii == '>' || ascii == ':' || (ascii >= '0' && ascii <= '9')) ++markup;
+  }
+  // One byte order throughout, and enough of the formats' own characters.
+  if (markup < 4) return std::nullopt;
+  if (little >= 8 && big * 16 <= little) return vq::kEncodingUTF16LE;
+  if (big >= 8 && little * 16 <= big) return vq::kEncodingUTF16BE;
+  return std::nullopt;
+}
+
+namespace {
+
+size_t lineOfUnit(const icu::UnicodeString& text, size_t unit) {
+  const std::u16string_view before = vq::view(text).substr(0, unit);
+  size_t line = 1;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
+  }
+  return line;
+}
+
+bool isKoreanOrUnicode(StringEncoding encoding) {
+  return encoding == vq::kEncodingDOSKorean || encoding == vq::kEncodingEUCKR || encoding == vq::kEncodingUTF8;
+}
+
+constexpr StringEncoding kWindowsLatin1 = 12;
+constexpr StringEncoding kShiftJIS = 8;
+constexpr StringEncoding kGB18030 = 0x80000632;
+
+// Encodings subtitle files come in; the detector also names Mac and IBM
+// code pages, which short Western lines fit by chance.
+bool isSubtitleEncoding(StringEncoding encoding) {
+  const std::string name = vq::displayName(encoding);
+  return !name.empty() && name.find("Mac") == std::string::npos && name.find("IBM") == std::string::npos &&
+         name.find("DOS") == std::string::npos;
+}
+
+bool isWesternLetterOrMark(char16_t c) {
+  return (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB0 ||
+         c == 0xA1 || c == 0xBF || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D || c == 0x2013 ||
+         c == 0x2014 || c == 0x2026 || c == 0x0152 || c == 0x0153 || c == 0x0160 || c == 0x0161;
+}
+bool isJapanese(char16_t c) { return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || c >= 0xFF00; }
+bool isChinese(char16_t c) { return (c >= 0x3000 && c <= 0x303F) || (c >= 0x4E00 && c <= 0x9FA5) || c >= 0xFF00; }
+
+// Whether the characters past ASCII of a reading are, nearly all (Western)
+// or mostly (Japanese, Chinese), what a text of that encoding is made of.
+bool readsPlausibly(const icu::UnicodeString& text, StringEncoding encoding) {
+  size_t beyond = 0;
+  size_t fitting = 0;
+  const std::u16string_view units = vq::view(text).substr(0, std::min<size_t>(text.length(), 1 << 15));
+  for (char16_t c : units) {
+    if (c < 0x80) continue;
+    ++beyond;
+    if (encoding == kWindowsLatin1 ? isWesternLetterOrMark(c) : encoding == kShiftJIS ? isJapanese(c) : isChinese(c))
+      ++fitting;
+  }
+  return encoding == kWindowsLatin1 ? fitting == beyond : fitting * 2 > beyond;
+}
+
+// The reading of a code page 949 text that holds no Korean: the detector's
+// guess, when it names another encoding subtitles come in and the bytes are
+// valid in it; else the first of windows-1252, Shift JIS and GB18030 that
+// reads them cleanly, as that encoding's texts read.
+bool readOtherwiseThanKorean(std::string_view bytes, DecodedInput& input) {
+  std::optional<StringEncoding> detected = vq::detectEncoding(bytes);
+  if (detected && !isKoreanOrUnicode(*detected) && isSubtitleEncoding(*detected)) {
+    if (std::optional<icu::UnicodeString> text = vq::decodeBytes(bytes, *detected)) {
+      input.encoding = *detected;
+      input.text = std::move(text);
+      return true;
+    }
+  }
+  for (StringEncoding encoding : {kWindowsLatin1, kShiftJIS, kGB18030}) {
+    std::optional<icu::UnicodeString> text = vq::decodeBytes(bytes, encoding);
+    if (!text || !readsPlausibly(*text, encoding)) continue;
+    input.encoding = encoding;
+    input.text = std::move(text);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
   DecodedInput input;
   const std::optional<StringEncoding> mark = byteOrderMark(bytes);
@@ -55,6 +155,15 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     input.encoding = chosen;
     input.byteOrderMark = mark == chosen;
     input.text = vq::decodeBytes(bytes, chosen);
+    if (!input.text) {
+      // The user named the encoding: what it cannot read is shown as
+      // U+FFFD, with a warning, instead of failing the whole file.
+      if (std::optional<vq::ReplacingDecoding> replaced = vq::decodeBytesReplacing(bytes, chosen)) {
+        input.replaced = replaced->replaced;
+        input.firstReplacedLine = lineOfUnit(replaced->text, replaced->firstReplaced);
+        input.text = std::move(replaced->text);
+      }
+    }
     return input;
   }
   if (mark) {
@@ -62,6 +171,13 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
     input.byteOrderMark = true;
     input.text = vq::decodeBytes(bytes, *mark);
     return input;
+  }
+  if (std::optional<StringEncoding> utf16 = unmarkedUTF16(bytes)) {
+    if (auto text = vq::decodeBytes(bytes, *utf16)) {
+      input.encoding = *utf16;
+      input.text = std::move(text);
+      return input;
+    }
   }
   // Korean files come in code page 949 or UTF-8. UTF-8 Korean is either
   // invalid as 949 or decodes there into more units, so the shorter valid
@@ -84,6 +200,7 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen) {
   }
   auto utf8Length = korean ? vq::decodedLength(bytes, vq::kEncodingUTF8) : std::nullopt;
   if (korean && (!utf8Length || korean->length() < *utf8Length)) {
+    if (!readsAsKorean(vq::view(*korean)) && readOtherwiseThanKorean(bytes, input)) return input;
     input.encoding = vq::kEncodingDOSKorean;
     input.text = std::move(korean);
   } else if (utf8Length) {
@@ -127,6 +244,7 @@ std::optional<StringEncoding> chosenEncoding(std::string_view bytes, StringEncod
     byteOrderMark = true;
     return *mark;
   }
+  if (unmarkedUTF16(bytes)) return std::nullopt;  // read whole, as decodeInput reads it
   if (vq::isASCII(bytes)) return vq::kEncodingUTF8;
   // The Korean choice: code page 949 when it is valid and shorter than a
   // valid UTF-8 reading. Each nearly always fails early on the other's
@@ -174,7 +292,12 @@ DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::Read
   input.encoding = *encoding;
   bool tooWide = false;
   const std::optional<size_t> length = vq::decodeInPlace(units, size, count, input.encoding, tooWide);
-  if (tooWide || (!length && !certain)) return wholeBytes();
+  // A chosen encoding's invalid bytes are read again, replaced; a code page
+  // 949 reading without Korean is weighed against the detector's.
+  if (tooWide || (!length && (!certain || chosen != 0))) return wholeBytes();
+  if (length && chosen == 0 && input.encoding == vq::kEncodingDOSKorean &&
+      !readsAsKorean(std::u16string_view(units, *length)))
+    return wholeBytes();
   // The bytes it was decoded from, past its end.
   vq::releasePages(units + length.value_or(0), units + size);
   text.releaseBuffer(length ? static_cast<int32_t>(*length) : 0);

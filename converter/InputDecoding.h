@@ -1,8 +1,11 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turns a subtitle file's bytes into text: a chosen encoding, else a
-// byte-order mark, else the automatic choice for Korean files, else a
-// detector's guess, else the locale's encoding.
+// Turns a subtitle file's bytes into text: a chosen encoding (its invalid
+// bytes read as U+FFFD), else a byte-order mark, else UTF-16 told by its
+// zero bytes, else the automatic choice for Korean files (code page 949 or
+// UTF-8; a code page 949 reading that holds no Korean gives way to the
+// detector's guess when the bytes are valid in it), else a detector's
+// guess, else the locale's encoding.
 
 #include "converter/SubtitleTypes.h"
 
@@ -20,7 +23,16 @@ struct DecodedInput {
   std::optional<icu::UnicodeString> text;  // absent when the bytes are not valid in `encoding`
   StringEncoding encoding = 0;             // the encoding used (or tried)
   bool byteOrderMark = false;              // the bytes began with the mark of `encoding`
+  // A chosen encoding's invalid byte sequences, each read as U+FFFD: how
+  // many, and the 1-based line of the text where the first one stands.
+  size_t replaced = 0;
+  size_t firstReplacedLine = 0;
 };
+
+// UTF-16 without a byte-order mark, as Windows tools write it: little- or
+// big-endian as the zero bytes of its ASCII (markup, time lines) fall, in
+// the first few kilobytes. Nothing for any other bytes.
+std::optional<StringEncoding> unmarkedUTF16(std::string_view bytes);
 
 // The encoding a byte-order mark at the start of `bytes` names, if any.
 std::optional<StringEncoding> byteOrderMark(std::string_view bytes);

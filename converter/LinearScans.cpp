@@ -294,8 +294,35 @@ bool plainTimeStampsAt(const char16_t* line) {
          isPlainSubRipStamp(line + 17);
 }
 
+size_t timeStampEnd(std::u16string_view text, size_t at);
+
+// The end of an arrow at `at`: one or two hyphens, blanks, ">" ("-->" and
+// its mistyped forms "->", "- >", "-- >"); npos when none is there. Taking
+// both hyphens when there are two is the only way the pattern can match.
+size_t arrowEnd(std::u16string_view text, size_t at) {
+  size_t hyphens = 0;
+  while (hyphens < 2 && at < text.size() && text[at] == u'-') {
+    ++at;
+    ++hyphens;
+  }
+  if (hyphens == 0) return npos;
+  at = skipWhile<isLineSpace>(text, at);
+  return at < text.size() && text[at] == u'>' ? at + 1 : npos;
+}
+
+// Whether a whole time line starts at `at`: blanks, a stamp, an arrow, a
+// stamp, then a blank, a line end or the end of the text.
+bool wholeTimeLineAt(std::u16string_view text, size_t at) {
+  size_t end = timeStampEnd(text, skipWhile<isLineSpace>(text, at));
+  if (end == npos) return false;
+  end = arrowEnd(text, skipWhile<isLineSpace>(text, end));
+  if (end == npos) return false;
+  end = timeStampEnd(text, skipWhile<isLineSpace>(text, end));
+  return end != npos && (end == text.size() || isLineEnd(text[end]) || isLineSpace(codePointAt(text, end)));
+}
+
 // Whether a time line starts at `at`: blanks, a digit, and "-->" later on
-// the same line.
+// the same line; or a whole time line with a mistyped arrow.
 bool timeLineAt(std::u16string_view text, size_t at) {
   // As writers write it: the digit at once, and the "-->" twelve units on.
   if (at + 29 <= text.size() && plainTimeStampsAt(text.data() + at)) return true;
@@ -303,10 +330,12 @@ bool timeLineAt(std::u16string_view text, size_t at) {
   if (time >= text.size() || !isDecimalDigit(codePointAt(text, time))) return false;
   const size_t rest = nextIndex(text, time);
   const std::u16string_view line = text.substr(rest, vq::findEitherUnit(text, u'\r', u'\n', rest) - rest);
+  bool closes = false;
   for (size_t close = vq::findUnit(line, u'>'); close != npos; close = vq::findUnit(line, u'>', close + 1)) {
     if (close >= 2 && line[close - 1] == u'-' && line[close - 2] == u'-') return true;
+    closes = true;
   }
-  return false;
+  return closes && wholeTimeLineAt(text, at);
 }
 
 // Where the cue that starts with the line at `at` has its time line: behind
@@ -479,17 +508,33 @@ std::optional<SubRipTimeLine> matchSubRipTimeLine(std::u16string_view block) {
   if (end == npos) return std::nullopt;
   line.startStamp = block.substr(at, end - at);
   at = skipWhile<isLineSpace>(block, end);
-  if (block.substr(at, 3) != u"-->") return std::nullopt;
-  at = skipWhile<isLineSpace>(block, at + 3);
+  const size_t arrow = at;
+  at = arrowEnd(block, at);
+  if (at == npos) return std::nullopt;
+  line.mistypedArrow = block.substr(arrow, at - arrow) != u"-->";
+  at = skipWhile<isLineSpace>(block, at);
   end = timeStampEnd(block, at);
   if (end == npos) return std::nullopt;
   line.endStamp = block.substr(at, end - at);
   at = end;
-  // A blank after the end time starts what is ignored: the rest of the line.
-  if (at < block.size() && isLineSpace(codePointAt(block, at))) {
-    while (at < block.size() && !isLineEnd(block[at])) ++at;
+  if (at < block.size() && !isLineEnd(block[at]) && !isLineSpace(codePointAt(block, at))) return std::nullopt;
+  // Behind a blank, position hints are ignored with the rest of the line;
+  // any other text there is the cue's first line.
+  if (at < block.size() && !isLineEnd(block[at])) {
+    size_t rest = skipWhile<isLineSpace>(block, at);
+    while (rest + 2 < block.size() &&
+           (block[rest] == u'X' || block[rest] == u'x' || block[rest] == u'Y' || block[rest] == u'y') &&
+           (block[rest + 1] == u'1' || block[rest + 1] == u'2') && block[rest + 2] == u':') {
+      const size_t digits = skipWhile<isDecimalDigit>(block, rest + 3);
+      if (digits == rest + 3) break;
+      rest = skipWhile<isLineSpace>(block, digits);
+    }
+    if (rest < block.size() && !isLineEnd(block[rest])) {
+      line.text = block.substr(at);
+      return line;
+    }
+    at = rest;
   }
-  if (at < block.size() && !isLineEnd(block[at])) return std::nullopt;
   line.text = block.substr(skipLineEnd(block, at));
   return line;
 }

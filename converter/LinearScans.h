@@ -139,7 +139,8 @@ using CueStartSplitter = CutPieces<CueStartCuts>;
 struct SubRipTimeLine {
   std::u16string_view startStamp;  // group 1
   std::u16string_view endStamp;    // group 2
-  std::u16string_view text;        // group 3: everything after the time line
+  std::u16string_view text;        // group 3: everything after the time line, or after the end time
+  bool mistypedArrow = false;      // the arrow was not "-->"
 };
 
 // subRipCuePattern matched at the start of one block (lookingAt), as views

@@ -12,8 +12,68 @@
 
 namespace subconv {
 
+namespace {
+
+bool startsFolded(std::u16string_view text, size_t at, std::u16string_view upper) {
+  if (text.size() - at < upper.size()) return false;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    const char16_t c = text[at + i];
+    if (c != upper[i] && !(upper[i] >= u'A' && upper[i] <= u'Z' && c == upper[i] - u'A' + u'a')) return false;
+  }
+  return true;
+}
+
+// Removes what is markup to an XML or HTML reader but no tag: CDATA
+// sections ("<![CDATA[" to "]]>", their content too), processing
+// instructions ("<?" to "?>") and document type declarations ("<!DOCTYPE" to
+// ">"); one without its end stays as text. A search that finds no end is not
+// tried again, so hostile text costs one pass.
+void removeMarkupDeclarations(std::u16string& text) {
+  using namespace std::string_view_literals;
+  const std::u16string_view view(text);
+  size_t at = vq::findUnit(view, u'<');
+  if (at == std::u16string_view::npos) return;
+  bool sectionsEnd = true;
+  bool instructionsEnd = true;
+  bool declarationsEnd = true;
+  std::u16string kept;
+  size_t copied = 0;
+  for (; at != std::u16string_view::npos; at = vq::findUnit(view, u'<', at + 1)) {
+    size_t end = std::u16string_view::npos;
+    if (sectionsEnd && startsFolded(view, at, u"<![CDATA["sv)) {
+      end = view.find(u"]]>"sv, at + 9);
+      if (end == std::u16string_view::npos)
+        sectionsEnd = false;
+      else
+        end += 3;
+    } else if (instructionsEnd && startsFolded(view, at, u"<?"sv)) {
+      end = view.find(u"?>"sv, at + 2);
+      if (end == std::u16string_view::npos)
+        instructionsEnd = false;
+      else
+        end += 2;
+    } else if (declarationsEnd && startsFolded(view, at, u"<!DOCTYPE"sv)) {
+      end = vq::findUnit(view, u'>', at + 9);
+      if (end == std::u16string_view::npos)
+        declarationsEnd = false;
+      else
+        end += 1;
+    }
+    if (end == std::u16string_view::npos) continue;
+    kept.append(view.substr(copied, at - copied));
+    copied = end;
+    at = end - 1;
+  }
+  if (copied == 0) return;
+  kept.append(view.substr(copied));
+  text = std::move(kept);
+}
+
+}  // namespace
+
 void plainLinesByPasses(std::u16string_view markup, std::u16string& out) {
   out.assign(markup);
+  removeMarkupDeclarations(out);
   replaceLineBreakTags(out);
   separateParagraphs(out);  // the blank lines this leaves fold away below
   removeMarkupTags(out);

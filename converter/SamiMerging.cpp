@@ -145,7 +145,7 @@ std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, d
       }
     }
   }
-  document.append(u"</BODY>\n</SAMI>");
+  document.append(u"</BODY>\n</SAMI>\n");  // a text file's last line ends too
   return document;
 }
 
@@ -176,7 +176,7 @@ SaveResult mergeIntoBilingualSAMI(const MergeRequest& request) {
                                                    request.outputEncoding, request.lineDelimiter, request.offset);
     if (job->readProblem() != FailureReason::None) {
       SaveResult unread = failure(job->readProblem(), path);
-      unread.detail = job->readError();
+      unread.detail = job->readDetail();
       return unread;
     }
     if (!job->subtitles() || job->subtitles()->empty()) return failure(FailureReason::NoSubtitles, path);

@@ -149,6 +149,7 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
   if (!pieces.found() || !pieces.next(first) || !pieces.next(second)) return false;
 
   inputType_ = SubtitleTypeSAMI;
+  readWarnings_.clear();
   samiClasses_ = samiClassesOfStyleSheet(samiHead(document));
   auto contentOf = [&](const SyncBlock& block) {
     const char16_t* base = block.start & kInHead ? head.data() : document.data();
@@ -175,6 +176,10 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
       // A piece without a readable start leaves the text before it shown.
       std::optional<SyncPoint> point = firstSyncPoint(piece);
       if (!point) continue;
+      if (isPastLatestSamiTime(point->digits)) {
+        noteLateSyncPoint(compaction.active() ? std::u16string_view() : document, head, piece);
+        continue;
+      }
       const double time = samiSecondsFromDigits(point->digits);  // read before a move may cover it
       const std::u16string_view content = point->content;
       std::uint32_t start = 0;  // where nothing lies, any place will do

@@ -5,6 +5,7 @@
 #include "converter/SamiTime.h"
 #include "converter/Subtitle.h"
 
+#include <cmath>
 #include <vector>
 
 namespace subconv {
@@ -21,14 +22,14 @@ struct Kept {
 
 }  // namespace
 
-std::u16string retimedSAMIDocument(std::u16string_view document, double offset) {
+std::optional<std::u16string> retimedSAMIDocument(std::u16string_view document, double offset) {
   std::u16string out;
   out.reserve(document.size() + 64);
-  retimeSAMIDocument(document, offset, [&](std::u16string_view part) { out.append(part); });
+  if (!retimeSAMIDocument(document, offset, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
   return out;
 }
 
-void retimeSAMIDocument(std::u16string_view document, double offset,
+bool retimeSAMIDocument(std::u16string_view document, double offset,
                         const std::function<void(std::u16string_view)>& put) {
   // The reader's pieces: with comments, those of its comment-free copy of
   // the document's head, which a map takes back to the document's positions,
@@ -39,7 +40,7 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
   const bool commented = pieces.commented();
   if (!pieces.found()) {
     put(document);
-    return;
+    return true;
   }
   if (commented) {
     // The comments go as the reader's removal takes them, up to the end of
@@ -75,7 +76,8 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
   size_t copied = 0;  // the document is put out up to here
   for (std::u16string_view piece; pieces.next(piece);) {
     std::optional<SyncPoint> point = firstSyncPoint(piece);
-    if (!point) continue;
+    // A sync point the reader leaves out, too late to read, stays as it is.
+    if (!point || isPastLatestSamiTime(point->digits)) continue;
     size_t from;
     size_t to;
     if (isPartOf(point->digits, document)) {
@@ -88,7 +90,9 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
     }
     put(document.substr(copied, from - copied));
     digits.clear();
-    appendDecimal(digits, samiMilliseconds(samiSecondsFromDigits(point->digits) + offset));
+    const double moved = samiSecondsFromDigits(point->digits) + offset;
+    if (offset > 0 && std::nearbyint(moved * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) return false;
+    appendDecimal(digits, samiMilliseconds(moved));
     put(digits);
     // Digits the reader joined across a comment: the comment stays, behind
     // the new time. Only the digits' own stretch is searched, so that a
@@ -106,6 +110,7 @@ void retimeSAMIDocument(std::u16string_view document, double offset,
     copied = to;
   }
   put(document.substr(copied));
+  return true;
 }
 
 }  // namespace subconv

@@ -31,6 +31,19 @@ double samiSecondsFromDigits(std::u16string_view digits) {
   return static_cast<double>(std::min(value, kLatestSamiMilliseconds)) / 1000.0;
 }
 
+bool isPastLatestSamiTime(std::u16string_view digits) {
+  // Eight digits or fewer never reach 100 hours: every film's sync times.
+  if (digits.size() <= 8) return false;
+  long long value = 0;
+  for (size_t i = 0; i < digits.size();) {
+    UChar32 c;
+    U16_NEXT(digits.data(), i, digits.size(), c);
+    value = value * 10 + u_charDigitValue(c);
+    if (value > kLatestSamiMilliseconds) return true;
+  }
+  return false;
+}
+
 long long samiMilliseconds(double seconds) {
   double milliseconds = std::nearbyint(seconds * 1000.0);
   if (!(milliseconds > 0)) return 0;  // NaN included

@@ -21,6 +21,11 @@ inline constexpr double kLastSyncPointSeconds = 4.0;
 // at most the latest time.
 double samiSecondsFromDigits(std::u16string_view digits);
 
+// Whether the digits of a start attribute name a time past the latest one
+// (100 hours or more): such a sync point is left out, with a warning, as no
+// SubRip or SAMI file written here could hold it.
+bool isPastLatestSamiTime(std::u16string_view digits);
+
 // `seconds` as whole milliseconds (rounded as "%.0f" rounds), within 0 and
 // the latest time; not a number gives 0.
 long long samiMilliseconds(double seconds);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI writer of the conversion job.
 
+#include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
 #include "converter/SamiParagraph.h"
 #include "converter/SamiTime.h"
@@ -9,6 +10,7 @@
 #include "kit/UnitSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace subconv {
@@ -77,20 +79,74 @@ void appendSyncTag(std::u16string& out, long long milliseconds) {
 }  // namespace
 
 SaveResult SubtitleConverter::saveSAMI() {
-  // A cue that ends before it starts, or lasts no whole millisecond, cannot be
-  // shown; neither can one without text.
+  // A cue without text shows nothing and is not written. One that ends
+  // before it starts, or lasts no whole millisecond (a SubRip cue typed
+  // with one time twice), is shown until the next cue starts, at most as
+  // long as a document's last text; its end is looked up among the few
+  // such cues, by place.
   std::vector<Span> spans;
   spans.reserve(subtitles_->size());
+  std::vector<std::pair<std::uint32_t, std::int32_t>> shownEnds;  // cue, end
+  std::vector<Span> unended;
   auto endOf = [&](const Span& span) {
-    return static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+    const auto end = static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+    if (end > span.start || shownEnds.empty()) return end;
+    auto shown = std::lower_bound(shownEnds.begin(), shownEnds.end(), std::make_pair(span.cue, INT32_MIN));
+    return shown != shownEnds.end() && shown->first == span.cue ? shown->second : end;
   };
   for (size_t i = 0; i < subtitles_->size(); ++i) {
     const Subtitle& cue = (*subtitles_)[i];
+    if (showsNothing(cue)) continue;
+    const double start = cue.storedStart + sync_;
+    const double end = cue.storedEnd + sync_;
+    // An offset never pushes a time past the latest a file holds; without
+    // one, the times are those read, bounded as the readers bound them.
+    if (sync_ > 0 && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
+      writeWarnings_.clear();
+      return SaveResult{SaveStatus::Failed, FailureReason::TimeOutOfRange, {}, {}};
+    }
+    const CueShift shift = cueShift(start, end);
+    if (shift == CueShift::BeforeZero) {
+      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, i + 1);
+      continue;
+    }
+    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, i + 1);
     Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))), static_cast<std::uint32_t>(i)};
-    if (endOf(span) > span.start && !showsNothing(cue)) spans.push_back(span);
+    if (endOf(span) > span.start) {
+      spans.push_back(span);
+    } else {
+      unended.push_back(span);
+    }
   }
-  if (spans.empty()) return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
   auto earlier = [](const Span& a, const Span& b) { return a.start < b.start; };
+  if (!unended.empty()) {
+    // Every cue's start ends such a cue's display, theirs too: a file typed
+    // with one time a cue shows each until the next.
+    std::vector<std::int32_t> starts;
+    starts.reserve(spans.size() + unended.size());
+    for (const Span& span : spans) starts.push_back(span.start);
+    for (const Span& span : unended) starts.push_back(span.start);
+    std::sort(starts.begin(), starts.end());
+    const auto longest = static_cast<std::int32_t>(kLastSyncPointSeconds * 1000.0);
+    for (const Span& span : unended) {
+      auto next = std::upper_bound(starts.begin(), starts.end(), span.start);
+      const long long until =
+          std::min<long long>({next == starts.end() ? INT64_MAX : *next, static_cast<long long>(span.start) + longest,
+                               kLatestSamiMilliseconds});
+      if (until <= span.start) {
+        addWarning(writeWarnings_, WarningKind::EmptyCuesLeftOut, span.cue + 1u);
+        continue;
+      }
+      addWarning(writeWarnings_, WarningKind::EmptyCuesShown, span.cue + 1u);
+      shownEnds.emplace_back(span.cue, static_cast<std::int32_t>(until));
+      spans.push_back(span);
+    }
+    std::sort(shownEnds.begin(), shownEnds.end());
+  }
+  if (spans.empty()) {
+    writeWarnings_.clear();
+    return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+  }
   if (!std::is_sorted(spans.begin(), spans.end(), earlier)) std::stable_sort(spans.begin(), spans.end(), earlier);
 
   const std::string path = outputPath(SubtitleTypeSAMI);
@@ -156,7 +212,7 @@ SaveResult SubtitleConverter::saveSAMI() {
     }
     document.push_back(u'\n');
   }
-  document.append(u"</BODY>\n</SAMI>");
+  document.append(u"</BODY>\n</SAMI>\n");  // a text file's last line ends too
   output.take(document);
   return finishOutput(output, path);
 }

@@ -6,6 +6,12 @@ namespace subconv {
 
 static_assert(vq::kLargestReadableFile == 256u << 20, "the TooLarge text names the limit");
 
+const ConversionWarning* SaveResult::warning(WarningKind kind) const {
+  for (const ConversionWarning& w : warnings)
+    if (w.kind == kind) return &w;
+  return nullptr;
+}
+
 const char* describeFailure(FailureReason reason) {
   switch (reason) {
     case FailureReason::None:

@@ -3,6 +3,7 @@
 // What a save did: the one vocabulary the command-line tool and the window
 // both report from.
 
+#include "converter/ConversionWarning.h"
 #include "kit/TextEncoding.h"
 
 #include <cstddef>
@@ -57,12 +58,11 @@ struct SaveResult {
 
   // What the job read, for the tool's and the window's per-file report.
   vq::StringEncoding inputEncoding = 0;  // the encoding the input was decoded in; 0 when not read
-  // Blocks of the input that no rule could read and that were left out of the
-  // output: how many, and the 1-based line where the first one's content
-  // starts (for SubRip, its time line).
-  // A written file with skipped blocks is still Written; this is its warning.
-  std::size_t skippedBlocks = 0;
-  std::size_t firstSkippedLine = 0;
+  // What reading and writing did short of failing, one entry a kind, in the
+  // order first met. A file written with warnings is still Written.
+  std::vector<ConversionWarning> warnings{};
+  // The warning of `kind`, or null.
+  const ConversionWarning* warning(WarningKind kind) const;
 
   bool ok() const { return status != SaveStatus::Failed; }
 };

@@ -24,6 +24,7 @@ bool SubRipBlocks::next(SubRipBlock& block) {
   std::u16string_view units;
   if (!pieces_.next(units)) return false;
   block = SubRipBlock();
+  block.units = units;
   // Every block but the text before the first cue starts with its time
   // line.
   if (std::optional<SubRipTimeLine> line = matchSubRipTimeLine(units)) {
@@ -31,11 +32,17 @@ bool SubRipBlocks::next(SubRipBlock& block) {
     block.endStamp = line->endStamp;
     block.text = line->text;
     block.readable = true;
+    if (line->mistypedArrow && mistyped_++ == 0) firstMistyped_ = line->startStamp.data();
     return true;
   }
   const std::u16string_view content = vq::trimmedView(units);
   if (!content.empty() && skipped_++ == 0) firstSkipped_ = content.data();  // empty: nothing was lost
   return true;
+}
+
+std::size_t SubRipBlocks::firstMistypedLine() const {
+  if (!firstMistyped_) return 0;
+  return 1 + lineEndsBefore(document_, static_cast<size_t>(firstMistyped_ - document_.data()));
 }
 
 std::size_t SubRipBlocks::firstSkippedLine() const {

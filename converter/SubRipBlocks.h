@@ -19,6 +19,10 @@ struct SubRipBlock {
   std::u16string_view startStamp;
   std::u16string_view endStamp;
   std::u16string_view text;
+  // The whole block, from its time line (or, for the text before the first
+  // cue, the document's start) to where the next block's number line
+  // begins, its line end included.
+  std::u16string_view units;
   bool readable = false;
 };
 
@@ -42,12 +46,18 @@ class SubRipBlocks {
   // 1-based line where the first one starts (0 when there is none).
   std::size_t skipped() const { return skipped_; }
   std::size_t firstSkippedLine() const;
+  // Time lines whose arrow was mistyped ("->", "- >", "-- >"), each read as
+  // the start of a cue: how many, and the 1-based line of the first.
+  std::size_t mistyped() const { return mistyped_; }
+  std::size_t firstMistypedLine() const;
 
  private:
   std::u16string_view document_;
   CueStartSplitter pieces_;
   std::size_t skipped_ = 0;
   const char16_t* firstSkipped_ = nullptr;
+  std::size_t mistyped_ = 0;
+  const char16_t* firstMistyped_ = nullptr;
 };
 
 }  // namespace subconv

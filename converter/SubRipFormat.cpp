@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SubRip reader and writer of the conversion job.
 
+#include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
 #include "converter/LinearScans.h"
 #include "converter/SamiTime.h"
@@ -113,8 +114,9 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
   }
   subtitles_ = std::move(cues);
   document_ = documentFor(text, own);
-  skippedBlocks_ = read.skipped();
-  firstSkippedLine_ = read.firstSkippedLine();
+  readWarnings_.clear();
+  addWarning(readWarnings_, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
+  addWarning(readWarnings_, WarningKind::MistypedTimeLines, read.firstMistypedLine(), read.mistyped());
   return true;
 }
 
@@ -126,9 +128,17 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);
   int counter = 0;
+  size_t number = 0;
   for (const Subtitle& cue : cues) {
+    ++number;
     const icu::UnicodeString& plain = cue.plain();
     if (plain.isEmpty()) continue;  // an empty cue takes no number
+    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    if (shift == CueShift::BeforeZero) {
+      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+      continue;
+    }
+    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
     // The cue's plain text is written where it is, unless it is styled.
     const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
@@ -140,9 +150,6 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
       result.reason = FailureReason::TimeOutOfRange;
       return result;
     }
-    // Blocks are separated, not ended, by a blank line: the file ends with
-    // the last line of text.
-    if (counter > 0) document.append(u"\n\n"sv);
     ++counter;
     appendDecimal(document, counter);
     document.push_back(u'\n');
@@ -151,6 +158,10 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     appendSubRipTime(document, end);
     document.push_back(u'\n');
     output.add(document, vq::view(text));  // a huge cue's text goes out as it is, not gathered
+    // Every block ends with its line end and a blank line, the last one too,
+    // so that files joined end to end stay apart and line readers see the
+    // last line.
+    document.append(u"\n\n"sv);
   }
   // Never replace a file with an empty document.
   if (counter == 0) {

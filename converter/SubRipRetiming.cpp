@@ -1,5 +1,6 @@
 #include "converter/SubRipRetiming.h"
 
+#include "converter/CueShift.h"
 #include "converter/SubRipBlocks.h"
 #include "converter/SubRipTime.h"
 
@@ -22,7 +23,8 @@ std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document
 }
 
 bool retimeSubRipDocument(std::u16string_view document, double offset,
-                          const std::function<void(std::u16string_view)>& put) {
+                          const std::function<void(std::u16string_view)>& put,
+                          std::vector<ConversionWarning>* warnings) {
   SubRipBlocks blocks(document);
   if (!blocks.isSubRip()) {
     put(document);
@@ -30,10 +32,31 @@ bool retimeSubRipDocument(std::u16string_view document, double offset,
   }
   std::u16string time;
   size_t position = 0;
+  size_t blockEnd = 0;  // where the block before ends: its successor's number line starts there
+  size_t cue = 0;
   for (SubRipBlock block; blocks.next(block);) {
+    const size_t blockStart = blockEnd;
+    blockEnd = static_cast<size_t>(block.units.data() - document.data()) + block.units.size();
     if (!block.readable) continue;
+    ++cue;
+    const double start = subRipSecondsFromString(block.startStamp).value_or(0) + offset;
+    const double end = subRipSecondsFromString(block.endStamp).value_or(0) + offset;
+    const CueShift shift = cueShift(start, end);
+    if (shift == CueShift::BeforeZero) {
+      // The whole block goes, from the line end before its number line to
+      // the next one's, so that the blocks around it stay as they were.
+      put(document.substr(position, blockStart - position));
+      position = blockEnd;
+      // At the document's start no line end comes before it: the next
+      // block's goes instead, so that the file still starts with a number.
+      if (blockStart == 0)
+        while (position < document.size() && (document[position] == u'\n' || document[position] == u'\r')) ++position;
+      if (warnings) addWarning(*warnings, WarningKind::CuesBeforeZero, cue);
+      continue;
+    }
+    if (shift == CueShift::StartsAtZero && warnings) addWarning(*warnings, WarningKind::CuesStartedAtZero, cue);
     for (std::u16string_view stamp : {block.startStamp, block.endStamp}) {
-      const double moved = subRipSecondsFromString(stamp).value_or(0) + offset;
+      const double moved = stamp.data() == block.startStamp.data() ? start : end;
       if (!fitsSubRipTime(moved)) return false;
       const size_t at = static_cast<size_t>(stamp.data() - document.data());
       put(document.substr(position, at - position));

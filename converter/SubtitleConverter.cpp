@@ -1,5 +1,6 @@
 #include "converter/SubtitleConverter.h"
 
+#include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
@@ -62,13 +63,19 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   std::optional<icu::UnicodeString> text;
   if (problem != vq::ReadProblem::None) {
     readFailure_ = readFailure(problem);
-    if (systemError != 0) readError_ = std::strerror(systemError);
+    if (systemError != 0) readDetail_ = std::strerror(systemError);
     if (inputEncoding_ == 0) inputEncoding_ = vq::kEncodingUTF8;
   } else {
+    const bool detected = inputEncoding_ == 0;
     inputEncoding_ = input.encoding;
     inputByteOrderMark_ = input.byteOrderMark;
+    addWarning(decodeWarnings_, WarningKind::ReplacedBytes, input.firstReplacedLine, input.replaced);
     text = std::move(input.text);
     if (!text) readFailure_ = FailureReason::Undecodable;
+    if (!text && detected)
+      readDetail_ =
+          "no encoding tried reads it: not code page 949, UTF-8, the detector's guess or the locale's; "
+          "choose its encoding";
   }
   if (outputEncoding_ == 0) outputEncoding_ = inputEncoding_;
 
@@ -141,12 +148,40 @@ void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
   if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
 }
 
+void SubtitleConverter::noteLateSyncPoint(std::u16string_view document, std::u16string_view head,
+                                          std::u16string_view piece) {
+  size_t line = 0;
+  const bool first = std::none_of(readWarnings_.begin(), readWarnings_.end(),
+                                  [](const ConversionWarning& w) { return w.kind == WarningKind::LateSyncPoints; });
+  // The comment-free head has lost the comments' lines: no line there.
+  const std::u16string_view within = document;
+  if (first && !within.empty() && !isPartOf(piece, head) && isPartOf(piece, within)) {
+    line = 1;
+    const std::u16string_view before = within.substr(0, static_cast<size_t>(piece.data() - within.data()));
+    for (size_t i = 0; i < before.size(); ++i)
+      if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
+  }
+  addWarning(readWarnings_, WarningKind::LateSyncPoints, line);
+}
+
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
   if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
-  result.skippedBlocks = skippedBlocks_;
-  result.firstSkippedLine = firstSkippedLine_;
+  result.warnings = readingWarnings(result.status, retimedInPlace_ && result.ok());
+  addWarnings(result.warnings, writeWarnings_);
   return result;
+}
+
+std::vector<ConversionWarning> SubtitleConverter::readingWarnings(SaveStatus status, bool inOwnFormat) const {
+  std::vector<ConversionWarning> warnings = decodeWarnings_;
+  for (ConversionWarning warning : readWarnings_) {
+    // Blocks the reader could not read stay in a text re-timed in place, as
+    // they were; a file left alone loses none.
+    if (warning.kind == WarningKind::UnreadableBlocks && status == SaveStatus::Unchanged) continue;
+    if (warning.kind == WarningKind::UnreadableBlocks && inOwnFormat) warning.kind = WarningKind::UnshiftedBlocks;
+    addWarning(warnings, warning.kind, warning.first, warning.count);
+  }
+  return warnings;
 }
 
 SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
@@ -159,8 +194,7 @@ SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
 SaveResult SubtitleConverter::intendedSave() const {
   SaveResult result = intendedOutcome();
   if (readFailure_ == FailureReason::None) result.inputEncoding = inputEncoding_;
-  result.skippedBlocks = skippedBlocks_;
-  result.firstSkippedLine = firstSkippedLine_;
+  result.warnings = readingWarnings(result.status, false);
   return result;
 }
 
@@ -169,7 +203,7 @@ SaveResult SubtitleConverter::intendedOutcome() const {
   const SubtitleType format = outputFormat(outputType_);
   if (readFailure_ != FailureReason::None) {
     result.reason = readFailure_;
-    result.detail = readError_;
+    result.detail = readDetail_;
     return result;
   }
   // Never replace a file with a document that holds no cue.
@@ -202,6 +236,8 @@ std::string SubtitleConverter::savedPath() const {
 }
 
 SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
+  writeWarnings_.clear();
+  retimedInPlace_ = false;
   const SubtitleType kept = outputType_;
   outputType_ = type;
   SaveResult intended = intendedOutcome();
@@ -220,7 +256,17 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
   if (rehearsal.on) renderTarget_ = &dropped;
   const SubtitleType format = outputFormat(type);
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  if (format == inputType_ && (originalText_ || (originalIsDocument_ && document_))) return saveInOwnFormat(format);
+  retimedInPlace_ = format == inputType_ && (originalText_ || (originalIsDocument_ && document_));
+  if (retimedInPlace_ && !decodeWarnings_.empty()) {
+    // Written back, the invalid bytes would become U+FFFD for good.
+    SaveResult result;
+    result.reason = FailureReason::Undecodable;
+    result.detail =
+        "rewriting it in its own format would replace its invalid bytes; convert it to the other format "
+        "instead";
+    return result;
+  }
+  if (retimedInPlace_) return saveInOwnFormat(format);
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
 
@@ -279,14 +325,36 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
   if (format == SubtitleTypeSubRip) {
     // Written as it is re-timed; a time out of range leaves the file alone.
-    if (!retimeSubRipDocument(text, sync_, put)) {
+    if (!retimeSubRipDocument(text, sync_, put, &writeWarnings_)) {
       SaveResult result;
       result.reason = FailureReason::TimeOutOfRange;
       return result;
     }
   } else {
-    // Times are bounded as the writer bounds them, so this never fails.
-    retimeSAMIDocument(text, sync_, put);
+    if (!retimeSAMIDocument(text, sync_, put)) {
+      SaveResult result;
+      result.reason = FailureReason::TimeOutOfRange;
+      return result;
+    }
+    // A sync point moved below 0 is written at 0, where the next one there
+    // replaces it: the cues read say what that did to them.
+    std::size_t number = 0;
+    for (const Subtitle& cue : *subtitles_) {
+      ++number;
+      const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+      if (shift == CueShift::BeforeZero) addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+      if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
+    }
+  }
+  // Never replace a file with one whose every cue the offset moved away.
+  const ConversionWarning* gone = nullptr;
+  for (const ConversionWarning& warning : writeWarnings_)
+    if (warning.kind == WarningKind::CuesBeforeZero) gone = &warning;
+  if (gone && gone->count >= subtitles_->size()) {
+    writeWarnings_.clear();
+    SaveResult result;
+    result.reason = FailureReason::NoSubtitles;
+    return result;
   }
   output.take(pending);
   return finishOutput(output, path);

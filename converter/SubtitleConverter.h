@@ -147,11 +147,14 @@ class SubtitleConverter {
 
   // Why reading failed; None when the file was read and decoded.
   FailureReason readProblem() const { return readFailure_; }
-  // The system's words for a file it could not read; empty otherwise.
-  const std::string& readError() const { return readError_; }
-  // What the reader could not read, as SaveResult reports it.
-  std::size_t skippedBlocks() const { return skippedBlocks_; }
-  std::size_t firstSkippedLine() const { return firstSkippedLine_; }
+  // More about a failed read: the system's words for a file it could not
+  // read, or why no encoding read it; empty otherwise.
+  const std::string& readDetail() const { return readDetail_; }
+  // What decoding and the reader warn about, as save() reports them for a
+  // save of `status`; `inOwnFormat`: the input's own text is written back,
+  // with the blocks the reader could not read kept as they were.
+  std::vector<ConversionWarning> readingWarnings(SaveStatus status = SaveStatus::Written,
+                                                 bool inOwnFormat = false) const;
   SubtitleType inputType() const { return inputType_; }
   const std::string& inputPath() const { return inputPath_; }
   // Absent until a reader accepts the text.
@@ -169,6 +172,10 @@ class SubtitleConverter {
   void readFile(const std::string& path, const icu::UnicodeString& text,
                 const std::shared_ptr<icu::UnicodeString>& own);
   bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  // Counts a sync point too late to read, at `piece` of `document` or of
+  // its comment-free `head`; an empty `document` (moved about while read)
+  // tells no line.
+  void noteLateSyncPoint(std::u16string_view document, std::u16string_view head, std::u16string_view piece);
   bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
   // intendedSave() without what the reader reports.
   SaveResult intendedOutcome() const;
@@ -238,12 +245,14 @@ class SubtitleConverter {
   LineEndCounts originalLineEnds_{};  // counted when the original is kept
   bool sameFormatEncoding_ = false;
   bool sameFormatLineEnds_ = false;
-  // What the reader could not read (SaveResult's skippedBlocks and
-  // firstSkippedLine).
-  std::size_t skippedBlocks_ = 0;
-  std::size_t firstSkippedLine_ = 0;
+  // What decoding and the reader that took the text warn about; and what
+  // the last writer did, which save() reports after them.
+  std::vector<ConversionWarning> decodeWarnings_;
+  std::vector<ConversionWarning> readWarnings_;
+  std::vector<ConversionWarning> writeWarnings_;
+  bool retimedInPlace_ = false;  // the last save re-timed the input's own text
   FailureReason readFailure_ = FailureReason::None;
-  std::string readError_;
+  std::string readDetail_;  // what more there is to say about readFailure_
   std::string language_;
   bool keepStyling_ = false;
   std::vector<SamiClass> samiClasses_;

@@ -380,6 +380,37 @@ std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEnco
   return text;
 }
 
+std::optional<ReplacingDecoding> decodeBytesReplacing(std::string_view bytes, StringEncoding encoding) {
+  const EncodingInfo* info = encodingInfo(encoding);
+  if (!info) return std::nullopt;
+  ConverterPtr converter = openStrict(info->converterName);
+  if (!converter) return std::nullopt;
+  ReplacingDecoding decoding;
+  const char* source = bytes.data();
+  const char* const end = bytes.data() + bytes.size();
+  UChar piece[1 << 12];
+  // The converter stops behind each invalid sequence; a U+FFFD takes its
+  // place and the conversion goes on from there.
+  for (;;) {
+    UChar* target = piece;
+    const char* before = source;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, piece + std::size(piece), &source, end, nullptr, true, &status);
+    decoding.text.append(piece, static_cast<int32_t>(target - piece));
+    if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+    if (U_SUCCESS(status)) break;
+    if (decoding.replaced++ == 0) decoding.firstReplaced = static_cast<size_t>(decoding.text.length());
+    decoding.text.append(static_cast<UChar>(0xFFFD));
+    ucnv_resetToUnicode(converter.get());
+    if (source == before && target == piece) break;  // no progress: nothing more to read
+  }
+  if (decoding.text.length() > 0 && decoding.text.charAt(0) == 0xFEFF) {
+    decoding.text.remove(0, 1);
+    if (decoding.firstReplaced > 0) --decoding.firstReplaced;
+  }
+  return decoding;
+}
+
 std::optional<size_t> decodeInPlace(char16_t* units, size_t offset, size_t count, StringEncoding encoding,
                                     bool& tooWide) {
   tooWide = false;

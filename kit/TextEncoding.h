@@ -49,6 +49,18 @@ std::string displayName(StringEncoding encoding);
 // the encoding is unknown. A leading byte-order mark is dropped.
 std::optional<icu::UnicodeString> decodeBytes(std::string_view bytes, StringEncoding encoding);
 
+// A decoding that reads each invalid byte sequence (a truncated last
+// character too) as one U+FFFD, for a text whose encoding the user named:
+// the text, how many were replaced and the unit of the text where the first
+// U+FFFD stands. Nothing only for an unknown encoding. A leading byte-order
+// mark is dropped.
+struct ReplacingDecoding {
+  icu::UnicodeString text;
+  size_t replaced = 0;
+  size_t firstReplaced = 0;
+};
+std::optional<ReplacingDecoding> decodeBytesReplacing(std::string_view bytes, StringEncoding encoding);
+
 // decodeBytes without a second buffer, so that a large file is never held
 // as bytes and as text at once: the `count` bytes lie in `units` from byte
 // `offset` on, where offset >= count, and the text is written from the

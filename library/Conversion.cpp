@@ -121,6 +121,30 @@ Error publicError(FailureReason reason) {
   return Error::Other;
 }
 
+Warning::Kind publicWarningKind(WarningKind kind) {
+  switch (kind) {
+    case WarningKind::UnreadableBlocks:
+      return Warning::Kind::SkippedBlocks;
+    case WarningKind::UnshiftedBlocks:
+      return Warning::Kind::UnshiftedBlocks;
+    case WarningKind::ReplacedBytes:
+      return Warning::Kind::ReplacedBytes;
+    case WarningKind::MistypedTimeLines:
+      return Warning::Kind::MistypedTimeLines;
+    case WarningKind::LateSyncPoints:
+      return Warning::Kind::LateSyncPoints;
+    case WarningKind::EmptyCuesShown:
+      return Warning::Kind::EmptyCuesShown;
+    case WarningKind::EmptyCuesLeftOut:
+      return Warning::Kind::EmptyCuesLeftOut;
+    case WarningKind::CuesBeforeZero:
+      return Warning::Kind::CuesBeforeZero;
+    case WarningKind::CuesStartedAtZero:
+      return Warning::Kind::CuesStartedAtZero;
+  }
+  return Warning::Kind::SkippedBlocks;
+}
+
 // The report of a job that ran, from what it read and what its save did.
 ConversionReport reportOf(const SubtitleConverter& job, const SaveResult& result) {
   ConversionReport report;
@@ -143,16 +167,13 @@ ConversionReport reportOf(const SubtitleConverter& job, const SaveResult& result
   if (result.inputEncoding != 0) report.encoding = vq::displayName(result.inputEncoding);
   report.input = publicFormat(job.inputType());
   if (job.subtitles()) report.cues = job.subtitles()->size();
-  if (result.skippedBlocks > 0) {
-    Warning warning;
-    warning.kind = Warning::Kind::SkippedBlocks;
-    warning.count = result.skippedBlocks;
-    warning.line = result.firstSkippedLine;
-    warning.message = std::to_string(result.skippedBlocks) +
-                      (result.skippedBlocks == 1 ? " block could not be read and was left out"
-                                                 : " blocks could not be read and were left out") +
-                      " (the first at line " + std::to_string(result.firstSkippedLine) + ")";
-    report.warnings.push_back(std::move(warning));
+  for (const ConversionWarning& warning : result.warnings) {
+    Warning shown;
+    shown.kind = publicWarningKind(warning.kind);
+    shown.count = warning.count;
+    shown.line = warning.first;
+    shown.message = describeWarning(warning);
+    report.warnings.push_back(std::move(shown));
   }
   return report;
 }

@@ -238,6 +238,54 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>blocks that could not be read, kept unshifted: %n, the first at line %1</source>
+        <translation>
+            <numerusform>읽지 못해 옮기지 않고 그대로 둔 블록: %n개, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>invalid bytes read as U+FFFD: %n, the first on line %1</source>
+        <translation>
+            <numerusform>U+FFFD로 읽은 잘못된 바이트: %n곳, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>time lines with a mistyped arrow, each a new cue: %n, the first at line %1</source>
+        <translation>
+            <numerusform>화살표를 잘못 쓴 시간 줄(각각 새 자막): %n개, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>sync points past 99:59:59.999 left out: %n, the first at line %1</source>
+        <translation>
+            <numerusform>99:59:59.999를 넘어 뺀 싱크: %n개, 첫 번째는 %1번째 줄</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>cues of no length shown until the next cue: %n, the first is cue %1</source>
+        <translation>
+            <numerusform>길이가 없어 다음 자막까지 보이게 한 자막: %n개, 첫 번째는 %1번 자막</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>cues of no length left out: %n, the first is cue %1</source>
+        <translation>
+            <numerusform>길이가 없어 뺀 자막: %n개, 첫 번째는 %1번 자막</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>cues the offset moves before 00:00:00, left out: %n, the first is cue %1</source>
+        <translation>
+            <numerusform>오프셋으로 00:00:00 앞으로 가서 뺀 자막: %n개, 첫 번째는 %1번 자막</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>cues the offset starts at 00:00:00: %n, the first is cue %1</source>
+        <translation>
+            <numerusform>오프셋으로 00:00:00에 시작하게 된 자막: %n개, 첫 번째는 %1번 자막</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>These files exist and would be replaced (%n): %1</source>
         <translation>
             <numerusform>이미 있어서 새 내용으로 바뀔 파일 (%n개): %1</numerusform>

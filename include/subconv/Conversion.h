@@ -73,12 +73,22 @@ enum class Error {
 
 struct Warning {
   enum class Kind {
-    SkippedBlocks,  // blocks no rule could read, left out of the output
+    SkippedBlocks,      // blocks no rule could read, left out of the output (where: a line)
+    UnshiftedBlocks,    // the same, kept as they were, unshifted, by a re-timing in its own format (a line)
+    ReplacedBytes,      // bytes not valid in the chosen input encoding, read as U+FFFD (a line)
+    MistypedTimeLines,  // lines read as a time line with a mistyped arrow, each starting a cue (a line)
+    LateSyncPoints,     // SAMI sync points past 99:59:59.999, left out (a line)
+    EmptyCuesShown,     // cues of no length or ending before they start, shown until the next cue (a cue)
+    EmptyCuesLeftOut,   // such cues that the next cue leaves no time to show, left out (a cue)
+    CuesBeforeZero,     // cues the offset moves wholly before 0:00, left out (a cue)
+    CuesStartedAtZero,  // cues the offset moves partly before 0:00, started at 0:00 (a cue)
   };
   Kind kind = Kind::SkippedBlocks;
   std::size_t count = 0;  // how many
-  std::size_t line = 0;   // the 1-based input line of the first one
-  std::string message;    // English, one line
+  // Where the first one was, as the kind says: a 1-based line of the input,
+  // or a 1-based cue number (its place among the cues read); 0 when unknown.
+  std::size_t line = 0;
+  std::string message;  // English, one line
 };
 
 struct ConversionReport {

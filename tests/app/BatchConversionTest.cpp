@@ -161,7 +161,7 @@ class BatchConversionTest : public QObject {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld";
+    const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld\n\n";
     QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
                                     << "film.srt" << cue;
     QTest::newRow("Windows line ends") << "film.smi" << kSami
@@ -169,13 +169,13 @@ class BatchConversionTest : public QObject {
                                                       "Windows (CRLF)"}
                                        << "0"
                                        << "film.srt"
-                                       << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld");
+                                       << QByteArray("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\nworld\r\n\r\n");
     QTest::newRow("later by 1.5 s") << "film.smi" << kSami << kDefaults << "1.5 sec"
-                                    << "film.srt" << QByteArray("1\n00:00:02,500 --> 00:00:04,000\nHello\nworld");
+                                    << "film.srt" << QByteArray("1\n00:00:02,500 --> 00:00:04,000\nHello\nworld\n\n");
     QTest::newRow("later by .5 s") << "film.smi" << kSami << kDefaults << ".5"
-                                   << "film.srt" << QByteArray("1\n00:00:01,500 --> 00:00:03,000\nHello\nworld");
+                                   << "film.srt" << QByteArray("1\n00:00:01,500 --> 00:00:03,000\nHello\nworld\n\n");
     QTest::newRow("earlier by .5 s") << "film.smi" << kSami << kDefaults << "-.5"
-                                     << "film.srt" << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld");
+                                     << "film.srt" << QByteArray("1\n00:00:00,500 --> 00:00:02,000\nHello\nworld\n\n");
     QTest::newRow("UTF-16LE out") << "film.smi" << kSami
                                   << QStringList{"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-16LE)",
                                                  "Unix (LF)"}
@@ -184,7 +184,7 @@ class BatchConversionTest : public QObject {
     const QByteArray korean =
         encoded("<SAMI>\n<BODY>\n<SYNC Start=1000><P>안녕하세요\n<SYNC Start=2000><P>&nbsp;\n</BODY>\n</SAMI>\n",
                 vq::kEncodingDOSKorean);
-    const QByteArray koreanCue = "1\n00:00:01,000 --> 00:00:02,000\n안녕하세요";
+    const QByteArray koreanCue = "1\n00:00:01,000 --> 00:00:02,000\n안녕하세요\n\n";
     QTest::newRow("code page 949 detected") << "ko.smi" << korean << kDefaults << "0"
                                             << "ko.srt" << koreanCue;
     QTest::newRow("code page 949 chosen")
@@ -196,7 +196,7 @@ class BatchConversionTest : public QObject {
         << "0"
         << "ko.srt"
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") +
-               decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1);
+               decodedAsUtf8(encoded("안녕하세요", vq::kEncodingDOSKorean), vq::kEncodingISOLatin1) + "\n\n";
     QTest::newRow("SubRip re-timed in place") << "film.srt" << kSubRip << kDefaults << "2"
                                               << "film.srt" << QByteArray("1\n00:00:03,000 --> 00:00:04,000\nHello\n");
     QTest::newRow("same format without offset is left alone") << "film.srt" << kSubRip << kDefaults << "0"

@@ -24,7 +24,7 @@ namespace {
 const QByteArray kSami = "<SAMI>\n<BODY>\n<SYNC Start=1000><P>Hello\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 const QByteArray kSubRip = "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
 // kSami as SubRip.
-const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello";
+const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n";
 const QByteArray kEdited = "1\n00:00:05,000 --> 00:00:06,000\nmy own edit\n";
 // A block before the first cue that is no cue: the reader leaves it out.
 const QByteArray kSubRipWithBadBlock = "Title\n\n1\n00:00:01,000 --> 00:00:02,000\nHello\n";
@@ -170,6 +170,19 @@ class ResultListTest : public QObject {
     QVERIFY2(text.startsWith("partial.smi") && text.contains("blocks that could not be read: 1, the first at line 1"),
              qPrintable(text));
     QVERIFY(files.exists("partial.smi"));
+
+    // Every kind of warning of a file is in its row, with its count.
+    const QString typed =
+        files.write("typed.srt",
+                    "Title\n\n1\n00:00:01,000 --> 00:00:01,000\nA\n\n2\n00:00:03,000 --> 00:00:03,000\nB\n\n"
+                    "3\n00:00:04,000 --> 00:00:05,000\nC\n");
+    delegate.convertFiles({onDisk(typed)});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(rowStates(delegate), QStringList{"warning"});
+    const QString both = list->topLevelItem(0)->text(1);
+    QVERIFY2(both.contains("blocks that could not be read: 1, the first at line 1") &&
+                 both.contains("cues of no length shown until the next cue: 2, the first is cue 1"),
+             qPrintable(both));
   }
 
   void theListsActionsOpenShowCopyAndFilter() {

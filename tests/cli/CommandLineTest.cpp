@@ -133,7 +133,9 @@ TEST(CommandLine, AcceptsEveryDocumentedSpellingOfTheOptions) {
       {"--offset", "-0.5"},
       {"--offset", "+.25"},
       {"--offset=-2"},
-      {"--offset", "-359999.999"},
+      // The largest offset back moves the film's one cue wholly before 0:00,
+      // which leaves nothing to write: a film's worth earlier is taken.
+      {"--offset", "-1.0"},
       {"--input-encoding", "auto"},
       {"--input-encoding", "cp949"},
       {"--input-encoding", "0x80000422"},
@@ -163,7 +165,7 @@ TEST(CommandLine, ConvertsWithTheChosenSettings) {
   CliRun result = run({"--output-encoding", "cp949", "--line-ending", "windows", "--offset", "0.5", film});
   ASSERT_EQ(result.exit, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(folder.read("film.srt"), "1\r\n00:00:01,500 --> 00:00:03,000\r\n" + fixtures::kGaCP949 + "\r\nA");
+  EXPECT_EQ(folder.read("film.srt"), "1\r\n00:00:01,500 --> 00:00:03,000\r\n" + fixtures::kGaCP949 + "\r\nA\r\n\r\n");
 }
 
 TEST(CommandLine, ReportsEachFailedFileOnOneLineAndStillConvertsTheOthers) {

@@ -63,8 +63,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
   written.result.status = subconv::SaveStatus::Written;
   written.result.outputPath = "dir/film.srt";
   written.result.inputEncoding = vq::kEncodingDOSKorean;
-  written.result.skippedBlocks = 2;
-  written.result.firstSkippedLine = 17;
+  written.result.warnings = {{subconv::WarningKind::UnreadableBlocks, 2, 17},
+                             {subconv::WarningKind::EmptyCuesShown, 1, 4}};
   written.inputType = subconv::SubtitleTypeSAMI;
   written.cues = 812;
 
@@ -124,7 +124,10 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", nullptr},
         {"encoding", "Korean (Windows, DOS)"},
         {"cues", 812},
-        {"warnings", {"left out 2 unreadable blocks, the first at line 17"}}}},
+        {"warnings",
+         {"2 blocks could not be read and were left out (the first at line 17)",
+          "1 cue of no length or ending before it starts was shown until the next cue (cue 4)"}},
+        {"warningCount", 3}}},
       {jsonReportLine(unchanged),
        {{"input", "cues.srt"},
         {"output", nullptr},
@@ -132,7 +135,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "already SubRip and the offset is 0"},
         {"encoding", "Unicode (UTF-8)"},
         {"cues", 2},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(cannotWrite),
        {{"input", "ro/film.smi"},
         {"output", "ro/film.srt"},
@@ -140,7 +144,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot write the output file: Permission denied"},
         {"encoding", "Unicode (UTF-8)"},
         {"cues", 1},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(unreadable),
        {{"input", "gone.smi"},
         {"output", nullptr},
@@ -148,7 +153,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot read the file"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(missing),
        {{"input", "gone.smi"},
         {"output", nullptr},
@@ -156,7 +162,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot read the file: No such file or directory"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(kept),
        {{"input", "kept.smi"},
         {"output", "kept.srt"},
@@ -164,7 +171,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "the output exists and is not replaced"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(again),
        {{"input", "./film.smi"},
         {"output", nullptr},
@@ -172,7 +180,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "the same file is named earlier in this batch (film.smi)"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(unencodable),
        {{"input", "smile.smi"},
         {"output", "smile.srt"},
@@ -180,7 +189,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)"},
         {"encoding", "Unicode (UTF-8)"},
         {"cues", 2},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(empty),
        {{"input", "empty"},
         {"output", nullptr},
@@ -188,7 +198,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "no subtitle files (.smi, .sami, .srt) in the folder; -r converts those in its sub-folders"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
       {jsonReportLine(locked),
        {{"input", "locked"},
         {"output", nullptr},
@@ -196,7 +207,8 @@ TEST(JsonReport, EveryOutcomeGivesTheSameFieldsWithItsStatus) {
         {"reason", "cannot read the folder: Permission denied"},
         {"encoding", nullptr},
         {"cues", nullptr},
-        {"warnings", nlohmann::json::array()}}},
+        {"warnings", nlohmann::json::array()},
+        {"warningCount", 0}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.line.find('\n'), std::string::npos) << c.line;

@@ -37,8 +37,8 @@ const std::string kBilingual =
     "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font>\n"
     "<SYNC Start=2000><P Class=KRCC>나\n"
     "<SYNC Start=3000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n</BODY>\n</SAMI>\n";
-const std::string kKorean = "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:02,000 --> 00:00:03,000\n나";
-const std::string kEnglish = "1\n00:00:01,000 --> 00:00:02,000\nA";
+const std::string kKorean = "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:02,000 --> 00:00:03,000\n나\n\n";
+const std::string kEnglish = "1\n00:00:01,000 --> 00:00:02,000\nA\n\n";
 
 TEST(LanguageProgram, ListsEachFilesLanguages) {
   TemporaryFolder folder;
@@ -109,7 +109,7 @@ TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
   ProgramRun korean = subconv(folder, {"--language", "KRCC", "--keep-styling", "film.smi"});
   EXPECT_EQ(korean.exit, 0) << korean.err;
   EXPECT_EQ(folder.read("film.srt"),
-            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n2\n00:00:02,000 --> 00:00:03,000\n나");
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n2\n00:00:02,000 --> 00:00:03,000\n나\n\n");
 }
 
 TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {

@@ -134,16 +134,18 @@ TEST(ReportProgram, ADryRunReadsEveryFileAndGivesTheRunsOutcomeAndReason) {
   const ProgramRun dry = subconv(folder, dryArgs);
   EXPECT_EQ(dry.exit, 1);
   EXPECT_EQ(dry.err, "");
-  EXPECT_EQ(linesOf(dry.out), (std::vector<std::string>{
-                                  "undecodable.smi: fails: the text cannot be decoded in the input encoding",
-                                  "empty.srt: fails: no subtitles found",
-                                  "words.smi: fails: no subtitles found",
-                                  "smile.smi: fails: cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)",
-                                  "good.smi -> good.srt",
-                                  "missing.srt: fails: cannot read the file (No such file or directory)",
-                                  "blocked.smi: fails: cannot write the output file (blocked.srt: blocked.srt: Is a "
-                                  "directory)",
-                              }));
+  EXPECT_EQ(linesOf(dry.out),
+            (std::vector<std::string>{
+                "undecodable.smi: fails: the text cannot be decoded in the input encoding (no encoding tried reads it: "
+                "not code page 949, UTF-8, the detector's guess or the locale's; choose its encoding)",
+                "empty.srt: fails: no subtitles found",
+                "words.smi: fails: no subtitles found",
+                "smile.smi: fails: cannot write U+1F600 (\xF0\x9F\x98\x80) in cp949 (line 7)",
+                "good.smi -> good.srt",
+                "missing.srt: fails: cannot read the file (No such file or directory)",
+                "blocked.smi: fails: cannot write the output file (blocked.srt: blocked.srt: Is a "
+                "directory)",
+            }));
   EXPECT_EQ(folder.entryCount(), entries);
   EXPECT_FALSE(folder.exists("good.srt"));
 
@@ -157,7 +159,7 @@ TEST(ReportProgram, ADryRunReadsEveryFileAndGivesTheRunsOutcomeAndReason) {
       expected.push_back("subconv: " + line.substr(0, fails) + ": " + line.substr(fails + 9));
   }
   EXPECT_EQ(linesOf(run.err), expected);
-  EXPECT_EQ(folder.read("good.srt"), "1\n00:00:01,000 --> 00:00:02,500\n" + fixtures::kGaCP949 + "\nA");
+  EXPECT_EQ(folder.read("good.srt"), "1\n00:00:01,000 --> 00:00:02,500\n" + fixtures::kGaCP949 + "\nA\n\n");
   EXPECT_FALSE(folder.exists("smile.srt"));
 }
 

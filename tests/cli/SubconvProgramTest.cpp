@@ -49,6 +49,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+std::vector<nlohmann::json> jsonLinesOf(const std::string& text);
+
 TEST(SubconvProgram, ConvertsKoreanSAMIToUTF8SubRipAndBack) {
   TemporaryFolder folder;
   const std::string film = folder.write("film.smi", fixtures::koreanSAMI());
@@ -149,6 +151,34 @@ TEST(SubconvProgram, ReTimingASamiFileInPlaceChangesOnlyItsTimes) {
   }
 }
 
+// Every output ends with its last line's line end (a SubRip file with the
+// blank line after its last cue), so files joined end to end stay apart:
+// `cat a.srt b.srt` reads as both films' cues.
+TEST(SubconvProgram, OutputsEndWithALineEndSoJoinedFilesKeepEveryCue) {
+  TemporaryFolder folder;
+  for (const char* ending : {"unix", "windows"}) {
+    const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
+    const std::string b = folder.write("b.smi", fixtures::bilingualKoreanSAMI(5000));
+    ProgramRun toSubRip = runProgram(folder, {"--line-ending", ending, a, b});
+    ASSERT_EQ(toSubRip.exit, 0) << toSubRip.err;
+    const std::string joined = folder.read("a.srt") + folder.read("b.srt");
+    const std::string lineEnd = std::string(ending) == "windows" ? "\r\n" : "\n";
+    EXPECT_THAT(folder.read("a.srt"), ::testing::EndsWith("A" + lineEnd + lineEnd)) << ending;
+    folder.write("joined.srt", joined);
+    ProgramRun listed =
+        runProgram(folder, {"--json", "--to", "smi", "--line-ending", ending, folder.file("joined.srt")});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    EXPECT_EQ(listed.err, "") << ending;
+    const std::vector<nlohmann::json> report = jsonLinesOf(listed.out);
+    ASSERT_EQ(report.size(), 1u);
+    ProgramRun each = runProgram(folder, {"--json", "--to", "smi", folder.file("a.srt"), folder.file("b.srt")});
+    const std::vector<nlohmann::json> apart = jsonLinesOf(each.out);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_EQ(report[0]["cues"], apart[0]["cues"].get<int>() + apart[1]["cues"].get<int>()) << ending;
+    EXPECT_THAT(folder.read("joined.smi"), ::testing::EndsWith("</SAMI>" + lineEnd)) << ending;
+  }
+}
+
 TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) {
   TemporaryFolder folder;
   const std::string partly =
@@ -163,6 +193,82 @@ TEST(SubconvProgram, WarnsAboutUnreadableBlocksOnStandardErrorAndExitsWithZero) 
   ProgramRun late = runProgram(folder, {"--offset", "400000", partly});
   EXPECT_EQ(late.exit, 2);
   EXPECT_THAT(late.err, HasSubstr("99:59:59.999"));
+}
+
+// One warning line per kind per file, with its count and first place, and
+// the same texts and their count in --json.
+TEST(SubconvProgram, NamesEveryCueItShowsOrLeavesOutOtherwiseThanWritten) {
+  TemporaryFolder folder;
+  // A real file's shape: the end time typed as the start time, and a cue
+  // the offset moves before the film starts.
+  const std::string typed =
+      folder.write("typed.srt",
+                   "1\n00:00:00,500 --> 00:00:01,000\nIntro\n\n2\n00:00:03,000 --> 00:00:03,000\nA\n\n"
+                   "3\n00:00:05,000 --> 00:00:05,000\nB\n\n4\n00:00:06,000 --> 00:00:07,000\nC\n");
+  ProgramRun run = runProgram(folder, {"--to", "smi", "--offset", "-1", typed});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.err, "subconv: warning: " + typed +
+                         ": 1 cue would lie wholly before 00:00:00 with the offset and was left out (cue 1)\n"
+                         "subconv: warning: " +
+                         typed +
+                         ": 2 cues of no length or ending before they start were shown until the next cue (the first "
+                         "is cue 2)\n");
+  EXPECT_THAT(folder.read("typed.smi"),
+              HasSubstr("<SYNC Start=2000><P>A\n<SYNC Start=4000><P>B\n<SYNC Start=5000><P>C\n"));
+
+  ProgramRun json = runProgram(folder, {"--json", "--to", "smi", "--offset", "-1", typed});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  const std::vector<nlohmann::json> report = jsonLinesOf(json.out);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(report[0]["warningCount"], 3);
+  ASSERT_EQ(report[0]["warnings"].size(), 2u);
+  EXPECT_EQ(report[0]["warnings"][1],
+            "2 cues of no length or ending before they start were shown until the next cue (the first is cue 2)");
+}
+
+// What detection chose is what --verbose names, and a named encoding reads
+// what it cannot decode as U+FFFD with a warning instead of failing.
+TEST(SubconvProgram, DetectionSaysWhatItDoes) {
+  TemporaryFolder folder;
+  const std::string western =
+      folder.write("western.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nDon\x92t, it\x92s late.\r\n");
+  std::string utf16;
+  for (char c : std::string("<SAMI><BODY><SYNC Start=1000><P>Hi<SYNC Start=2000>&nbsp;</BODY></SAMI>"))
+    utf16 += std::string{c, '\0'};
+  const std::string unmarked = folder.write("unmarked.smi", utf16);
+  ProgramRun run = runProgram(folder, {"--verbose", "--to", "other", western, unmarked});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_THAT(run.err,
+              HasSubstr("western.srt -> " + folder.file("western.smi") + " (read as Western (Windows Latin 1))"));
+  EXPECT_THAT(run.err, HasSubstr("unmarked.srt (read as Unicode (UTF-16LE))"));
+  EXPECT_THAT(folder.read("western.smi"), HasSubstr("Don\xE2\x80\x99t, it\xE2\x80\x99s late."));
+  EXPECT_EQ(folder.read("unmarked.srt"), "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+
+  const std::string cut =
+      folder.write("cut.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\n\xEA\xB0");
+  // Found automatically, bytes that no encoding tried reads still fail.
+  const std::string bad = folder.write("bad.srt", "1\n00:00:01,000 --> 00:00:02,000\n\x81 \n");
+  ProgramRun automatic = runProgram(folder, {"--to", "smi", bad});
+  EXPECT_EQ(automatic.exit, 1);
+  EXPECT_THAT(automatic.err,
+              HasSubstr("bad.srt: the text cannot be decoded in the input encoding (no encoding tried reads it"));
+  ProgramRun named = runProgram(folder, {"--to", "smi", "--input-encoding", "utf-8", cut});
+  EXPECT_EQ(named.exit, 0) << named.err;
+  EXPECT_EQ(named.err, "subconv: warning: " + cut +
+                           ": 1 byte sequence not valid in the input encoding was read as U+FFFD (on line 7)\n");
+  EXPECT_THAT(folder.read("cut.smi"), HasSubstr("<P>\xEF\xBF\xBD\n"));
+}
+
+// Markup that is no tag is no text either.
+TEST(SubconvProgram, CDATAInstructionsAndDoctypesAreNotShown) {
+  TemporaryFolder folder;
+  const std::string film = folder.write(
+      "film.smi",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE sami>\n<SAMI><BODY>\n<SYNC Start=1000><P><![CDATA[<b>raw</b>]]>Hello"
+      "<?note x?>\n<SYNC Start=2000><P><!DOCTYPE html>&nbsp;\n</BODY></SAMI>\n");
+  ProgramRun run = runProgram(folder, {film});
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(folder.read("film.srt"), "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n");
 }
 
 TEST(SubconvProgram, ListsTheEncodingsCatalogue) {
@@ -278,7 +384,8 @@ TEST(SubconvProgram, RecursiveDescendsWithoutFollowingLinksAndReportsEachFileAsJ
                                            "library/film.smi"};
   for (std::size_t i = 0; i < report.size(); ++i) {
     EXPECT_EQ(report[i]["input"], folder.file(inputs[i]));
-    EXPECT_EQ(report[i].size(), 7u) << report[i];
+    EXPECT_EQ(report[i].size(), 8u) << report[i];
+    EXPECT_EQ(report[i]["warningCount"], 0) << report[i];
     EXPECT_TRUE(report[i]["warnings"].is_array()) << report[i];
   }
   EXPECT_EQ(report[1]["status"], "written");
@@ -330,7 +437,7 @@ std::string utf16le(const std::string& utf8) {
 constexpr const char* kTwoCueSAMI =
     "<SAMI>\n<HEAD>\n<TITLE></TITLE>\n<STYLE TYPE=\"text/css\"><!--\nP { font-family: sans-serif; text-align: center; "
     "}\n--></STYLE>\n</HEAD>\n<BODY>\n<SYNC Start=1000><P>One\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=3000><P>Two\n"
-    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>";
+    "<SYNC Start=4500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 
 TEST(SubconvProgram, StandardInputGoesToStandardOutputByteForByte) {
   TemporaryFolder folder;
@@ -514,7 +621,7 @@ TEST(SubconvProgram, AnOutputFolderIsMadeAndTakesEveryOutputLeavingTheInputsAlon
 
   ProgramRun run = runProgram(folder, {"-o", out, "--offset", "1", film, cues});
   ASSERT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA");
+  EXPECT_EQ(folder.read("made/subs/film.srt"), "1\n00:00:02,000 --> 00:00:03,500\n" + fixtures::kGaUTF8 + "\nA\n\n");
   EXPECT_EQ(folder.read("made/subs/cues.srt"),
             "1\n00:00:02,000 --> 00:00:03,000\nOne\n\n2\n00:00:04,000 --> 00:00:05,500\nTwo\n");
   EXPECT_EQ(folder.read("one/film.smi"), fixtures::koreanSAMI());

@@ -18,12 +18,12 @@ inline std::string koreanSAMI() {
 }
 
 // koreanSAMI() converted to UTF-8 SubRip with Unix line ends.
-inline std::string koreanSubRip() { return "1\n00:00:01,000 --> 00:00:02,500\n" + kGaUTF8 + "\nA"; }
+inline std::string koreanSubRip() { return "1\n00:00:01,000 --> 00:00:02,500\n" + kGaUTF8 + "\nA\n\n"; }
 
 // The SAMI body the UTF-8 SubRip gives back in code page 949 (the SubRip
 // input was UTF-8, so no Korean class).
 inline std::string koreanSAMIBodyFromSubRip() {
-  return "<SYNC Start=1000><P>" + kGaCP949 + "<br>\nA\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>";
+  return "<SYNC Start=1000><P>" + kGaCP949 + "<br>\nA\n<SYNC Start=2500><P>&nbsp;\n</BODY>\n</SAMI>\n";
 }
 
 // A plain SubRip document of two cues.

@@ -135,7 +135,7 @@ TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsReplacedByItAndNeverReTi
   EXPECT_FALSE(plan.files()[1].lockInput);
   runAll(plan);
   // a.smi's cue, shifted once (however the writer ends its last line).
-  EXPECT_EQ(folder.read("a.srt").substr(0, 34), "1\n00:00:02,000 --> 00:00:03,000\nA");
+  EXPECT_EQ(folder.read("a.srt").substr(0, 33), "1\n00:00:02,000 --> 00:00:03,000\nA");
   EXPECT_EQ(folder.read("a.smi"), kSmi);
 }
 

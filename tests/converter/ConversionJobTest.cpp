@@ -67,7 +67,8 @@ TEST_F(ConversionJob, WithoutAMarkTheShorterValidReadingWins) {
       {"empty", "", vq::kEncodingUTF8},
       {"code page 949", kSrt + "\xB0\xA1", vq::kEncodingDOSKorean},
       {"UTF-8 Korean", kSrt + "\xEA\xB0\x80", vq::kEncodingUTF8},
-      {"EF BB 41 is no mark", "\xEF\xBB\x41", vq::kEncodingDOSKorean},
+      // Mended: a rare Hanja and a letter were taken for Korean.
+      {"EF BB 41 is no mark, and no Korean", "\xEF\xBB\x41", 12},
       {"00 00 00 3C is no mark", std::string("\x00\x00\x00\x3C", 4), vq::kEncodingUTF8},
   };
   for (const Case& c : cases) {
@@ -83,7 +84,10 @@ TEST_F(ConversionJob, AChosenEncodingWinsOverTheMark) {
   JobOptions options;
   options.inputEncoding = vq::kEncodingUTF8;
   auto result = convert("in.srt", srtBytes("\xFF\xFE", std::string("\x00\xAC", 2), 2, false), options);
-  EXPECT_EQ(result.reason, FailureReason::Undecodable);
+  // Read as UTF-8 all the same: its invalid bytes as U+FFFD, which leaves
+  // no time line to read.
+  EXPECT_EQ(result.reason, FailureReason::NoSubtitles);
+  ASSERT_TRUE(result.warning(subconv::WarningKind::ReplacedBytes));
   options.inputEncoding = vq::kEncodingEUCKR;
   options.sync = 1;
   ASSERT_EQ(convert("k.srt", kSrt + "\xB0\xA1", options).status, SaveStatus::Written);
@@ -156,9 +160,7 @@ TEST_F(ConversionJob, SaveSaysWhyNothingWasWritten) {
                                        LineDelimiterType::Unix, 0);
     EXPECT_EQ(missing.save().reason, FailureReason::Unreadable);
   }
-  JobOptions strictUTF8;
-  strictUTF8.inputEncoding = vq::kEncodingUTF8;
-  EXPECT_EQ(convert("bad.srt", "\xB0", strictUTF8).reason, FailureReason::Undecodable);
+  EXPECT_EQ(convert("bad.srt", "\x81 ").reason, FailureReason::Undecodable);  // in no encoding tried
   EXPECT_EQ(convert("empty.smi", "").reason, FailureReason::NoSubtitles);
   JobOptions latin;
   latin.outputEncoding = vq::kEncodingISOLatin1;
@@ -232,7 +234,7 @@ TEST_F(ConversionJob, LaterSettersAffectOnlyTheNextSave) {
   sami.setSync(2.5);
   sami.setOutputEncoding(vq::kEncodingUTF16BE);
   ASSERT_EQ(sami.save().status, SaveStatus::Written);
-  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA";
+  const std::string expected = "1\n00:00:03,500 --> 00:00:04,500\nA\n\n";
   std::string utf16;
   for (char c : expected) utf16 += std::string{'\0', c};
   EXPECT_EQ(folder.read("b.srt"), "\xFE\xFF" + utf16);
@@ -261,7 +263,8 @@ TEST_F(ConversionJob, SubRipTextReadsBackFromTheSAMIWritten) {
     subconv::SubtitleConverter back(folder.file(stem + ".smi"), SubtitleType::SubRip, 0, vq::kEncodingUTF8,
                                     LineDelimiterType::Unix, 0);
     ASSERT_EQ(back.save().status, SaveStatus::Written) << c.text;
-    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back) << c.text;
+    EXPECT_EQ(folder.read(stem + ".srt"), std::string("1\n00:00:01,000 --> 00:00:02,000\n") + c.back + "\n\n")
+        << c.text;
   }
 }
 

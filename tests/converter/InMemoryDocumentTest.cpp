@@ -164,8 +164,7 @@ TEST_F(InMemoryDocument, UnchangedAndFailedJobsRenderNothing) {
       {"1\n00:00:01,000 --> 00:00:02,000\nOne\n", SubRip, 0, SaveStatus::Unchanged, FailureReason::None},
       {"just words", None, 0, SaveStatus::Failed, FailureReason::NoSubtitles},
       {"", None, 0, SaveStatus::Failed, FailureReason::NoSubtitles},
-      {"1\n00:00:01,000 --> 00:00:02,000\n\xB0\xA1\n", SubRip, vq::kEncodingUTF8, SaveStatus::Failed,
-       FailureReason::Undecodable},
+      {"1\n00:00:01,000 --> 00:00:02,000\n\x81 \n", SubRip, 0, SaveStatus::Failed, FailureReason::Undecodable},
   };
   for (const auto& c : cases) {
     JobOptions o = options(SubRip, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix);
@@ -199,13 +198,10 @@ TEST_F(InMemoryDocument, ARehearsalReportsWhatTheSaveWouldGiveAndWritesNothing) 
        FailureReason::NotRepresentable, "film.srt"},
       {"empty.srt", "", options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix), SaveStatus::Failed,
        FailureReason::NoSubtitles, ""},
-      {"bad.srt", "1\n00:00:01,000 --> 00:00:02,000\n\xFF\n",
-       [] {
-         JobOptions o = options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix);
-         o.inputEncoding = vq::kEncodingUTF8;
-         return o;
-       }(),
-       SaveStatus::Failed, FailureReason::Undecodable, ""},
+      // Valid in no encoding detection tries.
+      {"bad.srt", "1\n00:00:01,000 --> 00:00:02,000\n\x81 \n",
+       options(SAMI, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix), SaveStatus::Failed, FailureReason::Undecodable,
+       ""},
   };
   for (const auto& c : cases) {
     SubtitleConverter job = this->job(c.name, c.bytes, c.options);

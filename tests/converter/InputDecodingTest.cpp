@@ -90,8 +90,9 @@ TEST(InputDecoding, TheDetectorReadsOtherLegacyEncodings) {
 }
 
 // Wherever the mark or the choice between code page 949 and UTF-8 decided,
-// it still does, even where the detector would say otherwise (EUC-JP and
-// GB18030 Chinese are valid code page 949).
+// it still does, except for a code page 949 reading that holds no Korean
+// (EUC-JP and GB18030 Chinese are valid code page 949): the detector's
+// reading wins there.
 TEST(InputDecoding, TheMarkAndTheKoreanChoiceDecideAsBefore) {
   struct Case {
     const char* name;
@@ -105,9 +106,9 @@ TEST(InputDecoding, TheMarkAndTheKoreanChoiceDecideAsBefore) {
       {"UTF-8 French", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
       {"ASCII", subRip("Hello.", "Bye.", vq::kEncodingUTF8), vq::kEncodingUTF8, false},
       {"UTF-16 with its mark", subRip("Où étais-tu ?", "À minuit.", vq::kEncodingUTF16LE), vq::kEncodingUTF16LE, true},
-      {"EUC-JP", subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kEUCJP), vq::kEncodingDOSKorean,
-       false},
-      {"GB18030", subRip("你昨天晚上去哪儿了？", "我一直等你到半夜。", kGB18030), vq::kEncodingDOSKorean, false},
+      // Mended: these were read as code page 949, Hanja and rare syllables.
+      {"EUC-JP", subRip("昨日の夜、どこにいたの？", "真夜中まで待っていたのよ。", kEUCJP), kEUCJP, false},
+      {"GB18030", subRip("你昨天晚上去哪儿了？", "我一直等你到半夜。", kGB18030), kGB18030, false},
   };
   for (const Case& c : cases) {
     subconv::DecodedInput input = subconv::decodeInput(c.bytes, 0);
@@ -129,11 +130,81 @@ TEST(InputDecoding, AnUndecodableGuessFallsBackToTheLocale) {
   EXPECT_EQ(input.text.has_value(), vq::decodeBytes(bytes, vq::defaultCStringEncoding()).has_value());
 }
 
-TEST(InputDecoding, AChosenEncodingIsNeverSecondGuessed) {
+// Mended: a chosen encoding failed the whole file on one invalid byte.
+TEST(InputDecoding, AChosenEncodingIsNeverSecondGuessedAndReadsInvalidBytesAsReplacements) {
   const std::string bytes = subRip("Где ты был вчера вечером?", "Я ждала тебя до полуночи.", kWindowsCyrillic);
   subconv::DecodedInput input = subconv::decodeInput(bytes, vq::kEncodingUTF8);
   EXPECT_EQ(input.encoding, vq::kEncodingUTF8);
-  EXPECT_FALSE(input.text);
+  ASSERT_TRUE(input.text);
+  EXPECT_EQ(input.firstReplacedLine, 3u);
+  EXPECT_GT(input.replaced, 10u);
+  std::string text;
+  input.text->toUTF8String(text);
+  EXPECT_EQ(text.rfind("1\r\n00:00:01,000 --> 00:00:03,500\r\n\xEF\xBF\xBD", 0), 0u) << text;
+
+  // A UTF-8 file cut short in its last character: only that one.
+  const std::string cut = subRip("안녕", "끝", vq::kEncodingUTF8);
+  const std::string truncated = cut.substr(0, cut.find("\xEB\x81\x9D") + 2);
+  subconv::DecodedInput strictly = subconv::decodeInput(truncated, 0);
+  EXPECT_FALSE(strictly.text);  // found automatically, it still fails
+  subconv::DecodedInput named = subconv::decodeInput(truncated, vq::kEncodingUTF8);
+  ASSERT_TRUE(named.text);
+  EXPECT_EQ(named.replaced, 1u);
+  EXPECT_EQ(named.firstReplacedLine, 7u);
+  EXPECT_EQ(named.text->charAt(named.text->length() - 1), 0xFFFD);
+}
+
+// Each short line a Korean reading got wrong, and what must still be read
+// as Korean.
+TEST(InputDecoding, ACodePage949ReadingWithoutKoreanGivesWayToTheDetector) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    vq::StringEncoding encoding;
+  } cases[] = {
+      // Each is valid code page 949 too: accented letters before a letter
+      // are rare syllables there, two of them a Hanja.
+      {"windows-1252 English", subRip("Don’t you think it’s late?", "I’m fine.", kWindowsLatin1), kWindowsLatin1},
+      {"windows-1252 SAMI", sami("Ärger in Ålborg—wirklich?", "Don’t.", kWindowsLatin1), kWindowsLatin1},
+      {"Shift JIS", subRip("ありがとうございます", "すみません、ちょっと待って", kShiftJIS), kShiftJIS},
+      {"GB18030", sami("谢谢你的帮助", "我们明天见", kGB18030), kGB18030},
+      {"code page 949 Korean", subRip("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingDOSKorean),
+       vq::kEncodingDOSKorean},
+      {"code page 949 Korean SAMI", sami("고마워요. 정말 미안해.", "괜찮아, 다 잘 될 거야.", vq::kEncodingDOSKorean),
+       vq::kEncodingDOSKorean},
+      {"code page 949, a name and Hanja", subRip("김철수 씨, 大韓民國 만세!", "네.", vq::kEncodingDOSKorean),
+       vq::kEncodingDOSKorean},
+  };
+  const std::string path = testing::TempDir() + "/korean-or-not.srt";
+  for (const Case& c : cases) {
+    if (c.encoding != vq::kEncodingDOSKorean) {
+      ASSERT_TRUE(vq::decodeBytes(c.bytes, vq::kEncodingDOSKorean)) << c.name;
+    }
+    subconv::DecodedInput input = subconv::decodeInput(c.bytes, 0);
+    EXPECT_EQ(input.encoding, c.encoding) << c.name;
+    ASSERT_TRUE(input.text) << c.name;
+    EXPECT_EQ(*input.text, *vq::decodeBytes(c.bytes, c.encoding)) << c.name;
+    ASSERT_TRUE(vq::writeFileAtomically(path, c.bytes).ok);
+    vq::ReadProblem problem = vq::ReadProblem::Unreadable;
+    EXPECT_EQ(subconv::decodeFile(path, 0, problem).encoding, c.encoding) << c.name;
+  }
+}
+
+// Mended: without a mark, UTF-16 gave "no subtitles found".
+TEST(InputDecoding, UnmarkedUTF16IsToldByItsZeroBytes) {
+  for (vq::StringEncoding encoding : {vq::kEncodingUTF16LE, vq::kEncodingUTF16BE}) {
+    for (const std::string& marked :
+         {subRip("안녕하세요, 여러분.", "Bye.", encoding), sami("Hello", "Bye", encoding)}) {
+      const std::string bytes = marked.substr(2);  // the mark the encoder wrote
+      subconv::DecodedInput input = subconv::decodeInput(bytes, 0);
+      EXPECT_EQ(input.encoding, encoding);
+      EXPECT_FALSE(input.byteOrderMark);
+      ASSERT_TRUE(input.text);
+      EXPECT_EQ(*input.text, *vq::decodeBytes(bytes, encoding));
+    }
+  }
+  EXPECT_FALSE(subconv::unmarkedUTF16(subRip("Hello.", "Bye.", vq::kEncodingUTF8)));
+  EXPECT_FALSE(subconv::unmarkedUTF16(std::string("\0\0\0\0<b>", 7)));  // zeros, but no pattern
 }
 
 // A file is read into the memory of its text and decoded there: whatever

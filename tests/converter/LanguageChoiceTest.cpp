@@ -100,7 +100,7 @@ TEST_F(LanguageChoice, KeepsTheParagraphsOfOneLanguage) {
       {"a file that names no language is in any", sami("", "<SYNC Start=1000><P>가\n<SYNC Start=2000>&nbsp;"), "en",
        "1\n00:00:01,000 --> 00:00:02,000\n가"},
   };
-  for (const Case& c : cases) EXPECT_EQ(subRipIn(c.document, c.language), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(subRipIn(c.document, c.language), std::string(c.expected) + "\n\n") << c.name;
 }
 
 TEST_F(LanguageChoice, ALanguageNotInTheFileFailsItAndSaysWhichItHas) {
@@ -138,9 +138,9 @@ TEST_F(LanguageChoice, SplitsIntoAFilePerLanguageNamedForPlayers) {
   subconv::SaveResult result = converter.saveEachLanguage();
   ASSERT_EQ(result.status, SaveStatus::Written) << subconv::describeFailure(result.reason);
   EXPECT_EQ(result.languageOutputPaths, paths);
-  EXPECT_EQ(folder.read("film.ko.srt"), "1\n00:00:01,000 --> 00:00:02,000\n가");
-  EXPECT_EQ(folder.read("film.en.srt"), "1\n00:00:01,000 --> 00:00:02,000\nA");
-  EXPECT_EQ(folder.read("film.ja.srt"), "1\n00:00:01,000 --> 00:00:02,000\nあ");
+  EXPECT_EQ(folder.read("film.ko.srt"), "1\n00:00:01,000 --> 00:00:02,000\n가\n\n");
+  EXPECT_EQ(folder.read("film.en.srt"), "1\n00:00:01,000 --> 00:00:02,000\nA\n\n");
+  EXPECT_EQ(folder.read("film.ja.srt"), "1\n00:00:01,000 --> 00:00:02,000\nあ\n\n");
   EXPECT_FALSE(folder.exists("film.srt"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(LanguageChoice, AFileWithOneLanguageIsSplitUnderItsUsualName) {
     EXPECT_TRUE(converter.languageOutputs().empty()) << c.name;
     subconv::SaveResult result = converter.saveEachLanguage();
     EXPECT_EQ(result.status, SaveStatus::Written) << c.name;
-    EXPECT_EQ(folder.read("one.srt"), "1\n00:00:01,000 --> 00:00:02,000\n가") << c.name;
+    EXPECT_EQ(folder.read("one.srt"), "1\n00:00:01,000 --> 00:00:02,000\n가\n\n") << c.name;
     EXPECT_EQ(folder.entryCount(), 2u) << c.name;
   }
 }
@@ -201,11 +201,11 @@ TEST_F(LanguageChoice, StylingIsKeptOnlyWhenAskedFor) {
       sami(kKoreanEnglish,
            "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font> <b>b\n"
            "<SYNC Start=2000><P Class=KRCC>&nbsp;");
-  EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\nA b");
+  EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\nA b\n\n");
   EXPECT_EQ(subRipIn(document, "", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n<font color=\"#ff0000\">A</font> <b>b</b>");
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
   EXPECT_EQ(subRipIn(document, "en", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
+            "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ TEST(LinearScans, CueStartSplitMatchesTheEngine) {
                           "\r",
                           "00:00:01,000 --> 00:00:02,000",
                           "0:0:1.5-->0:0:2",
+                          "00:00:05,000 -> 00:00:06,000",  // mistyped arrows start a cue too
+                          "0:0:5 - > 0:0:6",
+                          "0:0:5-- >0:0:6 ",
+                          ">",
                           "-->",
                           "->",
                           "0",
@@ -132,6 +136,11 @@ TEST(LinearScans, SubRipTimeLineMatchesTheEngine) {
                           "\r\n",
                           "x",
                           "X1:40",
+                          "Y2:5 ",
+                          "Hi",
+                          "- >",
+                          "-- >",
+                          ">",
                           "\xC2\xA0",
                           "\xE3\x80\x80",
                           "\xD9\xA3",
@@ -153,8 +162,15 @@ TEST(LinearScans, SubRipTimeLineMatchesTheEngine) {
   for (int i = 0; i < 40000; ++i) {
     // Most blocks start as a time line does, up to a point.
     // The last two come near the form writers write, which is read apart.
-    static const char16_t* const kStarts[] = {
-        u"", u"1:02:03", u"1:02:03 --> ", u"00:00:01,5-->0:0:2", u"00:00:01,000 --> ", u"00:00:01,000 --> 00:00:02,00"};
+    static const char16_t* const kStarts[] = {u"",
+                                              u"1:02:03",
+                                              u"1:02:03 --> ",
+                                              u"00:00:01,5-->0:0:2",
+                                              u"00:00:01,000 --> ",
+                                              u"00:00:01,000 --> 00:00:02,00",
+                                              u"0:0:1 -> 0:0:2",
+                                              u"00:00:01,000 -- > 00:00:02,000 ",
+                                              u"00:00:01,000 --> 00:00:02,000 X1:1"};
     UnicodeString block(kStarts[i % std::size(kStarts)]);
     for (int n = length(random); n > 0; --n) block.append(symbols[pick(random)]);
     matcher->reset(block);

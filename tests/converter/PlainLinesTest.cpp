@@ -57,6 +57,12 @@ TEST(PlainLines, RendersCueMarkup) {
       {"<p><< b>", "<< b>"},
       {"\xEA\xB0\x80<br>\xEB\x82\x98", "\xEA\xB0\x80\n\xEB\x82\x98"},
       {"", ""},
+      // Mended: these were shown as cue text.
+      {"<p><![CDATA[ x < y ]]>shown", "shown"},                // a CDATA section, content and all
+      {"<?xml version=\"1.0\"?><p>a<?php echo 1 ?>b", "ab"},  // processing instructions
+      {"<!DOCTYPE html><p>a<!doctype sami>b", "ab"},          // document type declarations
+      {"<p>a <![CDATA[ never closed", "a <![CDATA[ never closed"},
+      {"<p>a <? b <?c?> d", "a d"},                           // the first "?>" ends the instruction
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -71,7 +77,7 @@ TEST(PlainLines, OnePassMatchesThePassesOnGeneratedMarkup) {
   static constexpr const char* kSymbols[] = {
       "<", ">", "/", "<br>", "<BR/>", "</br >", "<bR", "<p>", "<P Class=KRCC>", "</p>", "<p/>", "<p\xE3\x80\x80>",
       "<pre>", "<i>", "</i>", "<font color=\"red\">", "</font>", "<_x>", "<1>", "< b>", "<>", "</>", "<!-- -->",
-      "<\xEA\xB0\x80>", "<p", "p", "b", "r", "&", "&amp;", "&nbsp;", "&#32;", "&#x3000;", "&lt;i&gt;", " ", "  ",
+      "<\xEA\xB0\x80>", "<![CDATA[", "]]>", "<?", "?>", "<!DOCTYPE x>", "<!doctype", "<p", "p", "b", "r", "&", "&amp;", "&nbsp;", "&#32;", "&#x3000;", "&lt;i&gt;", " ", "  ",
       "\t", "\n", "\r", "\r\n", "\xE3\x80\x80", "\xC2\xA0", "\xE2\x80\xA8", "\xC2\x85", "a", "Z", "0",
       "\xEA\xB0\x80", "\xF0\x9F\x98\x80"};
   // clang-format on

@@ -28,8 +28,7 @@ std::string subRip(const std::vector<Cue>& cues) {
   std::string out;
   int number = 0;
   for (const Cue& cue : cues) {
-    if (!out.empty()) out += "\n\n";
-    out += std::to_string(++number) + "\n" + stamp(cue.start) + " --> " + stamp(cue.end) + "\n" + cue.text;
+    out += std::to_string(++number) + "\n" + stamp(cue.start) + " --> " + stamp(cue.end) + "\n" + cue.text + "\n\n";
   }
   return out;
 }

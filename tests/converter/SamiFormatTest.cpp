@@ -157,10 +157,25 @@ TEST_F(SamiReader, ReadsWhiteSpaceAroundTheEqualsSignAndInsideQuotes) {
 }
 
 // Mended: a 300-digit start became an infinite time, written back as "inf".
-TEST_F(SamiReader, TimesAreBoundedAtTheLatestTime) {
-  auto read =
-      cues("<SYNC Start=100>A<SYNC Start=" + std::string(300, '9') + ">B<SYNC Start=" + std::string(30, '8') + ">C");
-  EXPECT_EQ(read, (std::vector<CueView>{{0.1, 359999.999, "A"}}));
+// Mended: a sync point of 100 hours or more was read as 99:59:59.999 and
+// stretched the cue before it there, without a word.
+TEST_F(SamiReader, SyncPointsPastTheLatestTimeAreLeftOutWithAWarning) {
+  const std::string document = "<SYNC Start=100>A<SYNC Start=" + std::string(300, '9') +
+                               ">B\n<SYNC Start=" + std::string(30, '8') + ">C\n<SYNC Start=360000000>D";
+  // A is the last sync point's text now, shown for 4 s.
+  EXPECT_EQ(cues(document), (std::vector<CueView>{{0.1, 4.1, "A"}}));
+  JobOptions options;
+  auto result = convert("late.smi", document, options);
+  ASSERT_EQ(result.status, SaveStatus::Written);
+  EXPECT_EQ(result.warnings, (std::vector<subconv::ConversionWarning>{{subconv::WarningKind::LateSyncPoints, 3, 1}}));
+  EXPECT_EQ(subconv::describeWarning(result.warnings[0]),
+            "3 sync points past 99:59:59.999 were left out (the first at line 1)");
+  options.outputType = subconv::SubtitleTypeSAMI;
+  options.sync = 1;
+  ASSERT_EQ(convert("late.smi", document, options).status, SaveStatus::Written);
+  // Re-timed in place, the sync points the reader left out stay as they were.
+  EXPECT_EQ(folder.read("late.smi"), "<SYNC Start=1100>A<SYNC Start=" + std::string(300, '9') +
+                                         ">B\n<SYNC Start=" + std::string(30, '8') + ">C\n<SYNC Start=360000000>D");
 }
 
 // Mended: bilingual files give each language a sync tag of the same start;
@@ -346,7 +361,7 @@ TEST_F(SamiWriter, WritesHeaderSyncLinesEndMarkersAndClosing) {
             "<SYNC Start=2000><P>Two\n"
             "<SYNC Start=3500><P>&nbsp;\n"
             "<SYNC Start=5000><P>Three\n"
-            "<SYNC Start=6000><P>&nbsp;\n</BODY>\n</SAMI>");
+            "<SYNC Start=6000><P>&nbsp;\n</BODY>\n</SAMI>\n");
 }
 
 // Mended: overlapping cues could not be shown, and unordered ones gave end
@@ -356,7 +371,8 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
     const char* name;
     std::string srt;
     double sync;
-    std::string body;
+    std::string body;  // empty: nothing is written, for `refused`
+    subconv::FailureReason refused = subconv::FailureReason::None;
   } cases[] = {
       {"two speakers overlapping", "1\n00:00:01,000 --> 00:00:03,000\nA\n\n2\n00:00:02,000 --> 00:00:04,000\nB\n", 0,
        "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>A\n<P>B\n<SYNC Start=3000><P>B\n<SYNC Start=4000><P>&nbsp;\n"},
@@ -368,16 +384,26 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
        "<SYNC Start=1000><P>A\n<SYNC Start=2000><P>&nbsp;\n<SYNC Start=5000><P>B\n<SYNC Start=6000><P>&nbsp;\n"},
       {"same start: in list order", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:01,000 --> 00:00:03,000\nB\n", 0,
        "<SYNC Start=1000><P>A\n<P>B\n<SYNC Start=2000><P>B\n<SYNC Start=3000><P>&nbsp;\n"},
-      {"ending before starting or lasting no time: not shown",
+      // Mended: such cues were left out without a word.
+      {"ending before starting or lasting no time: shown until the next cue, at most 4 s",
        "1\n00:00:05,000 --> 00:00:02,000\nBack\n\n2\n00:00:01,000 --> 00:00:01,000\nZero\n\n"
-       "3\n00:00:07,000 --> 00:00:08,000\nC\n",
-       0, "<SYNC Start=7000><P>C\n<SYNC Start=8000><P>&nbsp;\n"},
-      {"offset before the start pins at 0",
+       "3\n00:00:07,000 --> 00:00:08,000\nC\n\n4\n00:00:20,000 --> 00:00:20,000\nLast\n",
+       0,
+       "<SYNC Start=1000><P>Zero\n<SYNC Start=5000><P>Back\n<SYNC Start=7000><P>C\n<SYNC Start=8000><P>&nbsp;\n"
+       "<SYNC Start=20000><P>Last\n<SYNC Start=24000><P>&nbsp;\n"},
+      {"one typed time after another: each until the next",
+       "1\n00:00:01,000 --> 00:00:01,000\nA\n\n2\n00:00:02,500 --> 00:00:02,500\nB\n", 0,
+       "<SYNC Start=1000><P>A\n<SYNC Start=2500><P>B\n<SYNC Start=6500><P>&nbsp;\n"},
+      {"an offset leaves out the cue wholly before 0:00",
        "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n", -2.5,
        "<SYNC Start=500><P>B\n<SYNC Start=1500><P>&nbsp;\n"},
-      {"times bounded at 99:59:59.999", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 1e300, ""},
-      {"an end past the latest time", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359998.5,
-       "<SYNC Start=359999500><P>A\n<SYNC Start=359999999><P>&nbsp;\n"},
+      {"an offset to the end of days fails the file", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 1e300, "",
+       subconv::FailureReason::TimeOutOfRange},
+      // Mended: the end was pinned at 99:59:59.999 without a word.
+      {"an end past the latest time fails the file", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359998.5, "",
+       subconv::FailureReason::TimeOutOfRange},
+      {"an end at the latest time is written", "1\n00:00:01,000 --> 00:00:02,000\nA\n", 359997.999,
+       "<SYNC Start=359998999><P>A\n<SYNC Start=359999999><P>&nbsp;\n"},
   };
   for (const Case& c : cases) {
     if (c.body.empty()) {
@@ -385,7 +411,7 @@ TEST_F(SamiWriter, RendersCuesAsATimeLineOfWhatIsShown) {
       options.outputType = subconv::SubtitleTypeSAMI;
       options.sync = c.sync;
       auto result = convert("nothing.srt", c.srt, options);
-      EXPECT_EQ(result.reason, subconv::FailureReason::NoSubtitles) << c.name;
+      EXPECT_EQ(result.reason, c.refused) << c.name;
       EXPECT_FALSE(folder.exists("nothing.smi")) << c.name;
       continue;
     }
@@ -412,7 +438,7 @@ TEST_F(SamiWriter, ACuesTextCannotReachIntoTheRestOfTheDocument) {
   EXPECT_EQ(folder.read("back.srt"),
             "1\n00:00:01,000 --> 00:00:02,000\na <b\n\n2\n00:00:02,000 --> 00:00:03,000\na <b\nc> d\n\n"
             "3\n00:00:04,000 --> 00:00:05,000\n<!-- e\n\n4\n00:00:06,000 --> 00:00:07,000\nf -->\n\n"
-            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g");
+            "5\n00:00:08,000 --> 00:00:09,000\n<SYNC Start=5> g\n\n");
 }
 
 TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
@@ -431,7 +457,7 @@ TEST_F(SamiWriter, KoreanInputKeepsTheKoreanClass) {
             "<SYNC Start=100><P Class=KRCC>\xB0\xA1\r\n"
             "<SYNC Start=200><P Class=KRCC>&nbsp;\r\n"
             "<SYNC Start=300><P Class=KRCC>b\r\n"
-            "<SYNC Start=400><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>");
+            "<SYNC Start=400><P Class=KRCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n");
 }
 
 TEST_F(SamiWriter, RetimingASamiFileShiftsItsCues) {

@@ -14,12 +14,12 @@ using subconv::SaveStatus;
 const std::string kKorean =
     "1\n00:00:01,000 --> 00:00:04,000\n하나\n\n"
     "2\n00:00:05,000 --> 00:00:06,500\n둘\n<i>셋</i>\n\n"
-    "3\n00:00:08,000 --> 00:00:09,000\n넷";
+    "3\n00:00:08,000 --> 00:00:09,000\n넷\n\n";
 const std::string kEnglish =
     "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n"
     "2\n00:00:02,000 --> 00:00:04,000\nStill <font color=\"#ff0000\">one</font>\n\n"
     "3\n00:00:05,500 --> 00:00:07,000\nTwo & three\n\n"
-    "4\n00:00:10,000 --> 00:00:11,000\n<b>Four</b>";
+    "4\n00:00:10,000 --> 00:00:11,000\n<b>Four</b>\n\n";
 
 class SamiMerging : public JobTest {
  protected:
@@ -46,7 +46,7 @@ TEST_F(SamiMerging, PutsBothLanguagesOnOneTimeLine) {
             "<SYNC Start=2000><P Class=KRCC>가\n<P Class=ENCC>A <i>b</i>\n"
             "<SYNC Start=3000><P Class=KRCC>&nbsp;\n<P Class=ENCC>A <i>b</i>\n"
             "<SYNC Start=4000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n"
-            "</BODY>\n</SAMI>");
+            "</BODY>\n</SAMI>\n");
 }
 
 TEST_F(SamiMerging, RoundTripGivesBackBothInputs) {

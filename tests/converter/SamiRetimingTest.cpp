@@ -25,7 +25,7 @@ TEST(SamiRetiming, ChangesOnlyTheTimes) {
     const char* name;
     std::string body;
     double offset;
-    std::string expected;
+    std::string expected;  // empty: refused, a time would lie past 99:59:59.999
   } cases[] = {
       {"later", "<SYNC Start=1000><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=2000><P Class=KRCC>&nbsp;\r\n",
        1.5, "<SYNC Start=2500><P Class=KRCC>\xEC\x95\x88\xEB\x85\x95\r\n<SYNC Start=3500><P Class=KRCC>&nbsp;\r\n"},
@@ -47,16 +47,22 @@ TEST(SamiRetiming, ChangesOnlyTheTimes) {
       {"unreadable starts stay", "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=7>", 1,
        "<SYNC Start=x>a<SYNC Begin=5>b<SYNC Start=1007>"},
       {"digits of other scripts", "<SYNC Start=\xD9\xA1\xD9\xA0\xD9\xA0\xD9\xA0>a", 1, "<SYNC Start=2000>a"},
-      {"bounded at 99:59:59.999", "<SYNC Start=" + std::string(300, '9') + ">a<SYNC Start=359999000>b", 5,
-       "<SYNC Start=359999999>a<SYNC Start=359999999>b"},
-      {"an infinite offset", "<SYNC Start=1000>a", 1e308 * 10, "<SYNC Start=359999999>a"},
+      // Mended: a later offset pinned the times at 99:59:59.999 without a word.
+      {"an offset past 99:59:59.999 is refused", "<SYNC Start=1000>a<SYNC Start=359999000>b", 5, ""},
+      {"an infinite offset", "<SYNC Start=1000>a", 1e308 * 10, ""},
+      {"an earlier offset leaves a late time in range", "<SYNC Start=1000>a<SYNC Start=359999999>b", -1,
+       "<SYNC Start=0>a<SYNC Start=359998999>b"},
       {"no sync tag", "<P>nothing timed", 1, "<P>nothing timed"},
   };
   for (const Case& c : cases) {
     const std::string trailer = "</BODY>\r\n</SAMI>\r\n";
-    EXPECT_EQ(utf8(subconv::retimedSAMIDocument(units(header + c.body + trailer), c.offset)),
-              header + c.expected + trailer)
-        << c.name;
+    const auto retimed = subconv::retimedSAMIDocument(units(header + c.body + trailer), c.offset);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(retimed) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(retimed) << c.name;
+    EXPECT_EQ(utf8(*retimed), header + c.expected + trailer) << c.name;
   }
 }
 
@@ -71,7 +77,7 @@ TEST_F(SamiRetimingReadBack, ReadsAsTheOriginalShifted) {
     ASSERT_TRUE(original.subtitles());
     auto text = vq::decodeBytes(*bytes, original.inputEncoding());
     ASSERT_TRUE(text);
-    std::u16string retimed = subconv::retimedSAMIDocument(vq::view(*text), offset);
+    std::u16string retimed = subconv::retimedSAMIDocument(vq::view(*text), offset).value();
     auto again = job("again.smi", "<SYNC Start=0>");
     ASSERT_TRUE(again.loadingWithSAMI(vq::makeString(retimed)));
     ASSERT_EQ(again.subtitles()->size(), original.subtitles()->size()) << offset;

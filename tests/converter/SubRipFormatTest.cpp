@@ -163,6 +163,64 @@ TEST_F(SubRipReader, ReadsTheTimeLinesRealFilesHold) {
   }
 }
 
+// Mended: text behind the end time was dropped, and a time line whose arrow
+// was mistyped became a line of the cue before it.
+TEST_F(SubRipReader, TextOnTheTimeLineAndMistypedArrowsAreRead) {
+  struct Case {
+    const char* name;
+    std::string document;
+    std::vector<CueView> expected;
+    std::size_t mistyped, firstMistypedLine;
+  } cases[] = {
+      {"text behind the end time is the first line",
+       "1\n00:00:01,000 --> 00:00:02,000 Hello there\nGeneral\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n",
+       {{1, 2, "Hello there\nGeneral"}, {3, 4, "B"}},
+       0,
+       0},
+      {"text behind the end time alone",
+       "\n\n1\n00:00:01,000 --> 00:00:02,000\tOnly this\n",
+       {{1, 2, "Only this"}},
+       0,
+       0},
+      {"position hints are dropped",
+       "1\n00:00:01,000 --> 00:00:02,000  X1:40 X2:600 Y1:20 Y2:50\nA\n\n2\n00:00:03,000 --> 00:00:04,000 x1:1\r\nB\n",
+       {{1, 2, "A"}, {3, 4, "B"}},
+       0,
+       0},
+      {"a hint followed by words is text",
+       "1\n00:00:01,000 --> 00:00:02,000 X1:40 says hi\nA\n",
+       {{1, 2, "X1:40 says hi\nA"}},
+       0,
+       0},
+      {"a mistyped arrow inside a cue starts a new one",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n00:00:05,000 -> 00:00:06,000\nB\n\n3\n00:00:07,000 --> 00:00:08,000\nC\n",
+       {{1, 2, "A"}, {5, 6, "B"}, {7, 8, "C"}},
+       1,
+       4},
+      {"each mistyped form, with and without numbers",
+       "1\n00:00:01,000 - > 00:00:02,000\nA\n\n2\n00:00:03,000 -- > 00:00:04,000\nB\n00:00:05,000->00:00:06,000\nC\n",
+       {{1, 2, "A"}, {3, 4, "B"}, {5, 6, "C"}},
+       3,
+       2},
+      {"an arrow in text is no time line",
+       "1\n00:00:01,000 --> 00:00:02,000\n1 -> 2\nA - > B\n",
+       {{1, 2, "1 -> 2\nA - > B"}},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    auto read = cues(c.document);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(*read, c.expected) << c.name;
+    JobOptions options;
+    options.outputType = subconv::SubtitleTypeSAMI;
+    const subconv::SaveResult result = convert("m.srt", c.document, options);
+    const subconv::ConversionWarning* mistyped = result.warning(subconv::WarningKind::MistypedTimeLines);
+    EXPECT_EQ(mistyped ? mistyped->count : 0, c.mistyped) << c.name;
+    EXPECT_EQ(mistyped ? mistyped->first : 0, c.firstMistypedLine) << c.name;
+  }
+}
+
 // Mended: blocks without a readable time line were dropped without a word.
 TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
   struct Case {
@@ -192,8 +250,9 @@ TEST_F(SubRipReader, SkippedBlocksAreCountedWithTheFirstLine) {
     ASSERT_TRUE(converter.subtitles()) << c.name;
     EXPECT_EQ(converter.subtitles()->size(), c.cues) << c.name;
     auto result = converter.save();
-    EXPECT_EQ(result.skippedBlocks, c.skipped) << c.name;
-    EXPECT_EQ(result.firstSkippedLine, c.firstLine) << c.name;
+    const subconv::ConversionWarning* skipped = result.warning(subconv::WarningKind::UnreadableBlocks);
+    EXPECT_EQ(skipped ? skipped->count : 0, c.skipped) << c.name;
+    EXPECT_EQ(skipped ? skipped->first : 0, c.firstLine) << c.name;
     EXPECT_EQ(result.ok(), c.cues > 0) << c.name;
   }
 }
@@ -335,7 +394,7 @@ std::string utf16be(const std::string& ascii) {
   return out;
 }
 
-TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
+TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsEachWithABlankLine) {
   const std::string smi =
       "<SAMI><BODY>\n"
       "<SYNC Start=1000><P Class=KRCC>First<br>line\n"
@@ -348,7 +407,7 @@ TEST_F(SubRipWriter, NumbersCuesWithTextAndEndsWithoutALineBreak) {
   EXPECT_EQ(result.outputPath, folder.file("film.srt"));
   EXPECT_EQ(folder.read("film.srt"),
             "1\n00:00:01,000 --> 00:00:02,000\nFirst\nline\n\n"
-            "2\n00:00:03,000 --> 00:00:04,500\nSecond");
+            "2\n00:00:03,000 --> 00:00:04,500\nSecond\n\n");
 }
 
 TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
@@ -359,7 +418,7 @@ TEST_F(SubRipWriter, WindowsLineEndsEverywhereAndTheOffsetApplied) {
       convert("a.smi", "<SAMI><BODY><SYNC Start=1200><P>A<br>B\n<SYNC Start=2000><P>&nbsp;</BODY></SAMI>", options);
   ASSERT_EQ(result.status, SaveStatus::Written);
   EXPECT_EQ(result.outputPath, folder.file("a.srt"));
-  EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB");
+  EXPECT_EQ(folder.read("a.srt"), "1\r\n00:00:01,500 --> 00:00:02,300\r\nA\r\nB\r\n\r\n");
 }
 
 TEST_F(SubRipWriter, NegativeOffsetPinsAtZero) {

@@ -41,6 +41,7 @@ struct BytesCase {
   const char* expected;
   subconv::Format read;
   const char* encoding;
+  std::size_t warnings = 0;  // how many kinds of warning the conversion gives
 };
 
 // The same conversions the engine's golden files hold, byte for byte,
@@ -50,8 +51,9 @@ TEST(LibraryConversion, BytesMatchTheGoldenFiles) {
       {"bilingual-cp949.smi", options(SubRip, "utf-8", Unix), "bilingual-cp949.expected.srt", SAMI,
        "Korean (Windows, DOS)"},
       {"day-long-utf8.srt", options(SAMI, "CP949", Windows), "day-long-utf8.expected.smi", SubRip, "Unicode (UTF-8)"},
+      // Its first cue starts at 1 s: 1.5 s earlier, it starts at 0:00, and says so.
       {"retime-utf8.srt", options(SubRip, "utf-16le", Unix, -1.5), "retime-utf8.expected.srt", SubRip,
-       "Unicode (UTF-8)"},
+       "Unicode (UTF-8)", 1},
       {"utf16le-bom.smi", options(SubRip, "same", Unix), "utf16le-bom.expected.srt", SAMI, "Unicode (UTF-16LE)"},
   };
   for (const BytesCase& c : cases) {
@@ -61,7 +63,7 @@ TEST(LibraryConversion, BytesMatchTheGoldenFiles) {
     EXPECT_EQ(conversion.report.input, c.read) << c.input;
     EXPECT_EQ(conversion.report.encoding, c.encoding) << c.input;
     EXPECT_GT(conversion.report.cues, 0u) << c.input;
-    EXPECT_TRUE(conversion.report.warnings.empty()) << c.input;
+    EXPECT_EQ(conversion.report.warnings.size(), c.warnings) << c.input;
   }
 }
 
@@ -79,8 +81,6 @@ TEST(LibraryConversion, FailuresSayWhyAndGiveNoBytes) {
   unknownIn.inputEncoding = "klingon-8";
   subconv::ConversionOptions unknownOut;
   unknownOut.outputEncoding = "klingon-8";
-  subconv::ConversionOptions strictUtf8;
-  strictUtf8.inputEncoding = "utf-8";
   subconv::ConversionOptions english;
   english.language = "en";
   english.input = subconv::Format::SAMI;
@@ -88,7 +88,7 @@ TEST(LibraryConversion, FailuresSayWhyAndGiveNoBytes) {
       {"unknown input encoding", film, unknownIn, subconv::Error::InvalidOption, "klingon-8"},
       {"unknown output encoding", film, unknownOut, subconv::Error::InvalidOption, "klingon-8"},
       {"no cue", "just some words\n", {}, subconv::Error::NoSubtitles, "no subtitles"},
-      {"invalid UTF-8", film + "\xff\xfe\n", strictUtf8, subconv::Error::Undecodable, "decoded"},
+      {"valid in no encoding detection tries", film + "\x81 \n", {}, subconv::Error::Undecodable, "decoded"},
       {"Hangul in Latin-1", film + "\n2\n00:00:03,000 --> 00:00:04,000\n\xea\xb0\x80\n",
        options(SAMI, "iso-8859-1", Unix), subconv::Error::NotRepresentable, "represented"},
       {"absent language",
