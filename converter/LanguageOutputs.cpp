@@ -52,12 +52,30 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   return outputs;
 }
 
+const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle>& expanded) const {
+  if (!keepStyling_ || inputType_ != SubtitleTypeSAMI || styledSteps_.empty()) return *subtitles_;
+  expanded.reserve(subtitles_->size() + styledSteps_.size());
+  auto step = styledSteps_.begin();
+  for (size_t i = 0; i < subtitles_->size(); ++i) {
+    const Subtitle& cue = (*subtitles_)[i];
+    expanded.push_back(cue);
+    for (; step != styledSteps_.end() && step->cue == i; ++step) {
+      expanded.back().storedEnd = step->step.storedStart;
+      expanded.push_back(step->step);
+      expanded.back().storedEnd = cue.storedEnd;
+    }
+  }
+  return expanded;
+}
+
 SaveResult SubtitleConverter::saveSubRip() {
-  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(*subtitles_, *chosenClasses_));
-  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(*subtitles_);
+  std::vector<Subtitle> expanded;
+  const std::vector<Subtitle>& cues = cuesToWrite(expanded);
+  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(cues);
   const std::vector<SamiLanguage> found = languages(false);
   // A file that names no language at all is in the one asked for.
-  if (found.empty()) return saveSubRipCues(*subtitles_);
+  if (found.empty()) return saveSubRipCues(cues);
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](const SamiLanguage& language) { return languageMatches(language, language_); });
   if (chosen == found.end()) return languageAbsent(found);
@@ -67,9 +85,9 @@ SaveResult SubtitleConverter::saveSubRip() {
     return vq::asciiLowercase(name) == vq::asciiLowercase(language_);
   });
   if (named != classes.end()) classes = {*named};
-  std::vector<Subtitle> cues = cuesOfClasses(*subtitles_, classes);
-  if (cues.empty()) return languageAbsent(found);
-  return saveSubRipCues(cues);
+  std::vector<Subtitle> kept = cuesOfClasses(cues, classes, keepStyling_);
+  if (kept.empty()) return languageAbsent(found);
+  return saveSubRipCues(kept);
 }
 
 SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/LanguageSelection.h"
 
+#include "converter/SubRipStyling.h"
 #include "kit/AsciiCase.h"
 #include "kit/StringExtended.h"
 
@@ -27,6 +28,13 @@ bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 Subtitle withText(const Subtitle& cue, std::u16string_view text) {
   return Subtitle::owning(SubtitleTypeSAMI, cue.storedStart, cue.storedEnd, text);
+}
+
+// Whether the same plain text is styled otherwise in `b` than in `a`: a
+// karaoke line's colour steps stay steps of their own.
+bool styledOtherwise(std::u16string_view a, std::u16string_view b) {
+  if (!mayHoldStyling(a) && !mayHoldStyling(b)) return false;
+  return styledSubRipText(a) != styledSubRipText(b);
 }
 
 void addClass(std::vector<SamiLanguage>& languages, const SamiClass& entry) {
@@ -77,7 +85,8 @@ bool languageMatches(const SamiLanguage& language, std::string_view selector) {
   return !code.empty() && equalsIgnoringCase(language.code, code);
 }
 
-std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes) {
+std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes,
+                                    bool keepStyling) {
   std::vector<std::u16string> names;
   for (const std::string& name : classes) names.emplace_back(vq::view(vq::fromUTF8(name)));
   auto chosen = [&](std::u16string_view name) {
@@ -105,7 +114,8 @@ std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std
     }
     Subtitle candidate = all ? cue : withText(cue, text);
     if (candidate.plain().isEmpty()) continue;
-    if (!kept.empty() && kept.back().storedEnd == candidate.storedStart && kept.back().plain() == candidate.plain()) {
+    if (!kept.empty() && kept.back().storedEnd == candidate.storedStart && kept.back().plain() == candidate.plain() &&
+        !(keepStyling && styledOtherwise(kept.back().textView(), candidate.textView()))) {
       kept.back().storedEnd = candidate.storedEnd;  // the language's line goes on while another one changes
       continue;
     }

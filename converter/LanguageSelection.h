@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picking and splitting the languages of a bilingual SAMI document's cues.
-// A sync point replaces everything shown, so a cue is one sync point's
-// paragraphs; a language keeps the paragraphs of its classes and those
-// without a class, which belong to every language.
+// The reader keeps each class on its own time line (converter/ClassTimelines.h),
+// so a cue holds the paragraphs of classes shown over the same span; a
+// language keeps the paragraphs of its classes and those without a class,
+// which belong to every language.
 
 #include "converter/SamiLanguages.h"
 #include "converter/Subtitle.h"
@@ -35,8 +36,10 @@ bool languageMatches(const SamiLanguage& language, std::string_view selector);
 
 // The cues with only the paragraphs of `classes` (any letter case) and those
 // without a class. A cue left blank is dropped; cues left with the same text
-// one after the other become one.
-std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes);
+// one after the other become one (with `keepStyling`, only when styled
+// alike too).
+std::vector<Subtitle> cuesOfClasses(const std::vector<Subtitle>& cues, const std::vector<std::string>& classes,
+                                    bool keepStyling = false);
 
 // The language's code as a file-name part: lower case, only letters, digits
 // and '-' (others become '_').

@@ -37,6 +37,9 @@ const std::string kBilingual =
     "<SYNC Start=3000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n</BODY>\n</SAMI>\n";
 const std::string kKorean = "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:02,000 --> 00:00:03,000\n나";
 const std::string kEnglish = "1\n00:00:01,000 --> 00:00:02,000\nA";
+// Changed on purpose: kBilingual's English line goes on until the English
+// class's own next sync point.
+const std::string kEnglishOfBilingual = "1\n00:00:01,000 --> 00:00:03,000\nA";
 
 TEST(LanguageProgram, ListsEachFilesLanguages) {
   TemporaryFolder folder;
@@ -60,7 +63,7 @@ TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
 
   ProgramRun english = subconv(folder, {"--language", "en", "film.smi"});
   EXPECT_EQ(english.exit, 0) << english.err;
-  EXPECT_EQ(folder.read("film.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.srt"), kEnglishOfBilingual);
   ProgramRun korean = subconv(folder, {"--language", "KRCC", "--keep-styling", "film.smi"});
   EXPECT_EQ(korean.exit, 0) << korean.err;
   EXPECT_EQ(folder.read("film.srt"),
@@ -74,7 +77,7 @@ TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("film.smi -> film.ko.srt, film.en.srt"));
   EXPECT_EQ(folder.read("film.ko.srt"), kKorean);
-  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglishOfBilingual);
   EXPECT_FALSE(folder.exists("film.srt"));
 
   // -n: an existing file of a language keeps the input from being split.
@@ -119,7 +122,7 @@ TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOrFollowsALink) {
   EXPECT_EQ(linked.exit, 0) << linked.err;
   EXPECT_EQ(folder.read("victim.txt"), "keep me");
   EXPECT_FALSE(fs::is_symlink(folder.file("film.en.srt")));
-  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglishOfBilingual);
 }
 
 TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {

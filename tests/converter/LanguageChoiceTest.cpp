@@ -201,11 +201,14 @@ TEST_F(LanguageChoice, StylingIsKeptOnlyWhenAskedFor) {
       sami(kKoreanEnglish,
            "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font> <b>b\n"
            "<SYNC Start=2000><P Class=KRCC>&nbsp;");
-  EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\nA b");
+  // Changed on purpose: nothing ends the English line but the film, so it
+  // lasts 4 s from its own sync point; the Korean one ends at 2 s.
+  EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:01,000 --> 00:00:05,000\nA b");
   EXPECT_EQ(subRipIn(document, "", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n<font color=\"#ff0000\">A</font> <b>b</b>");
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n"
+            "2\n00:00:01,000 --> 00:00:05,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
   EXPECT_EQ(subRipIn(document, "en", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
+            "1\n00:00:01,000 --> 00:00:05,000\n<font color=\"#ff0000\">A</font> <b>b</b>");
 }
 
 }  // namespace

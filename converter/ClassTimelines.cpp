@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "converter/ClassTimelines.h"
+
+#include "converter/LinearScans.h"
+#include "converter/SamiLanguages.h"
+#include "converter/SamiTime.h"
+#include "converter/SubRipStyling.h"
+#include "kit/AsciiCase.h"
+#include "kit/UnitSearch.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+namespace subconv {
+namespace {
+
+constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+// The class of a block that replaces every class: its own time line, which
+// every sync point ends.
+constexpr std::uint32_t kWholeBlock = 0;
+
+bool isWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Whether the markup is blank at a glance: nothing but tags, ASCII white
+// space and "&nbsp;", as end markers are written. Every one of those goes
+// from the plain text, so true means blank; false means the plain text must
+// tell. Most films clear every line this way, and a cue per marker just to
+// find its empty plain text would cost a tenth of the whole job.
+bool isPlainlyBlank(std::u16string_view markup) {
+  for (size_t at = 0; at < markup.size();) {
+    char16_t c = markup[at];
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      ++at;
+    } else if (c == u'&' && markup.substr(at, 6) == std::u16string_view(u"&nbsp;", 6)) {
+      at += 6;
+    } else if (c == u'<') {
+      size_t name = at + 1 < markup.size() && markup[at + 1] == u'/' ? at + 2 : at + 1;
+      if (name >= markup.size() || !isWordStart(markup[name])) return false;
+      size_t close = vq::findUnit(markup, u'>', name);
+      if (close == std::u16string_view::npos) return false;
+      at = close + 1;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A paragraph tag without a class and with nothing after it ("<P>" right
+// before "<P Class=KRCC>", as writers put an opener in front of a
+// paragraph of its own): it shows nothing and replaces nothing.
+bool isBareTag(std::u16string_view paragraph) {
+  if (paragraph.empty() || paragraph.front() != u'<') return false;
+  const size_t close = vq::findUnit(paragraph, u'>');
+  if (close == std::u16string_view::npos) return false;
+  for (char16_t c : paragraph.substr(close + 1))
+    if (!isPatternSpace(c)) return false;
+  return true;
+}
+
+// Whether two blocks' paragraphs name the same classes in the same order: the
+// same text in another language (a "♪" in English after a Korean one) is a
+// line of its own, which picking that language must not lose.
+bool sameParagraphClasses(std::u16string_view a, std::u16string_view b) {
+  const std::vector<SamiParagraph> first = samiParagraphs(a);
+  const std::vector<SamiParagraph> second = samiParagraphs(b);
+  auto sameName = [](const SamiParagraph& x, const SamiParagraph& y) {
+    return std::equal(x.className.begin(), x.className.end(), y.className.begin(), y.className.end(),
+                      [](char16_t c, char16_t d) { return vq::asciiLowercase(c) == vq::asciiLowercase(d); });
+  };
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameName);
+}
+
+// Whether the same plain text is styled otherwise in `b` than in `a`.
+bool styledOtherwise(std::u16string_view a, std::u16string_view b) {
+  if (!mayHoldStyling(a) && !mayHoldStyling(b)) return false;
+  return styledSubRipText(a) != styledSubRipText(b);
+}
+
+std::u16string lowercased(std::u16string_view name) {
+  std::u16string lower(name);
+  for (char16_t& c : lower) c = vq::asciiLowercase(c);
+  return lower;
+}
+
+struct Paragraph {
+  std::uint32_t classIndex;
+  std::uint32_t begin;  // within the block's markup
+  std::uint32_t length;
+};
+
+// The paragraphs of one class in one block, shown until the class's next
+// sync point.
+struct Piece {
+  std::uint32_t classIndex;
+  bool ended;
+  double end;
+};
+
+struct Block {
+  double start = 0;
+  std::u16string_view markup;  // in the document, or in `copy`
+  std::u16string copy;
+  std::vector<Paragraph> paragraphs;  // in document order; none for a whole block
+  std::vector<Piece> pieces;          // one per class, in class order
+  std::uint32_t open = 0;             // pieces not ended
+  bool emittedPart = false;           // some pieces ended before the others
+  bool touched = false;               // ended a piece in the current call
+};
+
+}  // namespace
+
+struct ClassTimelines::State {
+  State(std::u16string_view text, std::vector<Subtitle>& cueList, std::vector<StyledStep>& stepList)
+      : document(text), cues(cueList), steps(stepList) {}
+
+  std::u16string_view document;
+  std::vector<Subtitle>& cues;
+  std::vector<StyledStep>& steps;
+  std::vector<std::uint32_t> keys;  // per cue: its group's first class, which orders equal starts
+
+  // Class indices from 1, in order of first appearance in the body.
+  std::unordered_map<std::u16string, std::uint32_t> classIndices;
+  std::u16string lastName;  // most paragraphs name the class the one before named
+  std::uint32_t lastIndex = kNone;
+  // Per class (and kWholeBlock): the block whose piece of it is shown, the
+  // last cue of a group it began and that cue's last styled step.
+  std::vector<Block*> shown{nullptr};
+  std::vector<std::uint32_t> lastCue{kNone};
+  std::vector<std::uint32_t> lastStep{kNone};
+  std::vector<std::uint32_t> shownClasses;  // classes with a block in `shown`
+
+  std::vector<std::unique_ptr<Block>> spare;
+  std::vector<Block*> touched;
+  std::vector<SamiParagraph> scratch;
+  std::vector<std::uint32_t> blockClasses;
+
+  std::uint32_t classIndexOf(std::u16string_view name) {
+    if (lastIndex != kNone && name == lastName) return lastIndex;
+    auto [entry, added] = classIndices.try_emplace(lowercased(name), static_cast<std::uint32_t>(shown.size()));
+    if (added) {
+      shown.push_back(nullptr);
+      lastCue.push_back(kNone);
+      lastStep.push_back(kNone);
+    }
+    lastName.assign(name);
+    lastIndex = entry->second;
+    return lastIndex;
+  }
+
+  Block* newBlock() {
+    if (spare.empty()) return new Block;
+    Block* block = spare.back().release();
+    spare.pop_back();
+    return block;
+  }
+
+  void recycle(Block* block) {
+    block->paragraphs.clear();
+    block->pieces.clear();
+    block->copy.clear();
+    block->emittedPart = false;
+    spare.emplace_back(block);
+  }
+
+  void endPiece(Block* block, std::uint32_t classIndex, double at) {
+    for (Piece& piece : block->pieces) {
+      if (piece.classIndex != classIndex || piece.ended) continue;
+      piece.ended = true;
+      piece.end = at;
+      --block->open;
+      break;
+    }
+    if (!block->touched) {
+      block->touched = true;
+      touched.push_back(block);
+    }
+  }
+
+  void endShown(std::uint32_t classIndex, double at) {
+    Block* block = shown[classIndex];
+    if (!block) return;
+    shown[classIndex] = nullptr;
+    endPiece(block, classIndex, at);
+  }
+
+  // Emits what of each touched block ended at `at`, earlier blocks first.
+  void settleTouched(double at) {
+    std::sort(touched.begin(), touched.end(), [](const Block* a, const Block* b) { return a->start < b->start; });
+    for (Block* block : touched) {
+      block->touched = false;
+      settle(*block, at);
+      if (block->open == 0) recycle(block);
+    }
+    touched.clear();
+  }
+
+  void settle(Block& block, double at) {
+    if (block.open == 0 && !block.emittedPart) {
+      // Every class of the block ended together: the block as it stands.
+      emit(block.start, at, block.markup, block.pieces.front().classIndex);
+      return;
+    }
+    block.emittedPart = true;
+    std::u16string_view markup;
+    std::u16string gathered;
+    std::uint32_t key = kNone;
+    size_t nextParagraph = 0;  // where the gathered paragraphs would go on in the markup
+    bool contiguous = true;
+    for (const Piece& piece : block.pieces) {
+      if (!piece.ended || piece.end != at) continue;
+      bool blank = true;
+      for (const Paragraph& paragraph : block.paragraphs)
+        if (paragraph.classIndex == piece.classIndex &&
+            !isPlainlyBlank(block.markup.substr(paragraph.begin, paragraph.length)))
+          blank = false;
+      if (blank) continue;  // shows nothing: it only ended the class's line before
+      if (key == kNone) key = piece.classIndex;
+      for (const Paragraph& paragraph : block.paragraphs) {
+        if (paragraph.classIndex != piece.classIndex) continue;
+        std::u16string_view text = block.markup.substr(paragraph.begin, paragraph.length);
+        if (markup.empty() && gathered.empty()) {
+          markup = text;
+        } else if (contiguous && paragraph.begin == nextParagraph) {
+          markup = block.markup.substr(markup.data() - block.markup.data(), markup.size() + text.size());
+        } else {
+          if (contiguous) gathered.assign(markup);
+          contiguous = false;
+          if (!gathered.empty() && gathered.back() != u'\n') gathered.push_back(u'\n');
+          gathered.append(text);
+        }
+        nextParagraph = paragraph.begin + paragraph.length;
+      }
+    }
+    if (key == kNone) return;
+    emit(block.start, at, contiguous ? markup : std::u16string_view(gathered), key);
+  }
+
+  void emit(double start, double end, std::u16string_view markup, std::uint32_t key) {
+    if (end <= start || isPlainlyBlank(markup)) return;
+    // Markup still in the document is referred to; only joined blocks, those
+    // the comments were taken out of and gathered paragraphs are copied.
+    Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
+                                              : Subtitle::owning(SubtitleTypeSAMI, start, end, markup);
+    if (cue.plain().isEmpty()) return;  // "&nbsp;", a bare paragraph: nothing on screen
+    std::uint32_t& last = lastCue[key];
+    if (last != kNone) {
+      Subtitle& before = cues[last];
+      if (before.storedEnd == start && before.plain() == cue.plain() &&
+          sameParagraphClasses(before.textView(), markup)) {
+        // The same text goes on being shown; a step of other styling is
+        // kept beside it, for an output that shows styling.
+        std::uint32_t& step = lastStep[key];
+        const Subtitle& latest = step == kNone ? before : steps[step].step;
+        if (styledOtherwise(latest.textView(), markup)) {
+          steps.push_back({last, std::move(cue)});
+          step = static_cast<std::uint32_t>(steps.size() - 1);
+        }
+        before.storedEnd = end;
+        return;
+      }
+    }
+    cues.push_back(std::move(cue));
+    keys.push_back(key);
+    last = static_cast<std::uint32_t>(cues.size() - 1);
+    lastStep[key] = kNone;
+  }
+};
+
+ClassTimelines::ClassTimelines(std::u16string_view document, std::vector<Subtitle>& cues,
+                               std::vector<StyledStep>& steps)
+    : state_(std::make_unique<State>(document, cues, steps)) {}
+
+ClassTimelines::~ClassTimelines() {
+  for (std::uint32_t classIndex = 0; classIndex < state_->shown.size(); ++classIndex) {
+    if (Block* block = state_->shown[classIndex]; block && --block->open == 0) delete block;
+  }
+}
+
+void ClassTimelines::add(double start, std::u16string_view markup) {
+  State& s = *state_;
+  samiParagraphs(markup, s.scratch);
+  // A paragraph without a class, or no paragraph of a class, replaces every
+  // class.
+  bool whole = true;
+  for (const SamiParagraph& paragraph : s.scratch) {
+    if (paragraph.className.empty() && !isBareTag(paragraph.markup)) {
+      whole = true;
+      break;
+    }
+    if (!paragraph.className.empty()) whole = false;
+  }
+
+  s.endShown(kWholeBlock, start);
+  Block* block = s.newBlock();
+  block->start = start;
+  if (isPartOf(markup, s.document)) {
+    block->markup = markup;
+  } else {
+    block->copy.assign(markup);
+    block->markup = block->copy;
+  }
+  if (whole) {
+    for (std::uint32_t classIndex : s.shownClasses) s.endShown(classIndex, start);
+    s.shownClasses.clear();
+    block->pieces.push_back({kWholeBlock, false, 0});
+  } else {
+    s.blockClasses.clear();
+    for (const SamiParagraph& paragraph : s.scratch) {
+      if (paragraph.className.empty()) continue;  // a bare tag
+      const std::uint32_t classIndex = s.classIndexOf(paragraph.className);
+      block->paragraphs.push_back({classIndex, static_cast<std::uint32_t>(paragraph.markup.data() - markup.data()),
+                                   static_cast<std::uint32_t>(paragraph.markup.size())});
+      if (std::find(s.blockClasses.begin(), s.blockClasses.end(), classIndex) == s.blockClasses.end())
+        s.blockClasses.push_back(classIndex);
+    }
+    std::sort(s.blockClasses.begin(), s.blockClasses.end());
+    for (std::uint32_t classIndex : s.blockClasses) {
+      if (s.shown[classIndex]) {
+        s.endShown(classIndex, start);
+      } else {
+        s.shownClasses.push_back(classIndex);
+      }
+      block->pieces.push_back({classIndex, false, 0});
+    }
+  }
+  s.settleTouched(start);
+  block->open = static_cast<std::uint32_t>(block->pieces.size());
+  for (const Piece& piece : block->pieces) s.shown[piece.classIndex] = block;
+  if (whole) s.shownClasses.clear();
+}
+
+void ClassTimelines::finish() {
+  State& s = *state_;
+  // What is still shown ends a fixed length after its own sync point,
+  // earlier blocks first, so that a line going on is found where it began.
+  std::vector<Block*> blocks;
+  for (std::uint32_t classIndex = 0; classIndex < s.shown.size(); ++classIndex) {
+    Block* block = s.shown[classIndex];
+    if (block && std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
+  }
+  std::sort(blocks.begin(), blocks.end(), [](const Block* a, const Block* b) { return a->start < b->start; });
+  for (Block* block : blocks) {
+    const double end = std::min(block->start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
+    for (const Piece& piece : block->pieces)
+      if (!piece.ended) s.endShown(piece.classIndex, end);
+    s.settleTouched(end);
+  }
+  s.shownClasses.clear();
+
+  std::vector<Subtitle>& cues = s.cues;
+  auto earlier = [&](std::uint32_t a, std::uint32_t b) {
+    if (cues[a].storedStart != cues[b].storedStart) return cues[a].storedStart < cues[b].storedStart;
+    return s.keys[a] < s.keys[b];
+  };
+  std::vector<std::uint32_t> order(cues.size());
+  std::iota(order.begin(), order.end(), 0u);
+  if (std::is_sorted(order.begin(), order.end(), earlier)) return;
+  // Lines timed apart end out of their order of start.
+  std::stable_sort(order.begin(), order.end(), earlier);
+  std::vector<Subtitle> sorted;
+  sorted.reserve(cues.size());
+  std::vector<std::uint32_t> placeOf(cues.size());
+  for (std::uint32_t place = 0; place < order.size(); ++place) {
+    placeOf[order[place]] = place;
+    sorted.push_back(std::move(cues[order[place]]));
+  }
+  cues = std::move(sorted);
+  for (StyledStep& step : s.steps) step.cue = placeOf[step.cue];
+  std::stable_sort(s.steps.begin(), s.steps.end(),
+                   [](const StyledStep& a, const StyledStep& b) { return a.cue < b.cue; });
+}
+
+}  // namespace subconv
