@@ -22,13 +22,17 @@ struct SamiLanguage {
   std::vector<std::string> classes;  // as spelled, in order of first mention
   bool used = false;                 // some paragraph has one of its classes
   std::size_t cues = 0;              // cues of the language on its own, when counted
+  std::string fileTag;               // the TAG of NAME.TAG.srt; empty: languageFileTag(code)
 };
 
 // The languages of `cues`: the classes the style sheet declares and those
 // paragraphs name, grouped by language, declared ones first. Counting the
-// cues of each costs as much as picking it.
+// cues of each costs as much as picking it. `apart`: a language whose
+// classes in use carry different tags (the full "lang:" value, else the
+// class name: "en-GB" and "en-US") is one entry per tag, its code that tag,
+// so that each gets a file of its own; classes of one tag stay together.
 std::vector<SamiLanguage> samiLanguages(const std::vector<Subtitle>& cues, const std::vector<SamiClass>& classes,
-                                        bool countCues = true);
+                                        bool countCues = true, bool apart = false);
 
 // Whether `selector` names the language: its code, one of its class names,
 // or a "lang:" value of it ("ko-KR", "kr"); any letter case.

@@ -126,7 +126,11 @@ TEST_F(LanguageChoice, ListsTheLanguagesWithTheirClassesAndCues) {
     lines.push_back(language.code + " " + classes + " " + language.displayName + " " + std::to_string(language.cues) +
                     (language.used ? "" : " unused"));
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"ko KRCC+KOCC Korean 2", "en ENCC English 1", "XXCC XXCC  1"}));
+  // Changed on purpose: the two Korean classes in use carry different tags
+  // (a lang: value, a class name), so they are listed apart, each under its
+  // tag, as --split-languages writes them.
+  EXPECT_EQ(lines, (std::vector<std::string>{"ko-KR KRCC Korean 1", "KOCC KOCC Korean too 1", "en ENCC English 1",
+                                             "XXCC XXCC  1"}));
 }
 
 TEST_F(LanguageChoice, SplitsIntoAFilePerLanguageNamedForPlayers) {
