@@ -9,9 +9,14 @@
 #include "kit/UnitSearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace subconv {
 namespace {
@@ -58,6 +63,51 @@ bool isBareTag(std::u16string_view paragraph) {
   for (char16_t c : paragraph.substr(close + 1))
     if (!isPatternSpace(c)) return false;
   return true;
+}
+
+// Whether a paragraph tag ("<p>", "<P Class=X>", "<p/>") starts at or after
+// `from`, as samiParagraphs() would split at one.
+bool hasParagraphTag(std::u16string_view markup, size_t from) {
+  const char16_t* data = markup.data();
+  auto tagAt = [&](size_t open) {
+    const char16_t after = open + 2 < markup.size() ? data[open + 2] : u'x';
+    return after == u'>' || after == u'/' || isPatternSpace(after);
+  };
+  size_t at = from;
+#if defined(__SSE2__)
+  // "<p" or "<P" eight places at a time: films' blocks hold other tags
+  // ("<br>", "<font>") that a search for "<" alone would stop at.
+  const __m128i open = _mm_set1_epi16(static_cast<short>(u'<'));
+  const __m128i lower = _mm_set1_epi16(static_cast<short>(u'p'));
+  const __m128i upper = _mm_set1_epi16(static_cast<short>(u'P'));
+  auto hitsAt = [&](size_t base) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base + 1));
+    const __m128i hits = _mm_and_si128(_mm_cmpeq_epi16(here, open),
+                                       _mm_or_si128(_mm_cmpeq_epi16(next, lower), _mm_cmpeq_epi16(next, upper)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  };
+  auto anyTag = [&](size_t base, unsigned mask) {
+    for (; mask != 0;) {
+      const unsigned lowest = static_cast<unsigned>(__builtin_ctz(mask));
+      if (tagAt(base + lowest / 2)) return true;
+      mask &= ~(3u << lowest);
+    }
+    return false;
+  };
+  for (; at + 9 <= markup.size(); at += 8)
+    if (anyTag(at, hitsAt(at))) return true;
+  // The rest as the last eight places, those already looked at left out.
+  if (at + 1 < markup.size() && markup.size() >= 9) {
+    const size_t base = markup.size() - 9;
+    const unsigned seen = at > base ? (1u << (2 * (at - base))) - 1 : 0;
+    return anyTag(base, hitsAt(base) & ~seen);
+  }
+#endif
+  for (; at + 1 < markup.size(); ++at) {
+    if (data[at] == u'<' && (data[at + 1] == u'p' || data[at + 1] == u'P') && tagAt(at)) return true;
+  }
+  return false;
 }
 
 // Whether two blocks' paragraphs name the same classes in the same order: the
@@ -119,18 +169,69 @@ struct ClassTimelines::State {
   std::u16string_view document;
   std::vector<Subtitle>& cues;
   std::vector<StyledStep>& steps;
-  std::vector<std::uint32_t> keys;  // per cue: its group's first class, which orders equal starts
+  // Per cue: its group's first class, which orders equal starts; kept from
+  // the first block whose classes were not all ended together (before it,
+  // the cues are in order and start apart).
+  std::vector<std::uint32_t> keys;
+  bool spread = false;
 
   // Class indices from 1, in order of first appearance in the body.
   std::unordered_map<std::u16string, std::uint32_t> classIndices;
   std::u16string lastName;  // most paragraphs name the class the one before named
   std::uint32_t lastIndex = kNone;
+  // The tag of the last block that was one paragraph, and its class.
+  std::u16string lastTag;
+  std::uint32_t lastTagIndex = kNone;
   // Per class (and kWholeBlock): the block whose piece of it is shown, the
   // last cue of a group it began and that cue's last styled step.
   std::vector<Block*> shown{nullptr};
   std::vector<std::uint32_t> lastCue{kNone};
   std::vector<std::uint32_t> lastStep{kNone};
   std::vector<std::uint32_t> shownClasses;  // classes with a block in `shown`
+
+  // The one block shown while a single block is (most files: one class, or
+  // every class at every sync point), kept without the pieces' bookkeeping.
+  struct Single {
+    bool active = false;
+    double start = 0;
+    std::u16string_view markup;
+    std::u16string copy;
+    std::uint32_t classIndex = kWholeBlock;
+    bool blank = false;         // known to show nothing
+    bool seenNotBlank = false;  // known not to be plainly blank
+  } single;
+  std::uint32_t openBlocks = 0;  // blocks with a piece not ended
+
+  // Ends the single block at `at`, as the block of its own time line.
+  void endSingle(double at) {
+    if (!single.active) return;
+    single.active = false;
+    if (!single.blank) emit(single.start, at, single.markup, single.classIndex, single.seenNotBlank);
+  }
+
+  // Hands the single block to the pieces' bookkeeping.
+  void spreadSingle() {
+    if (!single.active) return;
+    single.active = false;
+    Block* block = newBlock();
+    block->start = single.start;
+    if (isPartOf(single.markup, document)) {
+      block->markup = single.markup;
+    } else {
+      block->copy = std::move(single.copy);
+      block->markup = block->copy;
+    }
+    const std::uint32_t classIndex = single.classIndex;
+    if (classIndex != kWholeBlock) {
+      block->paragraphs.push_back({classIndex, 0, static_cast<std::uint32_t>(block->markup.size())});
+      if (std::find(shownClasses.begin(), shownClasses.end(), classIndex) == shownClasses.end())
+        shownClasses.push_back(classIndex);
+    }
+    block->pieces.push_back({classIndex, false, 0});
+    block->open = 1;
+    ++openBlocks;
+    shown[classIndex] = block;
+  }
 
   std::vector<std::unique_ptr<Block>> spare;
   std::vector<Block*> touched;
@@ -158,6 +259,7 @@ struct ClassTimelines::State {
   }
 
   void recycle(Block* block) {
+    --openBlocks;
     block->paragraphs.clear();
     block->pieces.clear();
     block->copy.clear();
@@ -238,8 +340,9 @@ struct ClassTimelines::State {
     emit(block.start, at, contiguous ? markup : std::u16string_view(gathered), key);
   }
 
-  void emit(double start, double end, std::u16string_view markup, std::uint32_t key) {
-    if (end <= start || isPlainlyBlank(markup)) return;
+  // `seenNotBlank`: isPlainlyBlank(markup) is known to be false.
+  void emit(double start, double end, std::u16string_view markup, std::uint32_t key, bool seenNotBlank = false) {
+    if (end <= start || (!seenNotBlank && isPlainlyBlank(markup))) return;
     // Markup still in the document is referred to; only joined blocks, those
     // the comments were taken out of and gathered paragraphs are copied.
     Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
@@ -263,7 +366,7 @@ struct ClassTimelines::State {
       }
     }
     cues.push_back(std::move(cue));
-    keys.push_back(key);
+    if (spread) keys.push_back(key);
     last = static_cast<std::uint32_t>(cues.size() - 1);
     lastStep[key] = kNone;
   }
@@ -281,16 +384,75 @@ ClassTimelines::~ClassTimelines() {
 
 void ClassTimelines::add(double start, std::u16string_view markup) {
   State& s = *state_;
-  samiParagraphs(markup, s.scratch);
+  // Most blocks of a film are one paragraph opened by the tag the block
+  // before began with: its class is known without reading the tag again.
+  std::uint32_t knownClass = kNone;
+  bool blank = false;
+  bool seenNotBlank = false;
+  // A blank block (an end marker) of the one class shown ends it whatever
+  // other paragraphs it holds: they are blank too, of classes not shown.
+  if (!s.lastTag.empty() && markup.size() >= s.lastTag.size() &&
+      std::memcmp(markup.data(), s.lastTag.data(), s.lastTag.size() * sizeof(char16_t)) == 0 &&
+      ((s.openBlocks == 0 && ((blank = isPlainlyBlank(markup)) || (seenNotBlank = true, false))) ||
+       !hasParagraphTag(markup, s.lastTag.size())) &&
+      !(s.lastTagIndex == kWholeBlock && isBareTag(markup))) {
+    knownClass = s.lastTagIndex;
+    s.scratch.clear();
+    s.scratch.push_back({knownClass == kWholeBlock ? std::u16string_view() : std::u16string_view(u"?"), markup});
+  } else {
+    samiParagraphs(markup, s.scratch);
+    s.lastTag.clear();
+    if (s.scratch.size() == 1 && s.scratch.front().markup.data() == markup.data() && !markup.empty() &&
+        markup.front() == u'<') {
+      const size_t close = vq::findUnit(markup, u'>');
+      const SamiParagraph& only = s.scratch.front();
+      if (close != std::u16string_view::npos && (!only.className.empty() || !isBareTag(markup))) {
+        knownClass = only.className.empty() ? kWholeBlock : s.classIndexOf(only.className);
+        s.lastTag.assign(markup.substr(0, close + 1));
+        s.lastTagIndex = knownClass;
+      }
+    }
+  }
+  if (knownClass != kNone && s.openBlocks == 0 &&
+      (!s.single.active || s.single.classIndex == knownClass || s.single.classIndex == kWholeBlock ||
+       knownClass == kWholeBlock)) {
+    // The block before, alone on screen, ends here.
+    s.endSingle(start);
+    s.single.active = true;
+    s.single.start = start;
+    s.single.classIndex = knownClass;
+    s.single.blank = blank;
+    s.single.seenNotBlank = seenNotBlank;
+    if (isPartOf(markup, s.document)) {
+      s.single.markup = markup;
+    } else {
+      s.single.copy.assign(markup);
+      s.single.markup = s.single.copy;
+    }
+    return;
+  }
+  addParagraphs(start, markup, knownClass);
+}
+
+void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std::uint32_t knownClass) {
+  State& s = *state_;
+  if (!s.spread) {
+    s.spread = true;
+    s.keys.assign(s.cues.size(), kWholeBlock);
+  }
+  s.spreadSingle();
   // A paragraph without a class, or no paragraph of a class, replaces every
   // class.
-  bool whole = true;
-  for (const SamiParagraph& paragraph : s.scratch) {
-    if (paragraph.className.empty() && !isBareTag(paragraph.markup)) {
-      whole = true;
-      break;
+  bool whole = knownClass == kWholeBlock;
+  if (knownClass == kNone) {
+    whole = true;
+    for (const SamiParagraph& paragraph : s.scratch) {
+      if (paragraph.className.empty() && !isBareTag(paragraph.markup)) {
+        whole = true;
+        break;
+      }
+      if (!paragraph.className.empty()) whole = false;
     }
-    if (!paragraph.className.empty()) whole = false;
   }
 
   s.endShown(kWholeBlock, start);
@@ -310,7 +472,7 @@ void ClassTimelines::add(double start, std::u16string_view markup) {
     s.blockClasses.clear();
     for (const SamiParagraph& paragraph : s.scratch) {
       if (paragraph.className.empty()) continue;  // a bare tag
-      const std::uint32_t classIndex = s.classIndexOf(paragraph.className);
+      const std::uint32_t classIndex = knownClass != kNone ? knownClass : s.classIndexOf(paragraph.className);
       block->paragraphs.push_back({classIndex, static_cast<std::uint32_t>(paragraph.markup.data() - markup.data()),
                                    static_cast<std::uint32_t>(paragraph.markup.size())});
       if (std::find(s.blockClasses.begin(), s.blockClasses.end(), classIndex) == s.blockClasses.end())
@@ -328,12 +490,15 @@ void ClassTimelines::add(double start, std::u16string_view markup) {
   }
   s.settleTouched(start);
   block->open = static_cast<std::uint32_t>(block->pieces.size());
+  ++s.openBlocks;
   for (const Piece& piece : block->pieces) s.shown[piece.classIndex] = block;
-  if (whole) s.shownClasses.clear();
 }
 
 void ClassTimelines::finish() {
   State& s = *state_;
+  if (s.single.active) {
+    s.endSingle(std::min(s.single.start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0));
+  }
   // What is still shown ends a fixed length after its own sync point,
   // earlier blocks first, so that a line going on is found where it began.
   std::vector<Block*> blocks;
@@ -350,6 +515,7 @@ void ClassTimelines::finish() {
   }
   s.shownClasses.clear();
 
+  if (!s.spread) return;
   std::vector<Subtitle>& cues = s.cues;
   auto earlier = [&](std::uint32_t a, std::uint32_t b) {
     if (cues[a].storedStart != cues[b].storedStart) return cues[a].storedStart < cues[b].storedStart;

@@ -50,6 +50,10 @@ class ClassTimelines {
   void finish();
 
  private:
+  // The block's paragraphs (read into the state's scratch list) onto the
+  // time lines; `knownClass` is theirs when the block is one paragraph of a
+  // known class, else none.
+  void addParagraphs(double start, std::u16string_view markup, std::uint32_t knownClass);
   struct State;
   std::unique_ptr<State> state_;
 };
