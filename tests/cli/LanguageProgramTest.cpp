@@ -150,6 +150,75 @@ TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {
   EXPECT_THAT(folder.read("a.smi"), HasSubstr("<SYNC Start=1000><P Class=ENCC>가\n<P Class=KRCC>A\n"));
 }
 
+// Korean and English each on sync points of its own, in CRLF with a comment.
+const std::string kTimedApart =
+    "<SAMI>\r\n<HEAD>\r\n<STYLE TYPE=\"text/css\"><!--\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n"
+    ".ENCC { Name: English; lang: en-US; }\r\n--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"
+    "<SYNC Start=1000><P Class=KRCC>안녕\r\n<!-- English half a second later -->\r\n"
+    "<SYNC Start=1500><P Class=ENCC><font color=yellow>Hello</font>\r\n"
+    "<SYNC Start=4000><P Class=KRCC>&nbsp;\r\n<SYNC Start=4200><P Class=ENCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n";
+
+TEST(LanguageProgram, KeepsEachClassOnItsOwnTimeLine) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kTimedApart);
+  ProgramRun list = subconv(folder, {"--list-languages", "film.smi"});
+  EXPECT_EQ(list.out, "film.smi: ko (KRCC, Korean): 1 cue\nfilm.smi: en (ENCC, English): 1 cue\n");
+  ProgramRun combined = subconv(folder, {"--keep-styling", "film.smi"});
+  ASSERT_EQ(combined.exit, 0) << combined.err;
+  EXPECT_EQ(folder.read("film.srt"),
+            "1\n00:00:01,000 --> 00:00:04,000\n안녕\n\n"
+            "2\n00:00:01,500 --> 00:00:04,200\n<font color=\"#ffff00\">Hello</font>");
+  ProgramRun english = subconv(folder, {"--language", "en", "--stdout", "film.smi"});
+  EXPECT_EQ(english.out, "1\n00:00:01,500 --> 00:00:04,200\nHello");
+  fs::remove(folder.file("film.srt"));
+  ProgramRun split = subconv(folder, {"--split-languages", "film.smi"});
+  ASSERT_EQ(split.exit, 0) << split.err;
+  EXPECT_EQ(folder.read("film.ko.srt"), "1\n00:00:01,000 --> 00:00:04,000\n안녕");
+  EXPECT_EQ(folder.read("film.en.srt"), "1\n00:00:01,500 --> 00:00:04,200\nHello");
+
+  // Through --to smi and back, by way of a file per language: the same files.
+  fs::remove(folder.file("film.smi"));
+  ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.srt", "film.en.srt"});
+  ASSERT_EQ(merge.exit, 0) << merge.err;
+  fs::rename(folder.file("film.ko.srt"), folder.file("first.ko.srt"));
+  fs::rename(folder.file("film.en.srt"), folder.file("first.en.srt"));
+  ProgramRun again = subconv(folder, {"--split-languages", "film.smi"});
+  ASSERT_EQ(again.exit, 0) << again.err;
+  EXPECT_EQ(folder.read("film.ko.srt"), folder.read("first.ko.srt"));
+  EXPECT_EQ(folder.read("film.en.srt"), folder.read("first.en.srt"));
+}
+
+TEST(LanguageProgram, ClassesOfOneLanguageGetAFileEach) {
+  TemporaryFolder folder;
+  folder.write("film.smi",
+               "<SAMI><HEAD><STYLE><!--\n.ENUKCC { Name: British; lang: en-GB; }\n"
+               ".ENUSCC { Name: American; lang: en-US; }\n--></STYLE></HEAD><BODY>\n"
+               "<SYNC Start=1000><P Class=ENUKCC>Colour\n<P Class=ENUSCC>Color\n"
+               "<SYNC Start=2000><P Class=ENUKCC>&nbsp;\n<P Class=ENUSCC>&nbsp;\n</BODY></SAMI>\n");
+  ProgramRun list = subconv(folder, {"--list-languages", "film.smi"});
+  EXPECT_EQ(list.out, "film.smi: en-GB (ENUKCC, British): 1 cue\nfilm.smi: en-US (ENUSCC, American): 1 cue\n");
+  ProgramRun split = subconv(folder, {"-v", "--split-languages", "film.smi"});
+  ASSERT_EQ(split.exit, 0) << split.err;
+  EXPECT_THAT(split.err, HasSubstr("film.smi -> film.en-GB.srt, film.en-US.srt"));
+  EXPECT_EQ(folder.read("film.en-GB.srt"), "1\n00:00:01,000 --> 00:00:02,000\nColour");
+  EXPECT_EQ(folder.read("film.en-US.srt"), "1\n00:00:01,000 --> 00:00:02,000\nColor");
+  EXPECT_FALSE(folder.exists("film.en.srt"));
+
+  // The plan's rules hold for the new names: -n keeps an existing one, and
+  // one that is another input fails the file before anything is written.
+  folder.write("film.en-US.srt", "mine");
+  fs::remove(folder.file("film.en-GB.srt"));
+  ProgramRun kept = subconv(folder, {"-n", "--split-languages", "film.smi"});
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr("skipped"));
+  EXPECT_FALSE(folder.exists("film.en-GB.srt"));
+  ProgramRun refused = subconv(folder, {"--split-languages", "film.smi", "film.en-US.srt"});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_THAT(refused.err, HasSubstr("film.smi: the output would replace another input of this batch"));
+  EXPECT_EQ(folder.read("film.en-US.srt"), "mine");
+  EXPECT_FALSE(folder.exists("film.en-GB.srt"));
+}
+
 TEST(LanguageProgram, RefusesLanguageOptionsThatDoNotGoTogether) {
   TemporaryFolder folder;
   folder.write("film.smi", kBilingual);
