@@ -205,14 +205,17 @@ TEST_F(ClassTimelines, ClassesSharingALanguageGetAFileEachWhenTheirTagsDiffer) {
     std::string style;
     std::vector<std::string> files;
   } cases[] = {
-      {"two lang: values", ".ENUKCC { lang: en-GB; }\n.ENUSCC { lang: en-US; }\n.KRCC { lang: ko-KR; }\n",
+      {"two lang: values",
+       ".ENUKCC { lang: en-GB; }\n.ENUSCC { lang: en-US; }\n.KRCC { lang: ko-KR; }\n",
        {"film.en-GB.srt", "film.en-US.srt", "film.ko.srt"}},
-      {"without lang:, a name not known is a language of its own", ".KRCC { lang: ko-KR; }\n",
+      {"without lang:, a name not known is a language of its own",
+       ".KRCC { lang: ko-KR; }\n",
        {"film.ko.srt", "film.enukcc.srt", "film.en.srt"}},
       {"without lang: on one of them, it goes by its name",
        ".ENUKCC { lang: en-GB; }\n.ENUSCC { Name: American; }\n.KRCC { lang: ko-KR; }\n",
        {"film.en-GB.srt", "film.enuscc.srt", "film.ko.srt"}},
-      {"one lang: value for both: one file", ".ENUKCC { lang: en-US; }\n.ENUSCC { lang: en-US; }\n.KRCC { lang: ko; }\n",
+      {"one lang: value for both: one file",
+       ".ENUKCC { lang: en-US; }\n.ENUSCC { lang: en-US; }\n.KRCC { lang: ko; }\n",
        {"film.en.srt", "film.ko.srt"}},
   };
   for (const Case& c : cases) {
