@@ -6,6 +6,7 @@
 #include "converter/SamiTime.h"
 #include "converter/SubRipStyling.h"
 #include "kit/AsciiCase.h"
+#include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
 #include <algorithm>
@@ -145,19 +146,21 @@ struct Paragraph {
 // sync point.
 struct Piece {
   std::uint32_t classIndex;
+  std::uint32_t firstParagraph;  // its paragraphs in the block's list
+  std::uint32_t paragraphCount;
   bool ended;
-  double end;
 };
 
 struct Block {
   double start = 0;
   std::u16string_view markup;  // in the document, or in `copy`
   std::u16string copy;
-  std::vector<Paragraph> paragraphs;  // in document order; none for a whole block
-  std::vector<Piece> pieces;          // one per class, in class order
-  std::uint32_t open = 0;             // pieces not ended
-  bool emittedPart = false;           // some pieces ended before the others
-  bool touched = false;               // ended a piece in the current call
+  std::vector<Paragraph> paragraphs;    // by class, in document order within one; none for a whole block
+  std::vector<Piece> pieces;            // one per class, in class order
+  std::vector<std::uint32_t> endedNow;  // pieces ended in the current call
+  std::uint32_t open = 0;               // pieces not ended
+  bool emittedPart = false;             // some pieces ended before the others
+  bool touched = false;                 // ended a piece in the current call
 };
 
 }  // namespace
@@ -227,7 +230,7 @@ struct ClassTimelines::State {
       if (std::find(shownClasses.begin(), shownClasses.end(), classIndex) == shownClasses.end())
         shownClasses.push_back(classIndex);
     }
-    block->pieces.push_back({classIndex, false, 0});
+    block->pieces.push_back({classIndex, 0, classIndex == kWholeBlock ? 0u : 1u, false});
     block->open = 1;
     ++openBlocks;
     shown[classIndex] = block;
@@ -236,7 +239,6 @@ struct ClassTimelines::State {
   std::vector<std::unique_ptr<Block>> spare;
   std::vector<Block*> touched;
   std::vector<SamiParagraph> scratch;
-  std::vector<std::uint32_t> blockClasses;
 
   std::uint32_t classIndexOf(std::u16string_view name) {
     if (lastIndex != kNone && name == lastName) return lastIndex;
@@ -262,19 +264,19 @@ struct ClassTimelines::State {
     --openBlocks;
     block->paragraphs.clear();
     block->pieces.clear();
+    block->endedNow.clear();
     block->copy.clear();
     block->emittedPart = false;
     spare.emplace_back(block);
   }
 
-  void endPiece(Block* block, std::uint32_t classIndex, double at) {
-    for (Piece& piece : block->pieces) {
-      if (piece.classIndex != classIndex || piece.ended) continue;
-      piece.ended = true;
-      piece.end = at;
-      --block->open;
-      break;
-    }
+  void endPiece(Block* block, std::uint32_t classIndex) {
+    auto piece = std::lower_bound(block->pieces.begin(), block->pieces.end(), classIndex,
+                                  [](const Piece& known, std::uint32_t wanted) { return known.classIndex < wanted; });
+    if (piece == block->pieces.end() || piece->classIndex != classIndex || piece->ended) return;
+    piece->ended = true;
+    --block->open;
+    block->endedNow.push_back(static_cast<std::uint32_t>(piece - block->pieces.begin()));
     if (!block->touched) {
       block->touched = true;
       touched.push_back(block);
@@ -285,7 +287,8 @@ struct ClassTimelines::State {
     Block* block = shown[classIndex];
     if (!block) return;
     shown[classIndex] = nullptr;
-    endPiece(block, classIndex, at);
+    (void)at;  // every piece ended in one call ends at its time, which settleTouched() is given
+    endPiece(block, classIndex);
   }
 
   // Emits what of each touched block ended at `at`, earlier blocks first.
@@ -294,6 +297,7 @@ struct ClassTimelines::State {
     for (Block* block : touched) {
       block->touched = false;
       settle(*block, at);
+      block->endedNow.clear();
       if (block->open == 0) recycle(block);
     }
     touched.clear();
@@ -311,33 +315,34 @@ struct ClassTimelines::State {
     std::uint32_t key = kNone;
     size_t nextParagraph = 0;  // where the gathered paragraphs would go on in the markup
     bool contiguous = true;
-    for (const Piece& piece : block.pieces) {
-      if (!piece.ended || piece.end != at) continue;
-      bool blank = true;
-      for (const Paragraph& paragraph : block.paragraphs)
-        if (paragraph.classIndex == piece.classIndex &&
-            !isPlainlyBlank(block.markup.substr(paragraph.begin, paragraph.length)))
-          blank = false;
-      if (blank) continue;  // shows nothing: it only ended the class's line before
+    std::sort(block.endedNow.begin(), block.endedNow.end());
+    for (std::uint32_t ended : block.endedNow) {
+      const Piece& piece = block.pieces[ended];
+      const auto first = block.paragraphs.begin() + piece.firstParagraph;
+      const auto last = first + piece.paragraphCount;
+      auto text = [&](const Paragraph& paragraph) { return block.markup.substr(paragraph.begin, paragraph.length); };
+      // A piece that shows nothing only ended the class's line before.
+      if (std::all_of(first, last, [&](const Paragraph& paragraph) { return isPlainlyBlank(text(paragraph)); }))
+        continue;
       if (key == kNone) key = piece.classIndex;
-      for (const Paragraph& paragraph : block.paragraphs) {
-        if (paragraph.classIndex != piece.classIndex) continue;
-        std::u16string_view text = block.markup.substr(paragraph.begin, paragraph.length);
+      for (auto paragraph = first; paragraph != last; ++paragraph) {
         if (markup.empty() && gathered.empty()) {
-          markup = text;
-        } else if (contiguous && paragraph.begin == nextParagraph) {
-          markup = block.markup.substr(markup.data() - block.markup.data(), markup.size() + text.size());
+          markup = text(*paragraph);
+        } else if (contiguous && paragraph->begin == nextParagraph) {
+          markup = block.markup.substr(markup.data() - block.markup.data(), markup.size() + paragraph->length);
         } else {
           if (contiguous) gathered.assign(markup);
           contiguous = false;
           if (!gathered.empty() && gathered.back() != u'\n') gathered.push_back(u'\n');
-          gathered.append(text);
+          gathered.append(text(*paragraph));
         }
-        nextParagraph = paragraph.begin + paragraph.length;
+        nextParagraph = paragraph->begin + paragraph->length;
       }
     }
     if (key == kNone) return;
-    emit(block.start, at, contiguous ? markup : std::u16string_view(gathered), key);
+    // Trimmed, as the block is: a paragraph ends with the line end before
+    // the next one.
+    emit(block.start, at, vq::trimmedView(contiguous ? markup : std::u16string_view(gathered)), key);
   }
 
   // `seenNotBlank`: isPlainlyBlank(markup) is known to be false.
@@ -467,25 +472,27 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
   if (whole) {
     for (std::uint32_t classIndex : s.shownClasses) s.endShown(classIndex, start);
     s.shownClasses.clear();
-    block->pieces.push_back({kWholeBlock, false, 0});
+    block->pieces.push_back({kWholeBlock, 0, 0, false});
   } else {
-    s.blockClasses.clear();
     for (const SamiParagraph& paragraph : s.scratch) {
       if (paragraph.className.empty()) continue;  // a bare tag
       const std::uint32_t classIndex = knownClass != kNone ? knownClass : s.classIndexOf(paragraph.className);
       block->paragraphs.push_back({classIndex, static_cast<std::uint32_t>(paragraph.markup.data() - markup.data()),
                                    static_cast<std::uint32_t>(paragraph.markup.size())});
-      if (std::find(s.blockClasses.begin(), s.blockClasses.end(), classIndex) == s.blockClasses.end())
-        s.blockClasses.push_back(classIndex);
     }
-    std::sort(s.blockClasses.begin(), s.blockClasses.end());
-    for (std::uint32_t classIndex : s.blockClasses) {
+    std::stable_sort(block->paragraphs.begin(), block->paragraphs.end(),
+                     [](const Paragraph& a, const Paragraph& b) { return a.classIndex < b.classIndex; });
+    for (std::uint32_t at = 0; at < block->paragraphs.size();) {
+      const std::uint32_t classIndex = block->paragraphs[at].classIndex;
+      std::uint32_t next = at;
+      while (next < block->paragraphs.size() && block->paragraphs[next].classIndex == classIndex) ++next;
       if (s.shown[classIndex]) {
         s.endShown(classIndex, start);
       } else {
         s.shownClasses.push_back(classIndex);
       }
-      block->pieces.push_back({classIndex, false, 0});
+      block->pieces.push_back({classIndex, at, next - at, false});
+      at = next;
     }
   }
   s.settleTouched(start);
@@ -502,11 +509,10 @@ void ClassTimelines::finish() {
   // What is still shown ends a fixed length after its own sync point,
   // earlier blocks first, so that a line going on is found where it began.
   std::vector<Block*> blocks;
-  for (std::uint32_t classIndex = 0; classIndex < s.shown.size(); ++classIndex) {
-    Block* block = s.shown[classIndex];
-    if (block && std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
-  }
+  for (Block* block : s.shown)
+    if (block) blocks.push_back(block);
   std::sort(blocks.begin(), blocks.end(), [](const Block* a, const Block* b) { return a->start < b->start; });
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
   for (Block* block : blocks) {
     const double end = std::min(block->start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
     for (const Piece& piece : block->pieces)
