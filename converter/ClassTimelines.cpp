@@ -58,7 +58,10 @@ bool isPlainlyBlank(std::u16string_view markup) {
 // before "<P Class=KRCC>", as writers put an opener in front of a
 // paragraph of its own): it shows nothing and replaces nothing.
 bool isBareTag(std::u16string_view paragraph) {
-  if (paragraph.empty() || paragraph.front() != u'<') return false;
+  // Only a paragraph's own tag: the text before a block's first paragraph
+  // tag is a paragraph of no class, whatever it looks like.
+  if (paragraph.size() < 3 || paragraph[0] != u'<' || (paragraph[1] != u'p' && paragraph[1] != u'P')) return false;
+  if (paragraph[2] != u'>' && paragraph[2] != u'/' && !isPatternSpace(paragraph[2])) return false;
   const size_t close = vq::findUnit(paragraph, u'>');
   if (close == std::u16string_view::npos) return false;
   for (char16_t c : paragraph.substr(close + 1))

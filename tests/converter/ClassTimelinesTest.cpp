@@ -86,6 +86,10 @@ TEST_F(ClassTimelines, EachClassKeepsItsLineUntilItsOwnNextSyncPoint) {
             "<SYNC Start=4200><P Class=ENCC>&nbsp;\n<SYNC Start=1500><P Class=ENCC>Hello\n"
             "<SYNC Start=4000><P Class=KRCC>&nbsp;\n<SYNC Start=1000><P Class=KRCC>안녕"),
        "", kTimedApartKorean + "\n\n2\n00:00:01,500 --> 00:00:04,200\nHello"},
+      {"markup before a block's first paragraph tag is a paragraph of no class",
+       sami(kKoreanEnglish,
+            "<SYNC Start=1000><P Class=KRCC>가\n<SYNC Start=1500><b><P Class=ENCC>A\n<SYNC Start=3000><P>&nbsp;"),
+       "ko", "1\n00:00:01,000 --> 00:00:01,500\n가"},
       {"an opener without text before a class's paragraph replaces nothing",
        sami(kKoreanEnglish,
             "<SYNC Start=1000><P><P Class=KRCC>가\n<SYNC Start=1500><P><P Class=ENCC>A\n"
