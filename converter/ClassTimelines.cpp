@@ -193,7 +193,24 @@ struct ClassTimelines::State {
   std::vector<Block*> shown{nullptr};
   std::vector<std::uint32_t> lastCue{kNone};
   std::vector<std::uint32_t> lastStep{kNone};
-  std::vector<std::uint32_t> shownClasses;  // classes with a block in `shown`
+  // Classes that may have a block in `shown` (each once: `listed`), for a
+  // block that replaces every class.
+  std::vector<std::uint32_t> shownClasses;
+  std::vector<bool> listed{false};
+
+  void list(std::uint32_t classIndex) {
+    if (listed[classIndex]) return;
+    listed[classIndex] = true;
+    shownClasses.push_back(classIndex);
+  }
+
+  void endEveryClass() {
+    for (std::uint32_t classIndex : shownClasses) {
+      endShown(classIndex);
+      listed[classIndex] = false;
+    }
+    shownClasses.clear();
+  }
 
   // The one block shown while a single block is (most files: one class, or
   // every class at every sync point), kept without the pieces' bookkeeping.
@@ -230,8 +247,7 @@ struct ClassTimelines::State {
     const std::uint32_t classIndex = single.classIndex;
     if (classIndex != kWholeBlock) {
       block->paragraphs.push_back({classIndex, 0, static_cast<std::uint32_t>(block->markup.size())});
-      if (std::find(shownClasses.begin(), shownClasses.end(), classIndex) == shownClasses.end())
-        shownClasses.push_back(classIndex);
+      list(classIndex);
     }
     block->pieces.push_back({classIndex, 0, classIndex == kWholeBlock ? 0u : 1u, false});
     block->open = 1;
@@ -250,6 +266,7 @@ struct ClassTimelines::State {
       shown.push_back(nullptr);
       lastCue.push_back(kNone);
       lastStep.push_back(kNone);
+      listed.push_back(false);
     }
     lastName.assign(name);
     lastIndex = entry->second;
@@ -286,11 +303,12 @@ struct ClassTimelines::State {
     }
   }
 
-  void endShown(std::uint32_t classIndex, double at) {
+  // Every piece ended before the next settleTouched() ends at the time it
+  // is given.
+  void endShown(std::uint32_t classIndex) {
     Block* block = shown[classIndex];
     if (!block) return;
     shown[classIndex] = nullptr;
-    (void)at;  // every piece ended in one call ends at its time, which settleTouched() is given
     endPiece(block, classIndex);
   }
 
@@ -463,7 +481,7 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
     }
   }
 
-  s.endShown(kWholeBlock, start);
+  s.endShown(kWholeBlock);
   Block* block = s.newBlock();
   block->start = start;
   if (isPartOf(markup, s.document)) {
@@ -473,8 +491,7 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
     block->markup = block->copy;
   }
   if (whole) {
-    for (std::uint32_t classIndex : s.shownClasses) s.endShown(classIndex, start);
-    s.shownClasses.clear();
+    s.endEveryClass();
     block->pieces.push_back({kWholeBlock, 0, 0, false});
   } else {
     for (const SamiParagraph& paragraph : s.scratch) {
@@ -489,11 +506,8 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
       const std::uint32_t classIndex = block->paragraphs[at].classIndex;
       std::uint32_t next = at;
       while (next < block->paragraphs.size() && block->paragraphs[next].classIndex == classIndex) ++next;
-      if (s.shown[classIndex]) {
-        s.endShown(classIndex, start);
-      } else {
-        s.shownClasses.push_back(classIndex);
-      }
+      s.endShown(classIndex);
+      s.list(classIndex);
       block->pieces.push_back({classIndex, at, next - at, false});
       at = next;
     }
@@ -519,10 +533,10 @@ void ClassTimelines::finish() {
   for (Block* block : blocks) {
     const double end = std::min(block->start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
     for (const Piece& piece : block->pieces)
-      if (!piece.ended) s.endShown(piece.classIndex, end);
+      if (!piece.ended) s.endShown(piece.classIndex);
     s.settleTouched(end);
   }
-  s.shownClasses.clear();
+  s.endEveryClass();
 
   if (!s.spread) return;
   std::vector<Subtitle>& cues = s.cues;
