@@ -63,7 +63,10 @@ bool isBareTag(std::u16string_view paragraph) {
   if (paragraph.size() < 3 || paragraph[0] != u'<' || (paragraph[1] != u'p' && paragraph[1] != u'P')) return false;
   if (paragraph[2] != u'>' && paragraph[2] != u'/' && !isPatternSpace(paragraph[2])) return false;
   const size_t close = vq::findUnit(paragraph, u'>');
-  if (close == std::u16string_view::npos) return false;
+  // A "<" inside is no clean tag: the plain text may show some of it.
+  if (close == std::u16string_view::npos ||
+      vq::findUnit(paragraph.substr(0, close), u'<', 1) != std::u16string_view::npos)
+    return false;
   for (char16_t c : paragraph.substr(close + 1))
     if (!isPatternSpace(c)) return false;
   return true;
