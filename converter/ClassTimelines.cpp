@@ -552,15 +552,18 @@ void ClassTimelines::finish() {
   if (std::is_sorted(order.begin(), order.end(), earlier)) return;
   // Lines timed apart end out of their order of start.
   std::stable_sort(order.begin(), order.end(), earlier);
-  std::vector<Subtitle> sorted;
-  sorted.reserve(cues.size());
   std::vector<std::uint32_t> placeOf(cues.size());
-  for (std::uint32_t place = 0; place < order.size(); ++place) {
-    placeOf[order[place]] = place;
-    sorted.push_back(std::move(cues[order[place]]));
-  }
-  cues = std::move(sorted);
+  for (std::uint32_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
   for (StyledStep& step : s.steps) step.cue = placeOf[step.cue];
+  // Each cue moved to its place where it lies: no second list of a film's
+  // cues is held.
+  for (std::uint32_t at = 0; at < cues.size(); ++at) {
+    while (placeOf[at] != at) {
+      const std::uint32_t to = placeOf[at];
+      std::swap(cues[at], cues[to]);
+      std::swap(placeOf[at], placeOf[to]);
+    }
+  }
   std::stable_sort(s.steps.begin(), s.steps.end(),
                    [](const StyledStep& a, const StyledStep& b) { return a.cue < b.cue; });
 }
