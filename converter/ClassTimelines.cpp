@@ -72,6 +72,16 @@ bool isBareTag(std::u16string_view paragraph) {
   return true;
 }
 
+// A paragraph without a "<" that no ">" of it closes at its end: put
+// beside a paragraph it did not stand before, that "<" would take the
+// other's tag into a tag of its own. Such a "<" ends the plain text anyway.
+std::u16string_view withoutOpenTail(std::u16string_view paragraph) {
+  const size_t open = vq::findLastUnit(paragraph, u'<', paragraph.size());
+  if (open == std::u16string_view::npos || vq::findUnit(paragraph, u'>', open) != std::u16string_view::npos)
+    return paragraph;
+  return paragraph.substr(0, open);
+}
+
 // Whether a paragraph tag ("<p>", "<P Class=X>", "<p/>") starts at or after
 // `from`, as samiParagraphs() would split at one.
 bool hasParagraphTag(std::u16string_view markup, size_t from) {
@@ -355,10 +365,10 @@ struct ClassTimelines::State {
         } else if (contiguous && paragraph->begin == nextParagraph) {
           markup = block.markup.substr(markup.data() - block.markup.data(), markup.size() + paragraph->length);
         } else {
-          if (contiguous) gathered.assign(markup);
+          if (contiguous) gathered.assign(withoutOpenTail(markup));
           contiguous = false;
           if (!gathered.empty() && gathered.back() != u'\n') gathered.push_back(u'\n');
-          gathered.append(text(*paragraph));
+          gathered.append(withoutOpenTail(text(*paragraph)));
         }
         nextParagraph = paragraph->begin + paragraph->length;
       }
