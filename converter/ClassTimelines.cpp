@@ -82,9 +82,10 @@ std::u16string_view withoutOpenTail(std::u16string_view paragraph) {
   return paragraph.substr(0, open);
 }
 
-// Whether a paragraph tag ("<p>", "<P Class=X>", "<p/>") starts at or after
-// `from`, as samiParagraphs() would split at one.
-bool hasParagraphTag(std::u16string_view markup, size_t from) {
+// Where the next paragraph tag ("<p>", "<P Class=X>", "<p/>") may start at
+// or after `from`, as samiParagraphs() would split at one if a ">" closes
+// it; npos when none does.
+size_t nextParagraphTagAt(std::u16string_view markup, size_t from) {
   const char16_t* data = markup.data();
   auto tagAt = [&](size_t open) {
     const char16_t after = open + 2 < markup.size() ? data[open + 2] : u'x';
@@ -104,27 +105,28 @@ bool hasParagraphTag(std::u16string_view markup, size_t from) {
                                        _mm_or_si128(_mm_cmpeq_epi16(next, lower), _mm_cmpeq_epi16(next, upper)));
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
   };
-  auto anyTag = [&](size_t base, unsigned mask) {
+  constexpr size_t npos = std::u16string_view::npos;
+  auto firstTag = [&](size_t base, unsigned mask) {
     for (; mask != 0;) {
       const unsigned lowest = static_cast<unsigned>(__builtin_ctz(mask));
-      if (tagAt(base + lowest / 2)) return true;
+      if (tagAt(base + lowest / 2)) return base + lowest / 2;
       mask &= ~(3u << lowest);
     }
-    return false;
+    return npos;
   };
   for (; at + 9 <= markup.size(); at += 8)
-    if (anyTag(at, hitsAt(at))) return true;
+    if (const size_t found = firstTag(at, hitsAt(at)); found != npos) return found;
   // The rest as the last eight places, those already looked at left out.
   if (at + 1 < markup.size() && markup.size() >= 9) {
     const size_t base = markup.size() - 9;
     const unsigned seen = at > base ? (1u << (2 * (at - base))) - 1 : 0;
-    return anyTag(base, hitsAt(base) & ~seen);
+    return firstTag(base, hitsAt(base) & ~seen);
   }
 #endif
   for (; at + 1 < markup.size(); ++at) {
-    if (data[at] == u'<' && (data[at + 1] == u'p' || data[at + 1] == u'P') && tagAt(at)) return true;
+    if (data[at] == u'<' && (data[at + 1] == u'p' || data[at + 1] == u'P') && tagAt(at)) return at;
   }
-  return false;
+  return std::u16string_view::npos;
 }
 
 // Whether two blocks' paragraphs name the same classes in the same order: the
@@ -198,9 +200,19 @@ struct ClassTimelines::State {
   std::unordered_map<std::u16string, std::uint32_t> classIndices;
   std::u16string lastName;  // most paragraphs name the class the one before named
   std::uint32_t lastIndex = kNone;
-  // The tag of the last block that was one paragraph, and its class.
-  std::u16string lastTag;
-  std::uint32_t lastTagIndex = kNone;
+  // Paragraph tags as written ("<P Class=KRCC>") and their classes
+  // (kWholeBlock for none), a few: a film's blocks open with the same ones,
+  // and a tag known is not read again.
+  struct KnownTag {
+    std::u16string text;
+    std::uint32_t classIndex;
+  };
+  std::vector<KnownTag> knownTags;
+  static constexpr size_t kMostKnownTags = 8;
+  // The current block's paragraphs of a class, in document order, and
+  // its classes.
+  std::vector<Paragraph> parsed;
+  std::vector<std::uint32_t> blockClasses;
   // Per class (and kWholeBlock): the block whose piece of it is shown, the
   // last cue of a group it began and that cue's last styled step.
   std::vector<Block*> shown{nullptr};
@@ -226,15 +238,16 @@ struct ClassTimelines::State {
   }
 
   // The one block shown while a single block is (most files: one class, or
-  // every class at every sync point), kept without the pieces' bookkeeping.
+  // every class at every sync point), kept without the pieces' bookkeeping
+  // until a block leaves some of its classes shown.
   struct Single {
     bool active = false;
+    bool whole = false;
     double start = 0;
     std::u16string_view markup;
     std::u16string copy;
-    std::uint32_t classIndex = kWholeBlock;
-    bool blank = false;         // known to show nothing
-    bool seenNotBlank = false;  // known not to be plainly blank
+    std::vector<Paragraph> paragraphs;   // as `parsed`
+    std::vector<std::uint32_t> classes;  // sorted
   } single;
   std::uint32_t openBlocks = 0;  // blocks with a piece not ended
 
@@ -242,7 +255,7 @@ struct ClassTimelines::State {
   void endSingle(double at) {
     if (!single.active) return;
     single.active = false;
-    if (!single.blank) emit(single.start, at, single.markup, single.classIndex, single.seenNotBlank);
+    emit(single.start, at, single.markup, single.whole ? kWholeBlock : single.classes.front());
   }
 
   // Hands the single block to the pieces' bookkeeping.
@@ -257,15 +270,84 @@ struct ClassTimelines::State {
       block->copy = std::move(single.copy);
       block->markup = block->copy;
     }
-    const std::uint32_t classIndex = single.classIndex;
-    if (classIndex != kWholeBlock) {
-      block->paragraphs.push_back({classIndex, 0, static_cast<std::uint32_t>(block->markup.size())});
-      list(classIndex);
+    if (!single.whole) block->paragraphs = single.paragraphs;
+    fillPieces(*block, single.whole);
+    for (const Piece& piece : block->pieces) {
+      if (piece.classIndex != kWholeBlock) list(piece.classIndex);
+      shown[piece.classIndex] = block;
     }
-    block->pieces.push_back({classIndex, 0, classIndex == kWholeBlock ? 0u : 1u, false});
-    block->open = 1;
+    block->open = static_cast<std::uint32_t>(block->pieces.size());
     ++openBlocks;
-    shown[classIndex] = block;
+  }
+
+  // The block's pieces, one per class of its paragraphs (sorted by class
+  // first), or the one of a whole block.
+  static void fillPieces(Block& block, bool whole) {
+    if (whole) {
+      block.paragraphs.clear();
+      block.pieces.push_back({kWholeBlock, 0, 0, false});
+      return;
+    }
+    std::stable_sort(block.paragraphs.begin(), block.paragraphs.end(),
+                     [](const Paragraph& a, const Paragraph& b) { return a.classIndex < b.classIndex; });
+    for (std::uint32_t at = 0; at < block.paragraphs.size();) {
+      const std::uint32_t classIndex = block.paragraphs[at].classIndex;
+      std::uint32_t next = at;
+      while (next < block.paragraphs.size() && block.paragraphs[next].classIndex == classIndex) ++next;
+      block.pieces.push_back({classIndex, at, next - at, false});
+      at = next;
+    }
+  }
+
+  // The paragraphs of `markup` into `parsed` when every paragraph tag of it
+  // is a known one and it begins with one; whether it could. `whole` is set
+  // when a paragraph of no class shows something.
+  bool parseKnown(std::u16string_view markup, bool& whole) {
+    size_t at = 0;
+    while (true) {
+      const KnownTag* tag = nullptr;
+      for (const KnownTag& known : knownTags) {
+        if (markup.size() - at >= known.text.size() &&
+            std::memcmp(markup.data() + at, known.text.data(), known.text.size() * sizeof(char16_t)) == 0) {
+          tag = &known;
+          break;
+        }
+      }
+      if (!tag) return false;
+      const size_t next = nextParagraphTagAt(markup, at + tag->text.size());
+      const size_t end = next == std::u16string_view::npos ? markup.size() : next;
+      if (tag->classIndex != kWholeBlock) {
+        parsed.push_back({tag->classIndex, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)});
+      } else if (!isBareTag(markup.substr(at, end - at))) {
+        whole = true;
+      }
+      if (next == std::u16string_view::npos) return true;
+      at = next;
+    }
+  }
+
+  // The paragraphs of `markup` into `parsed`, read in full; their tags
+  // become known.
+  void parseAll(std::u16string_view markup, bool& whole) {
+    samiParagraphs(markup, scratch);
+    for (const SamiParagraph& paragraph : scratch) {
+      const bool tagged = !paragraph.markup.empty() && paragraph.markup.front() == u'<' &&
+                          (paragraph.markup.size() > 1 && (paragraph.markup[1] == u'p' || paragraph.markup[1] == u'P'));
+      if (paragraph.className.empty()) {
+        if (!isBareTag(paragraph.markup)) whole = true;
+      } else {
+        parsed.push_back({classIndexOf(paragraph.className),
+                          static_cast<std::uint32_t>(paragraph.markup.data() - markup.data()),
+                          static_cast<std::uint32_t>(paragraph.markup.size())});
+      }
+      if (!tagged || knownTags.size() >= kMostKnownTags) continue;
+      const size_t close = vq::findUnit(paragraph.markup, u'>');
+      if (close == std::u16string_view::npos) continue;
+      const std::u16string_view text = paragraph.markup.substr(0, close + 1);
+      if (std::none_of(knownTags.begin(), knownTags.end(), [&](const KnownTag& known) { return known.text == text; }))
+        knownTags.push_back(
+            {std::u16string(text), paragraph.className.empty() ? kWholeBlock : classIndexOf(paragraph.className)});
+    }
   }
 
   std::vector<std::unique_ptr<Block>> spare;
@@ -423,45 +505,41 @@ ClassTimelines::~ClassTimelines() {
 
 void ClassTimelines::add(double start, std::u16string_view markup) {
   State& s = *state_;
-  // Most blocks of a film are one paragraph opened by the tag the block
-  // before began with: its class is known without reading the tag again.
-  std::uint32_t knownClass = kNone;
-  bool blank = false;
-  bool seenNotBlank = false;
-  // A blank block (an end marker) of the one class shown ends it whatever
-  // other paragraphs it holds: they are blank too, of classes not shown.
-  if (!s.lastTag.empty() && markup.size() >= s.lastTag.size() &&
-      std::memcmp(markup.data(), s.lastTag.data(), s.lastTag.size() * sizeof(char16_t)) == 0 &&
-      ((s.openBlocks == 0 && ((blank = isPlainlyBlank(markup)) || (seenNotBlank = true, false))) ||
-       !hasParagraphTag(markup, s.lastTag.size())) &&
-      !(s.lastTagIndex == kWholeBlock && isBareTag(markup))) {
-    knownClass = s.lastTagIndex;
-    s.scratch.clear();
-    s.scratch.push_back({knownClass == kWholeBlock ? std::u16string_view() : std::u16string_view(u"?"), markup});
-  } else {
-    samiParagraphs(markup, s.scratch);
-    s.lastTag.clear();
-    if (s.scratch.size() == 1 && s.scratch.front().markup.data() == markup.data() && !markup.empty() &&
-        markup.front() == u'<') {
-      const size_t close = vq::findUnit(markup, u'>');
-      const SamiParagraph& only = s.scratch.front();
-      if (close != std::u16string_view::npos && (!only.className.empty() || !isBareTag(markup))) {
-        knownClass = only.className.empty() ? kWholeBlock : s.classIndexOf(only.className);
-        s.lastTag.assign(markup.substr(0, close + 1));
-        s.lastTagIndex = knownClass;
-      }
-    }
+  // A paragraph without a class that shows something, or no paragraph of
+  // a class, replaces every class.
+  bool whole = false;
+  s.parsed.clear();
+  if (!s.parseKnown(markup, whole)) {
+    s.parsed.clear();
+    whole = false;
+    s.parseAll(markup, whole);
   }
-  if (knownClass != kNone && s.openBlocks == 0 &&
-      (!s.single.active || s.single.classIndex == knownClass || s.single.classIndex == kWholeBlock ||
-       knownClass == kWholeBlock)) {
-    // The block before, alone on screen, ends here.
+  if (s.parsed.empty()) whole = true;
+  if (whole) s.parsed.clear();
+  std::vector<std::uint32_t>& classes = s.blockClasses;
+  classes.clear();
+  if (s.parsed.size() == 1) {
+    classes.push_back(s.parsed.front().classIndex);
+  } else {
+    for (const Paragraph& paragraph : s.parsed) classes.push_back(paragraph.classIndex);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+  }
+  auto showsAllOfSingle = [&] {
+    const std::vector<std::uint32_t>& before = s.single.classes;
+    if (before.size() == 1 && classes.size() == 1) return before.front() == classes.front();
+    return std::includes(classes.begin(), classes.end(), before.begin(), before.end());
+  };
+
+  if (s.openBlocks == 0 && (whole || !s.single.active || s.single.whole || showsAllOfSingle())) {
+    // The block before, alone on screen, ends here as a whole.
     s.endSingle(start);
     s.single.active = true;
+    s.single.whole = whole;
     s.single.start = start;
-    s.single.classIndex = knownClass;
-    s.single.blank = blank;
-    s.single.seenNotBlank = seenNotBlank;
+    // Swapped, not copied: the lists are read afresh for the next block.
+    std::swap(s.single.paragraphs, s.parsed);
+    std::swap(s.single.classes, classes);
     if (isPartOf(markup, s.document)) {
       s.single.markup = markup;
     } else {
@@ -470,30 +548,16 @@ void ClassTimelines::add(double start, std::u16string_view markup) {
     }
     return;
   }
-  addParagraphs(start, markup, knownClass);
+  addParagraphs(start, markup, whole);
 }
 
-void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std::uint32_t knownClass) {
+void ClassTimelines::addParagraphs(double start, std::u16string_view markup, bool whole) {
   State& s = *state_;
   if (!s.spread) {
     s.spread = true;
     s.keys.assign(s.cues.size(), kWholeBlock);
   }
   s.spreadSingle();
-  // A paragraph without a class, or no paragraph of a class, replaces every
-  // class.
-  bool whole = knownClass == kWholeBlock;
-  if (knownClass == kNone) {
-    whole = true;
-    for (const SamiParagraph& paragraph : s.scratch) {
-      if (paragraph.className.empty() && !isBareTag(paragraph.markup)) {
-        whole = true;
-        break;
-      }
-      if (!paragraph.className.empty()) whole = false;
-    }
-  }
-
   s.endShown(kWholeBlock);
   Block* block = s.newBlock();
   block->start = start;
@@ -503,27 +567,13 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
     block->copy.assign(markup);
     block->markup = block->copy;
   }
-  if (whole) {
-    s.endEveryClass();
-    block->pieces.push_back({kWholeBlock, 0, 0, false});
-  } else {
-    for (const SamiParagraph& paragraph : s.scratch) {
-      if (paragraph.className.empty()) continue;  // a bare tag
-      const std::uint32_t classIndex = knownClass != kNone ? knownClass : s.classIndexOf(paragraph.className);
-      block->paragraphs.push_back({classIndex, static_cast<std::uint32_t>(paragraph.markup.data() - markup.data()),
-                                   static_cast<std::uint32_t>(paragraph.markup.size())});
-    }
-    std::stable_sort(block->paragraphs.begin(), block->paragraphs.end(),
-                     [](const Paragraph& a, const Paragraph& b) { return a.classIndex < b.classIndex; });
-    for (std::uint32_t at = 0; at < block->paragraphs.size();) {
-      const std::uint32_t classIndex = block->paragraphs[at].classIndex;
-      std::uint32_t next = at;
-      while (next < block->paragraphs.size() && block->paragraphs[next].classIndex == classIndex) ++next;
-      s.endShown(classIndex);
-      s.list(classIndex);
-      block->pieces.push_back({classIndex, at, next - at, false});
-      at = next;
-    }
+  if (whole) s.endEveryClass();
+  block->paragraphs.assign(s.parsed.begin(), s.parsed.end());
+  State::fillPieces(*block, whole);
+  for (const Piece& piece : block->pieces) {
+    if (piece.classIndex == kWholeBlock) continue;
+    s.endShown(piece.classIndex);
+    s.list(piece.classIndex);
   }
   s.settleTouched(start);
   block->open = static_cast<std::uint32_t>(block->pieces.size());
@@ -533,9 +583,7 @@ void ClassTimelines::addParagraphs(double start, std::u16string_view markup, std
 
 void ClassTimelines::finish() {
   State& s = *state_;
-  if (s.single.active) {
-    s.endSingle(std::min(s.single.start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0));
-  }
+  if (s.single.active) s.endSingle(std::min(s.single.start + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0));
   // What is still shown ends a fixed length after its own sync point,
   // earlier blocks first, so that a line going on is found where it began.
   std::vector<Block*> blocks;

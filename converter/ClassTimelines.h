@@ -50,10 +50,9 @@ class ClassTimelines {
   void finish();
 
  private:
-  // The block's paragraphs (read into the state's scratch list) onto the
-  // time lines; `knownClass` is theirs when the block is one paragraph of a
-  // known class, else none.
-  void addParagraphs(double start, std::u16string_view markup, std::uint32_t knownClass);
+  // The block's paragraphs (read into the state's list) onto the time
+  // lines, each class's its own; `whole`: the block replaces every class.
+  void addParagraphs(double start, std::u16string_view markup, bool whole);
   struct State;
   std::unique_ptr<State> state_;
 };
