@@ -4,10 +4,12 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace subconv::bench {
 namespace {
@@ -82,6 +84,31 @@ void appendSync(icu::UnicodeString& film, long milliseconds, const icu::UnicodeS
   if (english) film.append(u"<P Class=ENCC>").append(*english).append(u"\r\n");
 }
 
+const icu::UnicodeString kBlank(u"&nbsp;");
+
+struct TimedParagraph {
+  long time;
+  const icu::UnicodeString* korean;
+  const icu::UnicodeString* english;
+};
+
+// The paragraphs in time order, a sync point each, those of one time at one.
+void appendTimedApart(icu::UnicodeString& film, std::vector<TimedParagraph> paragraphs) {
+  std::stable_sort(paragraphs.begin(), paragraphs.end(),
+                   [](const TimedParagraph& a, const TimedParagraph& b) { return a.time < b.time; });
+  for (size_t i = 0; i < paragraphs.size();) {
+    film.append(u"<SYNC Start=").append(utf16(std::to_string(paragraphs[i].time))).append(u">");
+    size_t next = i;
+    for (; next < paragraphs.size() && paragraphs[next].time == paragraphs[i].time; ++next) {
+      if (next > i) film.append(u"\r\n");
+      film.append(paragraphs[next].korean ? u"<P Class=KRCC>" : u"<P Class=ENCC>");
+      film.append(paragraphs[next].korean ? *paragraphs[next].korean : *paragraphs[next].english);
+    }
+    film.append(u"\r\n");
+    i = next;
+  }
+}
+
 }  // namespace
 
 std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
@@ -101,7 +128,19 @@ std::string generateFilm(std::uint64_t seed, const FilmShape& shape) {
   long time = random.between(20000, 60000);
   for (int cue = 0; cue < shape.cueCount; ++cue) {
     const long shown = std::max(1L, static_cast<long>(static_cast<double>(random.between(1500, 5000)) * scale));
-    if (shape.bilingual) {
+    if (shape.bilingual && shape.timedApart) {
+      const icu::UnicodeString korean = cueText(random);
+      const icu::UnicodeString english = cueText(random, kEnglishWords);
+      const long lag =
+          random.chance(33) ? 0 : static_cast<long>(static_cast<double>(random.between(100, 1000)) * scale);
+      const long englishShown =
+          std::max(1L, static_cast<long>(static_cast<double>(random.between(1500, 5000)) * scale));
+      appendTimedApart(film, {{time, &korean, nullptr},
+                              {time + lag, nullptr, &english},
+                              {time + shown, &kBlank, nullptr},
+                              {time + lag + englishShown, nullptr, &kBlank}});
+      time += std::max(shown, lag + englishShown) - shown;
+    } else if (shape.bilingual) {
       const icu::UnicodeString korean = cueText(random);
       const icu::UnicodeString english = cueText(random, kEnglishWords);
       const icu::UnicodeString blank(u"&nbsp;");

@@ -16,6 +16,11 @@ struct FilmShape {
   // Korean and English: a KRCC and an ENCC paragraph at every sync point, as
   // bilingual Korean files have them.
   bool bilingual = false;
+  // With `bilingual`: each language on sync points of its own, as many
+  // Korean/English files are timed: the English line starts up to a second
+  // after the Korean one (at the same point one time in three) and ends on
+  // its own "&nbsp;".
+  bool timedApart = false;
 };
 
 // The film's bytes in code page 949 (Microsoft's Unified Hangul Code).

@@ -4,6 +4,7 @@
 // the benchmark's adversarial inputs.
 //
 //   subconv-genfilm --count 200 FOLDER   writes FOLDER/film-000.smi ... film-199.smi
+//   subconv-genfilm --timed-apart FOLDER  a Korean/English film, each language timed on its own
 //   subconv-genfilm --adversarial open-tags --megabytes 4 FOLDER
 //                                        writes FOLDER/open-tags-4MB.smi
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::string folder;
   std::string adversarial;
   int megabytes = 1;
+  bool bilingual = false;
+  bool timedApart = false;
   app.add_option("-n,--count", count, "Number of films (default 1)")->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed of the first film; film i uses seed + i (default 1)");
   app.add_option("--cues", cues, "Cues per film (default 800)")->check(CLI::Range(1, 1000000));
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   app.add_option("--adversarial", adversarial, "Write one adversarial input of this kind instead")
       ->check(CLI::IsMember(kindNames));
   app.add_option("--megabytes", megabytes, "Size of the adversarial input (default 1)")->check(CLI::Range(1, 1024));
+  app.add_flag("--bilingual", bilingual, "Korean and English paragraphs at every sync point");
+  app.add_flag("--timed-apart", timedApart, "Korean and English, each language on sync points of its own");
   app.add_option("FOLDER", folder, "Folder to write into; created when missing")->required();
   CLI11_PARSE(app, argc, argv);
 
@@ -61,6 +66,8 @@ int main(int argc, char** argv) {
 
   subconv::bench::FilmShape shape;
   shape.cueCount = cues;
+  shape.bilingual = bilingual || timedApart;
+  shape.timedApart = timedApart;
   // More cues than a film's make a longer one, up to the longest time SAMI
   // holds (99:59:59.999), so that every cue keeps a time of its own.
   shape.lengthSeconds = std::clamp(9.0 * cues, shape.lengthSeconds, 350000.0);

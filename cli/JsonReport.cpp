@@ -67,6 +67,7 @@ std::string jsonListingLine(const FileOutcome& outcome, const std::vector<SamiLa
       .stringOrNull("encoding", encodingName(result.inputEncoding))
       .numberOrNull("cues", cues)
       .strings("warnings", warningsOf(result))
+      .numberOrNull("warningCount", std::optional<std::uint64_t>(subconv::warningCount(result.warnings)))
       .objects("languages", entries)
       .line();
 }

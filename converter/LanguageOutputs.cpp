@@ -37,39 +37,68 @@ SaveResult languageAbsent(const std::vector<SamiLanguage>& languages) {
 
 std::vector<SamiLanguage> SubtitleConverter::languages(bool countCues) const {
   if (inputType_ != SubtitleTypeSAMI || !subtitles_) return {};
-  return samiLanguages(*subtitles_, samiClasses_, countCues);
+  return samiLanguages(*subtitles_, samiClasses_, countCues, true);
 }
 
 std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutputs() const {
   std::vector<LanguageOutput> outputs;
   for (SamiLanguage& language : languages(false)) {
     if (!language.used) continue;
-    std::string path =
-        deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + languageFileTag(language.code) + ".srt";
+    const std::string tag = language.fileTag.empty() ? languageFileTag(language.code) : language.fileTag;
+    std::string path = deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + tag + ".srt";
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
   return outputs;
 }
 
+const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle>& expanded) const {
+  if (!keepStyling_ || inputType_ != SubtitleTypeSAMI || styledSteps_.empty()) return *subtitles_;
+  expanded.reserve(subtitles_->size() + styledSteps_.size());
+  auto step = styledSteps_.begin();
+  for (size_t i = 0; i < subtitles_->size(); ++i) {
+    const Subtitle& cue = (*subtitles_)[i];
+    expanded.push_back(cue);
+    for (; step != styledSteps_.end() && step->cue == i; ++step) {
+      expanded.back().storedEnd = step->step.storedStart;
+      expanded.push_back(step->step);
+      expanded.back().storedEnd = cue.storedEnd;
+    }
+  }
+  return expanded;
+}
+
 SaveResult SubtitleConverter::saveSubRip() {
-  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(*subtitles_, *chosenClasses_));
-  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(*subtitles_);
-  const std::vector<SamiLanguage> found = languages(false);
+  std::vector<Subtitle> expanded;
+  const std::vector<Subtitle>& cues = cuesToWrite(expanded);
+  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(cues);
+  const std::vector<SamiLanguage> found = samiLanguages(*subtitles_, samiClasses_, false);
   // A file that names no language at all is in the one asked for.
-  if (found.empty()) return saveSubRipCues(*subtitles_);
+  if (found.empty()) return saveSubRipCues(cues);
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](const SamiLanguage& language) { return languageMatches(language, language_); });
   if (chosen == found.end()) return languageAbsent(found);
-  // A class name picks that class alone; a language all of its classes.
+  // A class name picks that class alone, a full "lang:" value the classes
+  // that carry it ("en-GB" of British and American English); a language
+  // all of its classes.
   std::vector<std::string> classes = chosen->classes;
   auto named = std::find_if(classes.begin(), classes.end(), [&](const std::string& name) {
     return vq::asciiLowercase(name) == vq::asciiLowercase(language_);
   });
-  if (named != classes.end()) classes = {*named};
-  std::vector<Subtitle> cues = cuesOfClasses(*subtitles_, classes);
-  if (cues.empty()) return languageAbsent(found);
-  return saveSubRipCues(cues);
+  if (named != classes.end()) {
+    classes = {*named};
+  } else {
+    std::vector<std::string> tagged;
+    for (const std::string& name : classes) {
+      const SamiClass* declared = findSamiClass(samiClasses_, name);
+      if (declared && vq::asciiLowercase(declared->lang) == vq::asciiLowercase(language_)) tagged.push_back(name);
+    }
+    if (!tagged.empty()) classes = std::move(tagged);
+  }
+  std::vector<Subtitle> kept = cuesOfClasses(cues, classes, keepStyling_);
+  if (kept.empty()) return languageAbsent(found);
+  return saveSubRipCues(kept);
 }
 
 SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {

@@ -57,8 +57,12 @@ void readDeclarations(std::u16string_view body, SamiClass& rule) {
     if (equalsIgnoringCase(key, u"name")) {
       rule.displayName = vq::toUTF8(vq::makeString(value));
     } else if (equalsIgnoringCase(key, u"lang")) {
-      std::string language = languageOfLangValue(vq::toUTF8(vq::makeString(value)));
-      if (!language.empty()) rule.language = std::move(language);
+      std::string written = vq::toUTF8(vq::makeString(value));
+      std::string language = languageOfLangValue(written);
+      if (!language.empty()) {
+        rule.language = std::move(language);
+        rule.lang = std::move(written);
+      }
     }
   }
 }
@@ -172,6 +176,7 @@ std::vector<SamiClass> samiClassesOfStyleSheet(std::u16string_view head) {
       // Later rules of a class add to it, as in any style sheet.
       if (!rule.displayName.empty()) known->displayName = rule.displayName;
       if (rule.language != languageOfClassName(rule.name)) known->language = rule.language;
+      if (!rule.lang.empty()) known->lang = rule.lang;
     }
     style = close;
   }

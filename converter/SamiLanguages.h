@@ -14,6 +14,7 @@ struct SamiClass {
   std::string name;         // as the style sheet or the first paragraph spells it
   std::string displayName;  // the rule's "Name:", may be empty
   std::string language;     // ISO 639-1 code when known ("ko"), else the class name
+  std::string lang;         // the rule's "lang:" value as written ("en-GB"), may be empty
   bool declared = false;    // has a rule in the style sheet
 };
 

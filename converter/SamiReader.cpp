@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SAMI reader of the conversion job.
 
+#include "converter/ClassTimelines.h"
 #include "converter/LinearScans.h"
 #include "converter/SamiComments.h"
 #include "converter/SamiLanguages.h"
@@ -47,46 +48,6 @@ std::u16string_view withoutDocumentEnd(std::u16string_view content) {
     if (body || sami) return vq::trimmedView(content.substr(0, at));
   }
   return content;
-}
-
-bool isWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// Whether the block is blank at a glance: nothing but tags, ASCII white space
-// and "&nbsp;", as end markers are written. Every one of those goes from the
-// plain text, so true means blank; false means the plain text must tell.
-// Most films clear every line this way, and a cue per marker just to find
-// its empty plain text would cost a tenth of the whole job.
-bool isPlainlyBlank(std::u16string_view markup) {
-  for (size_t at = 0; at < markup.size();) {
-    char16_t c = markup[at];
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-      ++at;
-    } else if (c == u'&' && markup.substr(at, 6) == std::u16string_view(u"&nbsp;", 6)) {
-      at += 6;
-    } else if (c == u'<') {
-      size_t name = at + 1 < markup.size() && markup[at + 1] == u'/' ? at + 2 : at + 1;
-      if (name >= markup.size() || !isWordStart(markup[name])) return false;
-      size_t close = vq::findUnit(markup, u'>', name);
-      if (close == std::u16string_view::npos) return false;
-      at = close + 1;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Whether two blocks' paragraphs name the same classes in the same order: the
-// same text in another language (a "♪" in English after a Korean one) is a
-// line of its own, which picking that language must not lose.
-bool sameParagraphClasses(std::u16string_view a, std::u16string_view b) {
-  const std::vector<SamiParagraph> first = samiParagraphs(a);
-  const std::vector<SamiParagraph> second = samiParagraphs(b);
-  auto sameName = [](const SamiParagraph& x, const SamiParagraph& y) {
-    return std::equal(x.className.begin(), x.className.end(), y.className.begin(), y.className.end(),
-                      [](char16_t c, char16_t d) { return vq::asciiLowercase(c) == vq::asciiLowercase(d); });
-  };
-  return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameName);
 }
 
 // Moves the sync blocks' contents, as they are read in document order, to
@@ -205,29 +166,8 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
   std::vector<Subtitle> cues;
   // At most a cue a block; memory reserved but never filled is never touched.
   cues.reserve(blocks.size());
-  // The cue whose text the previous block showed; none after a blank block,
-  // which ends the display, so that the same text after it is a new cue.
-  constexpr size_t kNone = static_cast<size_t>(-1);
-  size_t shown = kNone;
-  auto settle = [&](double start, double end, std::u16string_view markup) {
-    if (end <= start || isPlainlyBlank(markup)) {
-      shown = kNone;
-      return;
-    }
-    // Markup still in the document is referred to; only joined blocks and
-    // those the comments were taken out of are copied.
-    Subtitle cue = isPartOf(markup, document) ? Subtitle::referring(SubtitleTypeSAMI, start, end, markup)
-                                              : Subtitle::owning(SubtitleTypeSAMI, start, end, markup);
-    if (cue.plain().isEmpty()) {  // "&nbsp;", a bare paragraph: nothing on screen
-      shown = kNone;
-    } else if (shown != kNone && cues[shown].plain() == cue.plain() &&
-               sameParagraphClasses(vq::view(cues[shown].text()), markup)) {
-      cues[shown].storedEnd = end;  // the same text goes on being shown
-    } else {
-      cues.push_back(std::move(cue));
-      shown = cues.size() - 1;
-    }
-  };
+  std::vector<StyledStep> steps;
+  ClassTimelines timelines(document, cues, steps);
 
   std::u16string joined;
   for (size_t i = 0; i < blocks.size();) {
@@ -246,14 +186,12 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
       joined.append(u"\n").append(more);
       markup = joined;
     }
-    // Nothing ends the last block but the film: it gets a fixed length.
-    double end = next < blocks.size()
-                     ? blocks[next].time
-                     : std::min(blocks[i].time + kLastSyncPointSeconds, kLatestSamiMilliseconds / 1000.0);
-    settle(blocks[i].time, end, next < blocks.size() ? markup : withoutDocumentEnd(markup));
+    timelines.add(blocks[i].time, next < blocks.size() ? markup : withoutDocumentEnd(markup));
     i = next;
   }
+  timelines.finish();
   subtitles_ = std::move(cues);
+  styledSteps_ = std::move(steps);
   document_ = documentFor(text, own);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
+#include "converter/SamiLanguages.h"
 #include "converter/SamiParagraph.h"
 #include "converter/SamiTime.h"
 #include "converter/SubtitleConverter.h"
@@ -70,10 +71,39 @@ void appendParagraph(std::u16string_view markup, Put&& put) {
   put(markup.substr(copied));
 }
 
+// The classes a SAMI cue's paragraphs name, each once, in order; empty when
+// any paragraph names none (or the cue is not SAMI).
+std::vector<std::u16string_view> classesOfCue(const Subtitle& cue) {
+  std::vector<std::u16string_view> classes;
+  if (cue.type != SubtitleTypeSAMI) return classes;
+  for (const SamiParagraph& paragraph : samiParagraphs(cue.textView())) {
+    if (paragraph.className.empty()) return {};
+    if (std::find(classes.begin(), classes.end(), paragraph.className) == classes.end())
+      classes.push_back(paragraph.className);
+  }
+  return classes;
+}
+
 void appendSyncTag(std::u16string& out, long long milliseconds) {
   out.append(u"<SYNC Start="sv);
   appendDecimal(out, milliseconds);
   out.push_back(u'>');
+}
+
+// Whether some cues overlap and every cue is of a SAMI input with a class
+// to each paragraph: then a time line of what is shown together would join
+// classes a reader keeps apart.
+template <typename EndOf>
+bool overlapsByClass(const std::vector<Span>& spans, const std::vector<Subtitle>& cues, EndOf&& endOf) {
+  bool overlap = false;
+  std::int32_t latestEnd = 0;
+  for (const Span& span : spans) {
+    if (span.start < latestEnd) overlap = true;
+    latestEnd = std::max(latestEnd, endOf(span));
+  }
+  if (!overlap) return false;
+  return std::all_of(spans.begin(), spans.end(),
+                     [&](const Span& span) { return !classesOfCue(cues[span.cue]).empty(); });
 }
 
 }  // namespace
@@ -176,9 +206,70 @@ SaveResult SubtitleConverter::saveSAMI() {
   // they start: one look tells, and sorting them again would cost more.
   if (!std::is_sorted(ends.begin(), ends.end())) std::sort(ends.begin(), ends.end());
 
+  // A cue's markup as one paragraph, after `paragraphTag` (SAMI markup is
+  // taken where it is; only SubRip text is rendered).
+  auto appendCue = [&](const Subtitle& cue, std::u16string_view paragraphTag) {
+    document.append(paragraphTag);
+    std::u16string_view markup = cue.textView();
+    if (cue.type != SubtitleTypeSAMI && markup.size() > DocumentOutput::kPieceUnits) {
+      // A huge cue's rendering goes out as it is made, never held whole.
+      cue.forEachSamiPart([&](std::u16string_view part) { output.add(document, part); });
+      return;
+    }
+    if (cue.type != SubtitleTypeSAMI) {
+      rendered.clear();
+      cue.appendSami(rendered);
+      markup = rendered;
+    }
+    appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
+  };
+
   std::vector<const Span*> active;
   size_t nextStart = 0;
   size_t nextEnd = 0;
+  if (overlapsByClass(spans, *subtitles_, endOf)) {
+    // Cues of a SAMI input whose classes are timed apart: each sync point
+    // changes only the classes whose cue ends or starts there (a "&nbsp;"
+    // paragraph of the class ends its cue, unless a cue of the same class
+    // starts at once), so that a reader keeping each class on its own time
+    // line reads every cue back as it was.
+    std::vector<std::u16string_view> ended;
+    std::vector<const Span*> starting;
+    while (nextStart < spans.size() || nextEnd < ends.size()) {
+      long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
+      while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
+      ended.clear();
+      std::erase_if(active, [&](const Span* span) {
+        if (endOf(*span) > moment) return false;
+        for (std::u16string_view name : classesOfCue((*subtitles_)[span->cue])) ended.push_back(name);
+        return true;
+      });
+      starting.clear();
+      for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart) {
+        active.push_back(&spans[nextStart]);
+        starting.push_back(&spans[nextStart]);
+        for (std::u16string_view name : classesOfCue((*subtitles_)[spans[nextStart].cue])) std::erase(ended, name);
+      }
+      if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
+      appendSyncTag(document, moment);
+      bool first = true;
+      for (auto name = ended.begin(); name != ended.end(); ++name) {
+        if (std::find(ended.begin(), name, *name) != name) continue;
+        if (!first) document.push_back(u'\n');
+        first = false;
+        document.append(u"<P Class="sv).append(*name).append(u">&nbsp;"sv);
+      }
+      for (const Span* span : starting) {
+        if (!first) document.push_back(u'\n');
+        first = false;
+        appendCue((*subtitles_)[span->cue], {});
+      }
+      document.push_back(u'\n');
+    }
+    document.append(u"</BODY>\n</SAMI>");
+    output.take(document);
+    return finishOutput(output, path);
+  }
   while (nextStart < spans.size() || nextEnd < ends.size()) {
     long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
     while (nextEnd < ends.size() && ends[nextEnd] == moment) ++nextEnd;
@@ -194,21 +285,7 @@ SaveResult SubtitleConverter::saveSAMI() {
     }
     for (size_t i = 0; i < active.size(); ++i) {
       if (i > 0) document.push_back(u'\n');
-      document.append(opener);
-      // SAMI markup is taken where it is; only SubRip text is rendered.
-      const Subtitle& cue = (*subtitles_)[active[i]->cue];
-      std::u16string_view markup = cue.textView();
-      if (cue.type != SubtitleTypeSAMI && markup.size() > DocumentOutput::kPieceUnits) {
-        // A huge cue's rendering goes out as it is made, never held whole.
-        cue.forEachSamiPart([&](std::u16string_view part) { output.add(document, part); });
-        continue;
-      }
-      if (cue.type != SubtitleTypeSAMI) {
-        rendered.clear();
-        cue.appendSami(rendered);
-        markup = rendered;
-      }
-      appendParagraph(markup, [&](std::u16string_view part) { output.add(document, part); });
+      appendCue((*subtitles_)[active[i]->cue], opener);
     }
     document.push_back(u'\n');
   }

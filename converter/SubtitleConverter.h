@@ -5,6 +5,7 @@
 // document held in memory and hand its output back as bytes (render()), for
 // standard input and output.
 
+#include "converter/ClassTimelines.h"
 #include "converter/InputDecoding.h"
 #include "converter/LanguageSelection.h"
 #include "converter/SamiLanguages.h"
@@ -224,6 +225,11 @@ class SubtitleConverter {
   std::shared_ptr<const icu::UnicodeString> document_;
 
   std::optional<std::vector<Subtitle>> subtitles_;
+  // The SAMI reader's steps of styling within its cues (valid while the
+  // input is SAMI), and the cues with them as cues of their own, for an
+  // output that keeps styling; the cues themselves when there is none.
+  std::vector<StyledStep> styledSteps_;
+  const std::vector<Subtitle>& cuesToWrite(std::vector<Subtitle>& expanded) const;
   std::string inputPath_;
   std::string samiOutputPath_;
   std::string subRipOutputPath_;

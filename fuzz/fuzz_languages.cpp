@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The languages of any SAMI text: each language picked on its own gives cues
-// that show something, in time order, as many as the count says; and styled
-// text is the plain text with style tags.
+// that show something, in start order (a class's own never overlapping), as
+// many as the count says; and styled text is the plain text with style tags.
 
 #include "converter/LanguageSelection.h"
 #include "converter/SubRipStyling.h"
@@ -43,14 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<subconv::Subtitle> kept = subconv::cuesOfClasses(cues, language.classes);
     FUZZ_CHECK(kept.size() == language.cues);
     FUZZ_CHECK(kept.size() <= cues.size());
-    double previousEnd = -std::numeric_limits<double>::infinity();
+    // In start order; one class's line never overlaps itself, while the
+    // classes of a language may be timed apart.
+    double previousStart = -std::numeric_limits<double>::infinity();
+    double previousEnd = previousStart;
     for (const subconv::Subtitle& cue : kept) {
       FUZZ_CHECK(!cue.plain().isEmpty());
       FUZZ_CHECK(cue.storedStart < cue.storedEnd);
-      FUZZ_CHECK(cue.storedStart >= previousEnd);
+      FUZZ_CHECK(cue.storedStart >= previousStart);
+      if (language.classes.size() == 1) FUZZ_CHECK(cue.storedStart >= previousEnd);
+      previousStart = cue.storedStart;
       previousEnd = cue.storedEnd;
     }
   }
+
+  // The combined cues are in start order.
+  for (size_t i = 1; i < cues.size(); ++i) FUZZ_CHECK(cues[i - 1].storedStart <= cues[i].storedStart);
 
   for (const subconv::Subtitle& cue : cues) {
     const std::u16string_view markup = cue.textView();

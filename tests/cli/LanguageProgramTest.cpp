@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -39,6 +40,9 @@ const std::string kBilingual =
     "<SYNC Start=3000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n</BODY>\n</SAMI>\n";
 const std::string kKorean = "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:02,000 --> 00:00:03,000\n나\n\n";
 const std::string kEnglish = "1\n00:00:01,000 --> 00:00:02,000\nA\n\n";
+// kBilingual's English line goes on until the English class's own next sync
+// point.
+const std::string kEnglishOfBilingual = "1\n00:00:01,000 --> 00:00:03,000\nA\n\n";
 
 TEST(LanguageProgram, ListsEachFilesLanguages) {
   TemporaryFolder folder;
@@ -71,8 +75,9 @@ TEST(LanguageProgram, ListsEachFilesLanguagesAsOneJSONObjectPerFile) {
        {"status", "listed"},
        {"reason", nullptr},
        {"encoding", "Unicode (UTF-8)"},
-       {"cues", 2},
+       {"cues", 3},  // two Korean lines and the English one on its own time line
        {"warnings", nlohmann::json::array()},
+       {"warningCount", 0},
        {"languages", {language("ko", {"KRCC"}, "Korean", 2), language("en", {"ENCC"}, "English", 1)}}},
       {{"input", "plain.srt"},
        {"output", nullptr},
@@ -81,6 +86,7 @@ TEST(LanguageProgram, ListsEachFilesLanguagesAsOneJSONObjectPerFile) {
        {"encoding", "Unicode (UTF-8)"},
        {"cues", 1},
        {"warnings", nlohmann::json::array()},
+       {"warningCount", 0},
        {"languages", nlohmann::json::array()}},
       {{"input", "gone.smi"},
        {"output", nullptr},
@@ -89,6 +95,7 @@ TEST(LanguageProgram, ListsEachFilesLanguagesAsOneJSONObjectPerFile) {
        {"encoding", nullptr},
        {"cues", nullptr},
        {"warnings", nlohmann::json::array()},
+       {"warningCount", 0},
        {"languages", nlohmann::json::array()}},
   };
   EXPECT_EQ(lines, expected) << run.out;
@@ -105,7 +112,7 @@ TEST(LanguageProgram, KeepsOneLanguageOrFailsTheFileWithoutIt) {
 
   ProgramRun english = subconv(folder, {"--language", "en", "film.smi"});
   EXPECT_EQ(english.exit, 0) << english.err;
-  EXPECT_EQ(folder.read("film.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.srt"), kEnglishOfBilingual);
   ProgramRun korean = subconv(folder, {"--language", "KRCC", "--keep-styling", "film.smi"});
   EXPECT_EQ(korean.exit, 0) << korean.err;
   EXPECT_EQ(folder.read("film.srt"),
@@ -119,7 +126,7 @@ TEST(LanguageProgram, SplitsIntoAFilePerLanguage) {
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("film.smi -> film.ko.srt, film.en.srt"));
   EXPECT_EQ(folder.read("film.ko.srt"), kKorean);
-  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglishOfBilingual);
   EXPECT_FALSE(folder.exists("film.srt"));
 
   // -n: an existing file of a language keeps the input from being split.
@@ -162,7 +169,7 @@ TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOfAnotherFormatOrFollo
   ProgramRun again = subconv(folder, {"--verbose", "--split-languages", "film.smi", "film.en.srt"});
   EXPECT_EQ(again.exit, 0) << again.err;
   EXPECT_THAT(again.err, HasSubstr("film.en.srt skipped: it is the output of another input of this batch"));
-  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglishOfBilingual);
   EXPECT_TRUE(folder.exists("film.ko.srt"));
   fs::remove(folder.file("film.ko.srt"));
 
@@ -174,7 +181,7 @@ TEST(LanguageProgram, AFileOfALanguageNeverReplacesAnInputOfAnotherFormatOrFollo
   EXPECT_EQ(linked.exit, 0) << linked.err;
   EXPECT_EQ(folder.read("victim.txt"), "keep me");
   EXPECT_FALSE(fs::is_symlink(folder.file("film.en.srt")));
-  EXPECT_EQ(folder.read("film.en.srt"), kEnglish);
+  EXPECT_EQ(folder.read("film.en.srt"), kEnglishOfBilingual);
 }
 
 TEST(LanguageProgram, MergesTwoSubRipFilesAndSplitsThemBack) {
@@ -209,6 +216,77 @@ TEST(LanguageProgram, AMergeOfAFileThatCannotBeReadSaysWhy) {
   EXPECT_EQ(merge.exit, 1);
   EXPECT_EQ(merge.err, "subconv: film.ko.srt: cannot read the file (No such file or directory)\n");
   EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+// Korean and English each on sync points of its own, in CRLF with a comment.
+const std::string kTimedApart =
+    "<SAMI>\r\n<HEAD>\r\n<STYLE TYPE=\"text/css\"><!--\r\n.KRCC { Name: Korean; lang: ko-KR; }\r\n"
+    ".ENCC { Name: English; lang: en-US; }\r\n--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"
+    "<SYNC Start=1000><P Class=KRCC>안녕\r\n<!-- English half a second later -->\r\n"
+    "<SYNC Start=1500><P Class=ENCC><font color=yellow>Hello</font>\r\n"
+    "<SYNC Start=4000><P Class=KRCC>&nbsp;\r\n<SYNC Start=4200><P Class=ENCC>&nbsp;\r\n</BODY>\r\n</SAMI>\r\n";
+
+TEST(LanguageProgram, KeepsEachClassOnItsOwnTimeLine) {
+  TemporaryFolder folder;
+  folder.write("film.smi", kTimedApart);
+  ProgramRun list = subconv(folder, {"--list-languages", "film.smi"});
+  EXPECT_EQ(list.out, "film.smi: ko (KRCC, Korean): 1 cue\nfilm.smi: en (ENCC, English): 1 cue\n");
+  ProgramRun combined = subconv(folder, {"--keep-styling", "film.smi"});
+  ASSERT_EQ(combined.exit, 0) << combined.err;
+  EXPECT_EQ(folder.read("film.srt"),
+            "1\n00:00:01,000 --> 00:00:04,000\n안녕\n\n"
+            "2\n00:00:01,500 --> 00:00:04,200\n<font color=\"#ffff00\">Hello</font>\n\n");
+  ProgramRun english = subconv(folder, {"--language", "en", "--stdout", "film.smi"});
+  EXPECT_EQ(english.out, "1\n00:00:01,500 --> 00:00:04,200\nHello\n\n");
+  fs::remove(folder.file("film.srt"));
+  ProgramRun split = subconv(folder, {"--split-languages", "film.smi"});
+  ASSERT_EQ(split.exit, 0) << split.err;
+  EXPECT_EQ(folder.read("film.ko.srt"), "1\n00:00:01,000 --> 00:00:04,000\n안녕\n\n");
+  EXPECT_EQ(folder.read("film.en.srt"), "1\n00:00:01,500 --> 00:00:04,200\nHello\n\n");
+
+  // Through --to smi and back, by way of a file per language: the same files.
+  fs::remove(folder.file("film.smi"));
+  ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.srt", "film.en.srt"});
+  ASSERT_EQ(merge.exit, 0) << merge.err;
+  fs::rename(folder.file("film.ko.srt"), folder.file("first.ko.srt"));
+  fs::rename(folder.file("film.en.srt"), folder.file("first.en.srt"));
+  ProgramRun again = subconv(folder, {"--split-languages", "film.smi"});
+  ASSERT_EQ(again.exit, 0) << again.err;
+  EXPECT_EQ(folder.read("film.ko.srt"), folder.read("first.ko.srt"));
+  EXPECT_EQ(folder.read("film.en.srt"), folder.read("first.en.srt"));
+}
+
+TEST(LanguageProgram, ClassesOfOneLanguageGetAFileEach) {
+  TemporaryFolder folder;
+  folder.write("film.smi",
+               "<SAMI><HEAD><STYLE><!--\n.ENUKCC { Name: British; lang: en-GB; }\n"
+               ".ENUSCC { Name: American; lang: en-US; }\n--></STYLE></HEAD><BODY>\n"
+               "<SYNC Start=1000><P Class=ENUKCC>Colour\n<P Class=ENUSCC>Color\n"
+               "<SYNC Start=2000><P Class=ENUKCC>&nbsp;\n<P Class=ENUSCC>&nbsp;\n</BODY></SAMI>\n");
+  ProgramRun list = subconv(folder, {"--list-languages", "film.smi"});
+  EXPECT_EQ(list.out, "film.smi: en-GB (ENUKCC, British): 1 cue\nfilm.smi: en-US (ENUSCC, American): 1 cue\n");
+  ProgramRun split = subconv(folder, {"-v", "--split-languages", "film.smi"});
+  ASSERT_EQ(split.exit, 0) << split.err;
+  EXPECT_THAT(split.err, HasSubstr("film.smi -> film.en-GB.srt, film.en-US.srt"));
+  EXPECT_EQ(folder.read("film.en-GB.srt"), "1\n00:00:01,000 --> 00:00:02,000\nColour\n\n");
+  EXPECT_EQ(folder.read("film.en-US.srt"), "1\n00:00:01,000 --> 00:00:02,000\nColor\n\n");
+  EXPECT_FALSE(folder.exists("film.en.srt"));
+
+  // The plan's rules hold for the new names: -n keeps an existing one, and
+  // one that is another input of its own (older than film.smi, so no output
+  // of an earlier run) fails the file before anything is written.
+  folder.write("film.en-US.srt", "mine");
+  fs::last_write_time(folder.file("film.en-US.srt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::remove(folder.file("film.en-GB.srt"));
+  ProgramRun kept = subconv(folder, {"-n", "--split-languages", "film.smi"});
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr("skipped"));
+  EXPECT_FALSE(folder.exists("film.en-GB.srt"));
+  ProgramRun refused = subconv(folder, {"--split-languages", "film.smi", "film.en-US.srt"});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_THAT(refused.err, HasSubstr("film.smi: the output would replace another input of this batch"));
+  EXPECT_EQ(folder.read("film.en-US.srt"), "mine");
+  EXPECT_FALSE(folder.exists("film.en-GB.srt"));
 }
 
 TEST(LanguageProgram, RefusesLanguageOptionsThatDoNotGoTogether) {

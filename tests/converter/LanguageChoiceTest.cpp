@@ -126,7 +126,11 @@ TEST_F(LanguageChoice, ListsTheLanguagesWithTheirClassesAndCues) {
     lines.push_back(language.code + " " + classes + " " + language.displayName + " " + std::to_string(language.cues) +
                     (language.used ? "" : " unused"));
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"ko KRCC+KOCC Korean 2", "en ENCC English 1", "XXCC XXCC  1"}));
+  // The two Korean classes in use carry different tags
+  // (a lang: value, a class name), so they are listed apart, each under its
+  // tag, as --split-languages writes them.
+  EXPECT_EQ(lines, (std::vector<std::string>{"ko-KR KRCC Korean 1", "KOCC KOCC Korean too 1", "en ENCC English 1",
+                                             "XXCC XXCC  1"}));
 }
 
 TEST_F(LanguageChoice, SplitsIntoAFilePerLanguageNamedForPlayers) {
@@ -201,11 +205,15 @@ TEST_F(LanguageChoice, StylingIsKeptOnlyWhenAskedFor) {
       sami(kKoreanEnglish,
            "<SYNC Start=1000><P Class=KRCC><i>가</i>\n<P Class=ENCC><font color=red>A</font> <b>b\n"
            "<SYNC Start=2000><P Class=KRCC>&nbsp;");
-  EXPECT_EQ(subRipIn(document, ""), "1\n00:00:01,000 --> 00:00:02,000\n가\nA b\n\n");
+  // Nothing ends the English line but the film, so it lasts 4 s from its
+  // own sync point; the Korean one ends at 2 s.
+  EXPECT_EQ(subRipIn(document, ""),
+            "1\n00:00:01,000 --> 00:00:02,000\n가\n\n2\n00:00:01,000 --> 00:00:05,000\nA b\n\n");
   EXPECT_EQ(subRipIn(document, "", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
+            "1\n00:00:01,000 --> 00:00:02,000\n<i>가</i>\n\n"
+            "2\n00:00:01,000 --> 00:00:05,000\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
   EXPECT_EQ(subRipIn(document, "en", true),
-            "1\n00:00:01,000 --> 00:00:02,000\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
+            "1\n00:00:01,000 --> 00:00:05,000\n<font color=\"#ff0000\">A</font> <b>b</b>\n\n");
 }
 
 }  // namespace

@@ -191,13 +191,55 @@ std::string samiFilm(unsigned seed) {
   return out + "</BODY></SAMI>\n";
 }
 
+// The cues of a SubRip text as subRip() writes them.
+std::vector<Cue> cuesOf(const std::string& srt) {
+  auto milliseconds = [](const std::string& stamp) {
+    return std::stoll(stamp.substr(0, 2)) * 3600000 + std::stoll(stamp.substr(3, 2)) * 60000 +
+           std::stoll(stamp.substr(6, 2)) * 1000 + std::stoll(stamp.substr(9, 3));
+  };
+  std::vector<Cue> cues;
+  for (size_t at = 0; at < srt.size();) {
+    size_t end = srt.find("\n\n", at);
+    if (end == std::string::npos) end = srt.size();
+    const std::string block = srt.substr(at, end - at);
+    const size_t times = block.find('\n') + 1;
+    const size_t text = block.find('\n', times) + 1;
+    cues.push_back(
+        {milliseconds(block.substr(times, 12)), milliseconds(block.substr(times + 17, 12)), block.substr(text)});
+    at = end + 2;
+  }
+  return cues;
+}
+
+bool anyOverlap(const std::vector<Cue>& cues) {
+  long long latestEnd = 0;
+  for (const Cue& cue : cues) {
+    if (cue.start < latestEnd) return true;
+    latestEnd = std::max(latestEnd, cue.end);
+  }
+  return false;
+}
+
+// The English lines of samiFilm go on until the English
+// class's next sync point, so they overlap the Korean ones in the SubRip,
+// whose SAMI then shows them together where they overlap.
 TEST_F(RoundTrip, SamiThroughSubRipIsStableAfterTheFirstStep) {
+  int overlapping = 0;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     const std::string sami = samiFilm(seed);
     const std::string first = other("a.smi", sami);
     const std::string again = other("c.smi", other("b.srt", first));
-    ASSERT_EQ(again, first) << "seed " << seed << "\n" << sami;
+    const std::vector<Cue> cues = cuesOf(first);
+    ASSERT_EQ(subRip(cues), first) << "seed " << seed;  // read as written
+    ASSERT_EQ(again, subRip(shownTimeLine(cues))) << "seed " << seed << "\n" << sami;
+    if (anyOverlap(cues)) {
+      ++overlapping;
+    } else {
+      ASSERT_EQ(again, first) << "seed " << seed << "\n" << sami;
+    }
   }
+  EXPECT_GT(overlapping, 30);  // both kinds were seen
+  EXPECT_LT(overlapping, 270);
 }
 
 }  // namespace
