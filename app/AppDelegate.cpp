@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/BackgroundApply.h"
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
@@ -253,6 +252,8 @@ AppDelegate::AppDelegate(QObject* parent)
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
+  _batchRunner = std::make_unique<BatchRunner>(
+      [this](std::vector<BatchRunner::Outcome>&& outcomes) { takeOutcomes(std::move(outcomes)); });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -439,10 +440,12 @@ void AppDelegate::requestTermination() {
   box->setDefaultButton(keepOn);
   // No file starts while the question waits: the answer may be to stop.
   _paused = true;
+  _batchRunner->setPaused(true);
   connect(box, &QMessageBox::finished, this, [this, box, quit] {
     _paused = false;
     const bool quitting = box->clickedButton() == quit;
     if (quitting) cancelBatch();
+    _batchRunner->setPaused(false);
     if (!_pendingTasks.empty()) _taskTimer->start();
     if (quitting) emit terminateRequested();
   });
@@ -715,8 +718,22 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   _results += rows;
   QList<int> toConvert;
   for (int row = first; row < _results.size(); ++row) {
-    showRow(row);
     if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  }
+  // The rows go in as one insertion, and the name column is measured once:
+  // a row at a time costs a layout each, which grows with the list.
+  if (_resultListView) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(_results.size() - first);
+    for (int row = first; row < _results.size(); ++row) {
+      auto* item = new QTreeWidgetItem;
+      item->setData(0, Qt::UserRole, row);
+      fillRowItem(item, row);
+      items << item;
+    }
+    _resultListView->addTopLevelItems(items);
+    if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) setOnlyFailuresShown(true);
+    _resultListView->resizeColumnToContents(0);
   }
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
   if (toConvert.isEmpty()) {
@@ -737,24 +754,37 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   }
   _noticeShown = false;
   setLabelText(_messageLabelTextField, localized(kConverting));
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
   setEnabled(false);
 
-  auto list = std::make_shared<const QList<int>>(toConvert);
-  applyInBackground(static_cast<std::size_t>(toConvert.size()), [this, list, arguments](std::size_t i) {
-    ConversionTask task{list->at(static_cast<qsizetype>(i)), arguments};
-    QMetaObject::invokeMethod(
-        this, [this, task] { enqueueTask(task); }, Qt::QueuedConnection);
-  });
+  if (_runner) {
+    for (int row : toConvert) enqueueTask(ConversionTask{row, arguments});
+    return;
+  }
+  std::vector<BatchRunner::Job> jobs;
+  jobs.reserve(static_cast<std::size_t>(toConvert.size()));
+  for (int row : toConvert) jobs.push_back({row, _results[row].plan, _results[row].planIndex, arguments});
+  _batchRunner->add(std::move(jobs));
 }
 
 void AppDelegate::enqueueTask(const ConversionTask& task) {
-  // The background threads hand the tasks over in any order; the files are
-  // converted in the order of the list, so that a cancel leaves the rows
-  // after the current one.
-  auto later = std::upper_bound(_pendingTasks.begin(), _pendingTasks.end(), task.row,
-                                [](int row, const ConversionTask& pending) { return row < pending.row; });
-  _pendingTasks.insert(later, task);
+  _pendingTasks.push_back(task);
   if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
+}
+
+void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
+  for (BatchRunner::Outcome& done : outcomes) {
+    FileResult& row = _results[done.row];
+    row.state = done.converted ? FileResult::State::Done : FileResult::State::Cancelled;
+    row.result = std::move(done.outcome.result);
+    row.languages.clear();
+    for (const SamiLanguage& language : done.outcome.languages) {
+      if (language.used) {
+        row.languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+      }
+    }
+    finishRow(done.row);
+  }
 }
 
 void AppDelegate::runNextTask() {
@@ -808,6 +838,7 @@ void AppDelegate::finishRow(int row) {
 void AppDelegate::cancelBatch() {
   if (!batchRunning()) return;
   _cancelled = true;
+  _batchRunner->cancel();
   if (_cancelButton) _cancelButton->setEnabled(false);
 }
 
@@ -818,6 +849,8 @@ void AppDelegate::completeBatch() {
     int converted = 0;
     for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
     message = localized(kCancelled).arg(converted).arg(_total);
+    // The bar tells what was done, not that every file had its turn.
+    if (_progressIndicator) _progressIndicator->setValue(converted);
   } else if (failures.isEmpty()) {
     message = localized(kComplete);
   } else {
@@ -885,24 +918,21 @@ QString AppDelegate::resultText(int index) const {
 }
 
 void AppDelegate::showRow(int row) {
-  if (!_resultListView) return;
-  QTreeWidgetItem* item = row < _resultListView->topLevelItemCount() ? _resultListView->topLevelItem(row) : nullptr;
-  if (!item) {
-    item = new QTreeWidgetItem(_resultListView);
-    item->setData(0, Qt::UserRole, row);
-  }
+  if (!_resultListView || row >= _resultListView->topLevelItemCount()) return;
+  fillRowItem(_resultListView->topLevelItem(row), row);
+}
+
+void AppDelegate::fillRowItem(QTreeWidgetItem* item, int row) const {
   const FileResult& result = _results[row];
   const QString state = stateName(result);
+  const QString text = resultText(row);
   item->setData(0, kResultStateRole, state);
   item->setIcon(0, stateIcon(state));
   item->setText(0, displayFileName(result.input));
   item->setToolTip(0, displayPath(result.input));
-  item->setText(1, resultText(row));
-  item->setToolTip(1, resultText(row));
+  item->setText(1, text);
+  item->setToolTip(1, text);
   if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) item->setHidden(state != u"failed");
-  if (row == 0 || row == _resultListView->topLevelItemCount() - 1) {
-    _resultListView->resizeColumnToContents(0);
-  }
 }
 
 int AppDelegate::currentResultRow() const {

@@ -4,12 +4,13 @@
 // takes files and folders from the open panel, the desktop shell and drops,
 // asks before replacing files, runs the batches that convert them and lists
 // what became of every file. Everything here runs on the main thread except
-// the fan-out of a batch, which only posts tasks back to it.
+// the conversions, which run on the batch runner's workers and report back.
 //
 // The controls belong to the window; the controller holds them as outlets
 // that the window resource sets and that become null if a control goes away.
 
 #include "app/BatchArguments.h"
+#include "app/BatchRunner.h"
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
@@ -263,10 +264,12 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
   void runNextTask();
+  void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
   void finishRow(int row);
   void completeBatch();
   void offerLanguagesOfResults();
   void showRow(int row);
+  void fillRowItem(QTreeWidgetItem* item, int row) const;
   int currentResultRow() const;
   void showStatus(const QString& message);
   QMessageBox* question(const QString& title, const QString& text);
@@ -314,13 +317,15 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QString _statusBeforeNotice;
   bool _noticeShown = false;
 
-  // Tasks posted by the fan-out, run one per timer event so that the window
-  // repaints and takes input between two files.
+  // With a runner replaced (tests), its tasks run here one per timer event,
+  // so that the window repaints and takes input between two files.
   std::deque<ConversionTask> _pendingTasks;
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
   std::function<bool(const QUrl&)> _urlOpener;
   QString _fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+  // Last, so that it is destroyed first: no job outlives what it reports to.
+  std::unique_ptr<BatchRunner> _batchRunner;
 };
 
 }  // namespace subconv::app
