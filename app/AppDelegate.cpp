@@ -3,6 +3,7 @@
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
+#include "app/PreferencesDialog.h"
 #include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
@@ -18,10 +19,13 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStyle>
@@ -85,6 +89,12 @@ constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replac
 constexpr const char* kSkipButton = QT_TRANSLATE_NOOP("AppDelegate", "&Skip Existing");
 constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel");
 constexpr const char* kDontAskAgain = QT_TRANSLATE_NOOP("AppDelegate", "&Do not ask again");
+constexpr const char* kRememberAnswer = QT_TRANSLATE_NOOP("AppDelegate", "Re&member after quitting");
+constexpr const char* kRetimeTitle = QT_TRANSLATE_NOOP("AppDelegate", "Re-time the Originals?");
+constexpr const char* kRetimeFilesText =
+    QT_TRANSLATE_N_NOOP("AppDelegate", "These files would be re-timed in place (%n): %1");
+constexpr const char* kRetimeButton = QT_TRANSLATE_NOOP("AppDelegate", "&Re-time");
+constexpr const char* kSkipThemButton = QT_TRANSLATE_NOOP("AppDelegate", "Skip &Them");
 constexpr const char* kNothingConverted = QT_TRANSLATE_NOOP("AppDelegate", "Nothing was converted");
 constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
 constexpr const char* kFolderText =
@@ -298,7 +308,14 @@ void AppDelegate::applicationDidFinishLaunching() {
   }
   setupResultList();
 
+  RememberedAnswers::migrateStoredAnswers();
   restoreSettings();
+  // The hint page is a button too: a click opens the file chooser.
+  if (_dropZoneStack && _dropZoneStack->widget(0)) {
+    _dropZoneStack->widget(0)->installEventFilter(this);
+    _dropZoneStack->widget(0)->setCursor(Qt::PointingHandCursor);
+  }
+  updateSecondChanceButtons();
 
   if (_dragginView) _dragginView->setDelegate(this);
 }
@@ -384,6 +401,10 @@ void AppDelegate::restoreSettings() {
            {localized(kLegacyWindowsTitle), windows}});
   restoreLanguageChoice(_languagesPopUpButton, settings.value(QLatin1String(kLanguagesKey)).toString());
   if (_keepStylingCheckBox) _keepStylingCheckBox->setChecked(settings.value(QLatin1String(kKeepStylingKey)).toBool());
+  if (_window) {
+    const QByteArray geometry = settings.value(QLatin1String(kWindowGeometryKey)).toByteArray();
+    if (!geometry.isEmpty()) _window->restoreGeometry(geometry);
+  }
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -402,6 +423,7 @@ void AppDelegate::applicationWillTerminate() {
   if (_languagesPopUpButton)
     settings.setValue(QLatin1String(kLanguagesKey), storedLanguageChoice(_languagesPopUpButton));
   if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());
+  if (_window) settings.setValue(QLatin1String(kWindowGeometryKey), _window->saveGeometry());
   settings.sync();
 }
 
@@ -617,6 +639,7 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
   QList<FileResult> rows;
   QList<int> replacing;
+  QList<int> retiming;
   for (std::size_t i = 0; i < plan->files().size(); ++i) {
     const PlannedFile& planned = plan->files()[i];
     FileResult row;
@@ -639,62 +662,91 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
         row.existingOutputs = {row.output};
       }
     }
-    if (!row.existingOutputs.isEmpty()) replacing << static_cast<int>(rows.size());
+    if (!row.existingOutputs.isEmpty()) (inPlace ? retiming : replacing) << static_cast<int>(rows.size());
     rows << row;
   }
-  if (replacing.isEmpty()) {
-    startBatch(rows, arguments);
-    return;
-  }
-  const QString remembered = openSettings().value(QLatin1String(kExistingFilesKey)).toString();
-  if (remembered == u"Replace") {
-    startBatch(rows, arguments);
-  } else if (remembered == u"Skip") {
-    for (int index : replacing) rows[index].state = FileResult::State::Skipped;
-    startBatch(rows, arguments);
-  } else {
-    askBeforeReplacing(rows, replacing, arguments);
-  }
+  PendingQuestions questions;
+  if (!replacing.isEmpty()) questions.append({Question::ReplaceExisting, replacing});
+  if (!retiming.isEmpty()) questions.append({Question::RetimeOriginals, retiming});
+  askOrStart(std::move(rows), std::move(questions), arguments);
 }
 
-void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing,
-                                     const BatchArguments& arguments) {
-  QStringList names;
-  bool retimes = false;
-  for (int index : replacing) {
-    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
-    retimes = retimes || rows[index].output == rows[index].input;
+void AppDelegate::askOrStart(QList<FileResult> rows, PendingQuestions questions, const BatchArguments& arguments) {
+  while (!questions.isEmpty()) {
+    const std::optional<Answer> answer = _answers.answer(questions.front().first);
+    if (!answer) {
+      askBeforeReplacing(rows, questions, arguments);
+      return;
+    }
+    if (*answer == Answer::Skip) {
+      for (int index : questions.front().second) rows[index].state = FileResult::State::Skipped;
+    }
+    questions.pop_front();
   }
-  QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
+  startBatch(rows, arguments);
+}
+
+void AppDelegate::askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
+                                     const BatchArguments& arguments) {
+  const auto& [asked, concerned] = questions.front();
+  const bool retimes = asked == Question::RetimeOriginals;
+  QStringList names;
+  for (int index : concerned) {
+    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
+  }
+  QString text =
+      localized(retimes ? kRetimeFilesText : kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
   if (retimes) text += QStringLiteral("\n\n") + localized(kRetimeText);
-  QMessageBox* box = question(localized(kReplaceTitle), text);
-  QPushButton* replace = box->addButton(localized(kReplaceButton), QMessageBox::AcceptRole);
+  QMessageBox* box = question(localized(retimes ? kRetimeTitle : kReplaceTitle), text);
+  box->setIcon(QMessageBox::Warning);
+  QPushButton* replace = box->addButton(localized(retimes ? kRetimeButton : kReplaceButton), QMessageBox::AcceptRole);
   replace->setObjectName(QStringLiteral("replaceButton"));
-  QPushButton* skip = box->addButton(localized(kSkipButton), QMessageBox::ActionRole);
+  QPushButton* skip = box->addButton(localized(retimes ? kSkipThemButton : kSkipButton), QMessageBox::ActionRole);
   skip->setObjectName(QStringLiteral("skipButton"));
   QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
   cancel->setObjectName(QStringLiteral("cancelButton"));
-  box->setDefaultButton(replace);
+  // Enter must not destroy anything.
+  box->setDefaultButton(cancel);
   box->setEscapeButton(cancel);
   auto* dontAsk = new QCheckBox(localized(kDontAskAgain), box);
   dontAsk->setObjectName(QStringLiteral("dontAskAgainCheckBox"));
   box->setCheckBox(dontAsk);
+  auto* remember = new QCheckBox(localized(kRememberAnswer), box);
+  remember->setObjectName(QStringLiteral("rememberCheckBox"));
+  remember->setEnabled(false);
+  connect(dontAsk, &QCheckBox::toggled, remember, [remember](bool on) {
+    remember->setEnabled(on);
+    if (!on) remember->setChecked(false);
+  });
+  // The box holds one check box of its own: the second goes below it, above
+  // the buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    const int boxIndex = grid->indexOf(dontAsk);
+    const int buttonsIndex = buttons ? grid->indexOf(buttons) : -1;
+    if (boxIndex >= 0 && buttonsIndex >= 0) {
+      int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+      grid->getItemPosition(boxIndex, &row, &column, &rowSpan, &columnSpan);
+      int buttonsRow = 0, buttonsColumn = 0, buttonsRowSpan = 0, buttonsColumnSpan = 0;
+      grid->getItemPosition(buttonsIndex, &buttonsRow, &buttonsColumn, &buttonsRowSpan, &buttonsColumnSpan);
+      grid->removeWidget(buttons);
+      grid->addWidget(remember, buttonsRow, column, 1, columnSpan);
+      grid->addWidget(buttons, buttonsRow + 1, buttonsColumn, buttonsRowSpan, buttonsColumnSpan);
+    }
+  }
   connect(box, &QMessageBox::finished, this, [=, this] {
-    QAbstractButton* answer = box->clickedButton();
-    if (answer != replace && answer != skip) {
+    QAbstractButton* clicked = box->clickedButton();
+    if (clicked != replace && clicked != skip) {
       refuseBatch(localized(kNothingConverted));
       return;
     }
-    if (dontAsk->isChecked()) {
-      QSettings settings = openSettings();
-      settings.setValue(QLatin1String(kExistingFilesKey),
-                        answer == replace ? QStringLiteral("Replace") : QStringLiteral("Skip"));
-    }
+    const Answer answer = clicked == replace ? Answer::Replace : Answer::Skip;
+    if (dontAsk->isChecked()) _answers.remember(asked, answer, remember->isChecked());
     QList<FileResult> answered = rows;
-    if (answer == skip) {
-      for (int index : replacing) answered[index].state = FileResult::State::Skipped;
+    if (answer == Answer::Skip) {
+      for (int index : concerned) answered[index].state = FileResult::State::Skipped;
     }
-    startBatch(answered, arguments);
+    askOrStart(std::move(answered), questions.mid(1), arguments);
   });
   box->open();
 }
@@ -756,6 +808,7 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   setLabelText(_messageLabelTextField, localized(kConverting));
   if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
   setEnabled(false);
+  updateSecondChanceButtons();
 
   if (_runner) {
     for (int row : toConvert) enqueueTask(ConversionTask{row, arguments});
@@ -869,6 +922,7 @@ void AppDelegate::completeBatch() {
   }
   setEnabled(true);
   _run = false;
+  updateSecondChanceButtons();
   emit batchCompleted();
 }
 
@@ -1002,6 +1056,50 @@ void AppDelegate::setOnlyFailuresShown(bool only) {
     QTreeWidgetItem* item = _resultListView->topLevelItem(i);
     item->setHidden(only && item->data(0, kResultStateRole).toString() != u"failed");
   }
+}
+
+void AppDelegate::showPreferences() {
+  auto* dialog = new PreferencesDialog(_answers, _window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+void AppDelegate::convertAgain() {
+  if (batchRunning() || _results.isEmpty()) return;
+  FilePaths inputs;
+  inputs.reserve(_results.size());
+  for (const FileResult& row : _results) inputs << row.input;
+  convertFiles(inputs);
+}
+
+void AppDelegate::clearResults() {
+  if (batchRunning()) return;
+  _results.clear();
+  _total = 0;
+  _finished = 0;
+  if (_resultListView) _resultListView->clear();
+  if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
+  if (_progressIndicator) _progressIndicator->hide();
+  if (_copyFailuresButton) _copyFailuresButton->setEnabled(false);
+  showStatus(QString());
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
+  updateSecondChanceButtons();
+}
+
+void AppDelegate::updateSecondChanceButtons() {
+  const bool idleWithResults = !batchRunning() && !_results.isEmpty();
+  if (_clearButton) _clearButton->setEnabled(idleWithResults);
+  if (_convertAgainButton) _convertAgainButton->setEnabled(idleWithResults);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && _dropZoneStack && watched == _dropZoneStack->widget(0) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    openDocument();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void AppDelegate::showAbout() {

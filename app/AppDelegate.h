@@ -16,6 +16,7 @@
 #include "app/EncodingCatalogue.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
+#include "app/RememberedAnswers.h"
 #include "app/SyncOffset.h"
 
 #include <QCheckBox>
@@ -86,8 +87,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
   static constexpr const char* kOutputEncodingKey = "OutputEncoding";
   static constexpr const char* kLineDelimiterKey = "LineDelimiter";
   // What to do, without asking, when outputs would replace files: "Replace"
-  // or "Skip"; absent to ask every batch.
-  static constexpr const char* kExistingFilesKey = "ExistingFiles";
+  // or "Skip"; absent to ask (see RememberedAnswers).
+  static constexpr const char* kExistingFilesKey = RememberedAnswers::kReplaceExistingKey;
+  static constexpr const char* kRetimeOriginalsKey = RememberedAnswers::kRetimeOriginalsKey;
+  // The window's size and position when the program last ended.
+  static constexpr const char* kWindowGeometryKey = "Window/Geometry";
   // "All", "Each" or a language's code (see LanguagePopUp).
   static constexpr const char* kLanguagesKey = "Languages";
   static constexpr const char* kKeepStylingKey = "KeepStyling";
@@ -171,6 +175,15 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setOnlyFailuresShown(bool only);
   // The Help > About box (non-blocking).
   void showAbout();
+  // Edit > Preferences: the remembered answers, and their reset (non-blocking).
+  void showPreferences();
+
+  // The second chance after a batch.
+  // The files of the last batch again, with the choices shown now.
+  void convertAgain();
+  // Empties the list; the drop zone's hint comes back.
+  void clearResults();
+  RememberedAnswers& rememberedAnswers() { return _answers; }
 
   // Replaces the job that converts one file the batch plan lets through
   // (tests observe it through this); none: the planned job.
@@ -242,6 +255,14 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setOnlyFailuresCheckBox(QCheckBox* box) { _onlyFailuresCheckBox = box; }
   QPushButton* cancelButton() const { return _cancelButton; }
   void setCancelButton(QPushButton* button) { _cancelButton = button; }
+  QPushButton* addFilesButton() const { return _addFilesButton; }
+  void setAddFilesButton(QPushButton* button) { _addFilesButton = button; }
+  QPushButton* addFolderButton() const { return _addFolderButton; }
+  void setAddFolderButton(QPushButton* button) { _addFolderButton = button; }
+  QPushButton* clearButton() const { return _clearButton; }
+  void setClearButton(QPushButton* button) { _clearButton = button; }
+  QPushButton* convertAgainButton() const { return _convertAgainButton; }
+  void setConvertAgainButton(QPushButton* button) { _convertAgainButton = button; }
 
  signals:
   // The controller wants the application to end; the entry point quits.
@@ -259,7 +280,14 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void restoreSettings();
   void fillEncodingPopUp(QComboBox* popUp, bool withAutomatic);
   void setupResultList();
-  void askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing, const BatchArguments& arguments);
+  // The questions still to ask before the batch of `rows` starts, each with
+  // the rows it concerns.
+  using PendingQuestions = QList<std::pair<Question, QList<int>>>;
+  void askOrStart(QList<FileResult> rows, PendingQuestions questions, const BatchArguments& arguments);
+  void askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
+                          const BatchArguments& arguments);
+  void updateSecondChanceButtons();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);
   void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
@@ -303,6 +331,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QPushButton> _copyFailuresButton;
   QPointer<QCheckBox> _onlyFailuresCheckBox;
   QPointer<QPushButton> _cancelButton;
+  QPointer<QPushButton> _addFilesButton;
+  QPointer<QPushButton> _addFolderButton;
+  QPointer<QPushButton> _clearButton;
+  QPointer<QPushButton> _convertAgainButton;
   QPointer<QMessageBox> _question;
 
   // Files of the running batch (including the batches that joined it): how
@@ -312,6 +344,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   bool _cancelled = false;
   bool _paused = false;  // while the question about quitting waits
   QList<FileResult> _results;
+  RememberedAnswers _answers;
   // The status line's text before a drag's refusal or a sync problem
   // replaced it, to put back when that is over.
   QString _statusBeforeNotice;

@@ -54,24 +54,31 @@ class ResultListTest : public QObject {
   void anExistingOutputAsksOncePerBatch_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("dontAskAgain");
+    QTest::addColumn<bool>("remember");
     QTest::addColumn<QByteArray>("existingAfter");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("remembered");
-    QTest::newRow("replace") << "replaceButton" << false << kConverted << "Complete"
+    QTest::newRow("replace") << "replaceButton" << false << false << kConverted << "Complete"
                              << "";
-    QTest::newRow("skip existing") << "skipButton" << false << kEdited << "Complete"
+    QTest::newRow("skip existing") << "skipButton" << false << false << kEdited << "Complete"
                                    << "";
-    QTest::newRow("cancel") << "cancelButton" << false << kEdited << "Nothing was converted"
+    QTest::newRow("cancel") << "cancelButton" << false << false << kEdited << "Nothing was converted"
                             << "";
-    QTest::newRow("replace, remembered") << "replaceButton" << true << kConverted << "Complete"
+    // "Do not ask again" alone lasts until the program ends.
+    QTest::newRow("replace, this session") << "replaceButton" << true << false << kConverted << "Complete"
+                                           << "";
+    QTest::newRow("skip, this session") << "skipButton" << true << false << kEdited << "Complete"
+                                        << "";
+    QTest::newRow("replace, remembered") << "replaceButton" << true << true << kConverted << "Complete"
                                          << "Replace";
-    QTest::newRow("skip, remembered") << "skipButton" << true << kEdited << "Complete"
+    QTest::newRow("skip, remembered") << "skipButton" << true << true << kEdited << "Complete"
                                       << "Skip";
   }
 
   void anExistingOutputAsksOncePerBatch() {
     QFETCH(QString, answer);
     QFETCH(bool, dontAskAgain);
+    QFETCH(bool, remember);
     QFETCH(QByteArray, existingAfter);
     QFETCH(QString, status);
     QFETCH(QString, remembered);
@@ -91,7 +98,11 @@ class ResultListTest : public QObject {
     QVERIFY(box);
     QVERIFY2(box->informativeText().contains("(2): a.srt, b.srt"), qPrintable(box->informativeText()));
     QVERIFY(!files.exists("c.srt"));  // nothing is written before the answer
+    // Enter must not replace anything.
+    QCOMPARE(box->defaultButton(), questionButton(delegate, "cancelButton"));
+    QVERIFY(!box->findChild<QCheckBox*>("rememberCheckBox")->isEnabled());
     box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(dontAskAgain);
+    box->findChild<QCheckBox*>("rememberCheckBox")->setChecked(remember);
     questionButton(delegate, answer.toUtf8().constData())->click();
     if (answer != "cancelButton") QVERIFY(waitForCompletion(delegate));
 
@@ -115,6 +126,14 @@ class ResultListTest : public QObject {
       QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
       QCOMPARE(files.read("a.srt"), existingAfter);
     }
+
+    // A later session asks again unless the answer was remembered.
+    files.write("a.srt", kEdited);
+    LaunchedWindow later;
+    later.delegate().convertFiles({onDisk(a)});
+    QCOMPARE(later.delegate().pendingQuestion() != nullptr && later.delegate().pendingQuestion()->isVisible(),
+             !remember);
+    if (remember) QTRY_VERIFY(!later.delegate().batchRunning());
   }
 
   void reTimingTheOriginalAsksToo() {
