@@ -255,6 +255,23 @@ QString firstNames(const QStringList& names) {
   return shown;
 }
 
+// The stable word and the title of every item a pop-up's choice is stored for.
+using StoredWords = QList<std::pair<QString, QString>>;
+
+QString titleOfWord(const StoredWords& words, const QString& word) {
+  for (const auto& [stored, title] : words) {
+    if (stored == word) return title;
+  }
+  return {};
+}
+
+QString wordOfTitle(const StoredWords& words, const QString& title) {
+  for (const auto& [stored, shown] : words) {
+    if (shown == title) return stored;
+  }
+  return {};
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -374,25 +391,37 @@ void AppDelegate::setupResultList() {
 
 void AppDelegate::restoreSettings() {
   QSettings settings = openSettings();
-  auto restore = [&](QComboBox* popUp, const char* key, const QString& fallback,
-                     const QList<std::pair<QString, QString>>& successors = {}) {
-    QString stored = settings.value(QLatin1String(key)).toString();
-    for (const auto& [old, current] : successors) {
-      if (stored == old) stored = current;
+  // A stored word selects its item; a title an earlier version stored is
+  // read once (through its successor, if it has one) and moved to the word.
+  auto restore = [&](QComboBox* popUp, const char* key, const char* legacyKey, const StoredWords& words,
+                     const QString& fallback, const QList<std::pair<QString, QString>>& successors = {}) {
+    const QString legacy = QLatin1String(legacyKey);
+    QString title;
+    if (settings.contains(legacy) && !settings.contains(QLatin1String(key))) {
+      title = settings.value(legacy).toString();
+      for (const auto& [old, current] : successors) {
+        if (title == old) title = current;
+      }
+      const QString word = wordOfTitle(words, title);
+      if (!word.isEmpty()) settings.setValue(QLatin1String(key), word);
+    } else {
+      title = titleOfWord(words, settings.value(QLatin1String(key)).toString());
     }
-    // A title that matches no item (after a change of language, say) falls
-    // back to the default rather than leaving the pop-up blank.
-    selectItemWithTitle(popUp, stored, fallback);
+    settings.remove(legacy);
+    // A word that names no item falls back to the default rather than
+    // leaving the pop-up blank.
+    selectItemWithTitle(popUp, title, fallback);
   };
   const QString automatic = localized(kAutomaticTitle);
   const QString unix = localized(kUnixTitle);
   const QString windows = localized(kWindowsTitle);
-  restore(_outputTypePopUpButton, kOutputTypeKey, localized(kSubRipTitle));
-  restore(_inputCharsetPopUpButton, kInputEncodingKey, automatic,
+  restore(_outputTypePopUpButton, kOutputTypeKey, kLegacyOutputTypeKey, outputTypeWords(), localized(kSubRipTitle));
+  restore(_inputCharsetPopUpButton, kInputEncodingKey, kLegacyInputEncodingKey, encodingWords(true), automatic,
           {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}});
-  restore(_outputCharsetPopUpButton, kOutputEncodingKey, _encodings.name(vq::kEncodingUTF8));
+  restore(_outputCharsetPopUpButton, kOutputEncodingKey, kLegacyOutputEncodingKey, encodingWords(false),
+          _encodings.name(vq::kEncodingUTF8));
   // "Default" wrote what "Unix" writes.
-  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, unix,
+  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, kLegacyLineDelimiterKey, lineDelimiterWords(), unix,
           {{QString::fromLatin1(kLegacyDefaultTitle), unix},
            {localized(kLegacyDefaultTitle), unix},
            {QString::fromLatin1(kLegacyUnixTitle), unix},
@@ -407,19 +436,39 @@ void AppDelegate::restoreSettings() {
   }
 }
 
+QList<std::pair<QString, QString>> AppDelegate::outputTypeWords() const {
+  return {{QStringLiteral("smi"), localized(kSAMITitle)}, {QStringLiteral("srt"), localized(kSubRipTitle)}};
+}
+
+QList<std::pair<QString, QString>> AppDelegate::lineDelimiterWords() const {
+  return {{QStringLiteral("lf"), localized(kUnixTitle)}, {QStringLiteral("crlf"), localized(kWindowsTitle)}};
+}
+
+QList<std::pair<QString, QString>> AppDelegate::encodingWords(bool withAutomatic) const {
+  StoredWords words;
+  if (withAutomatic) words.append({QStringLiteral("auto"), localized(kAutomaticTitle)});
+  for (const vq::EncodingInfo& info : vq::availableEncodings()) {
+    const QString title = _encodings.name(info.number);
+    if (!title.isEmpty()) words.append({QString::fromLatin1(info.displayName), title});
+  }
+  return words;
+}
+
 void AppDelegate::applicationWillTerminate() {
   QSettings settings = openSettings();
-  auto store = [&](const QComboBox* popUp, const char* key) {
-    if (auto title = selectedTitle(popUp)) {
-      settings.setValue(QLatin1String(key), *title);
+  auto store = [&](const QComboBox* popUp, const char* key, const StoredWords& words) {
+    const auto title = selectedTitle(popUp);
+    const QString word = title ? wordOfTitle(words, *title) : QString();
+    if (!word.isEmpty()) {
+      settings.setValue(QLatin1String(key), word);
     } else {
       settings.remove(QLatin1String(key));
     }
   };
-  store(_outputTypePopUpButton, kOutputTypeKey);
-  store(_inputCharsetPopUpButton, kInputEncodingKey);
-  store(_outputCharsetPopUpButton, kOutputEncodingKey);
-  store(_lineDelimiterPopUpButton, kLineDelimiterKey);
+  store(_outputTypePopUpButton, kOutputTypeKey, outputTypeWords());
+  store(_inputCharsetPopUpButton, kInputEncodingKey, encodingWords(true));
+  store(_outputCharsetPopUpButton, kOutputEncodingKey, encodingWords(false));
+  store(_lineDelimiterPopUpButton, kLineDelimiterKey, lineDelimiterWords());
   if (_languagesPopUpButton)
     settings.setValue(QLatin1String(kLanguagesKey), storedLanguageChoice(_languagesPopUpButton));
   if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());

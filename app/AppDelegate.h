@@ -81,11 +81,19 @@ class AppDelegate : public QObject, public DropViewDelegate {
   explicit AppDelegate(QObject* parent = nullptr);
   ~AppDelegate() override;
 
-  // Settings store location and keys.
-  static constexpr const char* kOutputTypeKey = "OutputType";
-  static constexpr const char* kInputEncodingKey = "InputEncoding";
-  static constexpr const char* kOutputEncodingKey = "OutputEncoding";
-  static constexpr const char* kLineDelimiterKey = "LineDelimiter";
+  // Settings store location and keys. The pop-ups' choices are stored as
+  // words that do not change with the window's language: "smi" or "srt";
+  // "auto" or an encoding's English name; "lf" or "crlf".
+  static constexpr const char* kOutputTypeKey = "Choices/OutputType";
+  static constexpr const char* kInputEncodingKey = "Choices/InputEncoding";
+  static constexpr const char* kOutputEncodingKey = "Choices/OutputEncoding";
+  static constexpr const char* kLineDelimiterKey = "Choices/LineDelimiter";
+  // Where earlier versions stored the selected titles, in the language of
+  // the day; read once at launch, moved to the keys above and removed.
+  static constexpr const char* kLegacyOutputTypeKey = "OutputType";
+  static constexpr const char* kLegacyInputEncodingKey = "InputEncoding";
+  static constexpr const char* kLegacyOutputEncodingKey = "OutputEncoding";
+  static constexpr const char* kLegacyLineDelimiterKey = "LineDelimiter";
   // What to do, without asking, when outputs would replace files: "Replace"
   // or "Skip"; absent to ask (see RememberedAnswers).
   static constexpr const char* kExistingFilesKey = RememberedAnswers::kReplaceExistingKey;
@@ -278,6 +286,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   };
 
   void restoreSettings();
+  // The stable word and the title of each item of a pop-up, for the store.
+  QList<std::pair<QString, QString>> outputTypeWords() const;
+  QList<std::pair<QString, QString>> lineDelimiterWords() const;
+  QList<std::pair<QString, QString>> encodingWords(bool withAutomatic) const;
   void fillEncodingPopUp(QComboBox* popUp, bool withAutomatic);
   void setupResultList();
   // The questions still to ask before the batch of `rows` starts, each with

@@ -25,8 +25,7 @@ QString localized(const char* english) { return QCoreApplication::translate("Pre
 
 }  // namespace
 
-PreferencesDialog::PreferencesDialog(RememberedAnswers& answers, QWidget* parent)
-    : QDialog(parent), _answers(answers) {
+PreferencesDialog::PreferencesDialog(RememberedAnswers& answers, QWidget* parent) : QDialog(parent), _answers(answers) {
   setObjectName(QStringLiteral("preferencesDialog"));
   setWindowTitle(localized(kTitle));
   auto* group = new QGroupBox(localized(kAnswersGroup), this);

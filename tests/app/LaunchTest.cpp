@@ -142,6 +142,14 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Korean (Windows, DOS)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-16)"));
     QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Windows (CRLF)"));
+    // Those titles are read once and moved to their stable words.
+    auto store = FreshSettings::open();
+    QCOMPARE(store->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
+    QCOMPARE(store->value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (Windows, DOS)"));
+    QCOMPARE(store->value(AppDelegate::kOutputEncodingKey).toString(), QString("Unicode (UTF-16)"));
+    QCOMPARE(store->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
+    for (const char* legacy : {"OutputType", "InputEncoding", "OutputEncoding", "LineDelimiter"})
+      QVERIFY2(!store->contains(legacy), legacy);
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault_data() {
@@ -215,10 +223,12 @@ class LaunchTest : public QObject {
     delegate.applicationWillTerminate();
 
     auto store = FreshSettings::open();
-    QCOMPARE(store->value("OutputType").toString(), QString("SAMI (smi)"));
-    QCOMPARE(store->value("InputEncoding").toString(), QString("Korean (EUC)"));
-    QCOMPARE(store->value("OutputEncoding").toString(), QString("Western (ISO Latin 1)"));
-    QCOMPARE(store->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
+    // Stored as words that do not change with the window's language.
+    QCOMPARE(store->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
+    QCOMPARE(store->value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (EUC)"));
+    QCOMPARE(store->value(AppDelegate::kOutputEncodingKey).toString(), QString("Western (ISO Latin 1)"));
+    QCOMPARE(store->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
+    QVERIFY(!store->contains("OutputType"));
     // On Linux the native store is an INI file under the config folder.
     QVERIFY(QFileInfo::exists(settings.folder() + "/subconv/subconv.conf"));
 
@@ -234,8 +244,9 @@ class LaunchTest : public QObject {
     launched.delegate().inputCharsetPopUpButton()->setCurrentIndex(-1);
     launched.delegate().applicationWillTerminate();
     auto store = FreshSettings::open();
+    QVERIFY(!store->contains(AppDelegate::kInputEncodingKey));
     QVERIFY(!store->contains("InputEncoding"));
-    QVERIFY(store->contains("OutputType"));
+    QVERIFY(store->contains(AppDelegate::kOutputTypeKey));
   }
 
   void choicesAreNotStoredWithoutTermination() {
@@ -245,7 +256,8 @@ class LaunchTest : public QObject {
       LaunchedWindow launched;
       launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     }
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SubRip (srt)"));
+    // The earlier title was moved to its word at launch, and nothing more.
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("srt"));
   }
 
   void quittingTheApplicationStoresTheSettings() {
@@ -255,7 +267,7 @@ class LaunchTest : public QObject {
     launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
   }
 
   void setEnabledLocksCaptionsPopUpsAndSyncInOrder() {
@@ -319,7 +331,7 @@ class LaunchTest : public QObject {
     // The close button or Alt+F4: a close event, nothing else.
     QTimer::singleShot(0, &launched.window(), [&] { launched.window().close(); });
     QVERIFY(runUntilQuit());
-    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
   }
 
   void terminationSignalsStoreTheSettingsThenEnd_data() {
@@ -339,7 +351,7 @@ class LaunchTest : public QObject {
     QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
     QVERIFY(runUntilQuit());
     QCOMPARE(bridge.endingSignal(), signalNumber);
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
   }
 
   void quittingMidBatchAsks_data() {
