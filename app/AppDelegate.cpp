@@ -122,6 +122,7 @@ constexpr const char* kSyncOutOfRange =
 constexpr const char* kOpenAction = QT_TRANSLATE_NOOP("AppDelegate", "&Open");
 constexpr const char* kShowInFolderAction = QT_TRANSLATE_NOOP("AppDelegate", "Show in &Folder");
 constexpr const char* kCopyAction = QT_TRANSLATE_NOOP("AppDelegate", "&Copy");
+constexpr const char* kNoProgramOpens = QT_TRANSLATE_NOOP("AppDelegate", "No program on this computer opens %1");
 constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("AppDelegate", "About subconv");
 constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     "AppDelegate",
@@ -369,6 +370,8 @@ void AppDelegate::setupResultList() {
     };
     addAction(kOpenAction, [this] { openResult(currentResultRow()); });
     addAction(kShowInFolderAction, [this] { showResultInFolder(currentResultRow()); });
+    _resultListView->actions().last()->setObjectName(QStringLiteral("showInFolderAction"));
+    connect(_resultListView, &QTreeWidget::currentItemChanged, this, &AppDelegate::updateRowActions);
     addAction(kCopyAction, [this] {
       const int row = currentResultRow();
       if (row >= 0) {
@@ -386,6 +389,7 @@ void AppDelegate::setupResultList() {
   if (_onlyFailuresCheckBox) {
     connect(_onlyFailuresCheckBox, &QCheckBox::toggled, this, &AppDelegate::setOnlyFailuresShown, Qt::UniqueConnection);
   }
+  updateRowActions();
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
 }
 
@@ -969,6 +973,7 @@ void AppDelegate::completeBatch() {
   if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
     _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
   }
+  updateRowActions();
   setEnabled(true);
   _run = false;
   updateSecondChanceButtons();
@@ -1039,8 +1044,29 @@ void AppDelegate::fillRowItem(QTreeWidgetItem* item, int row) const {
 }
 
 int AppDelegate::currentResultRow() const {
-  if (!_resultListView || !_resultListView->currentItem()) return _results.isEmpty() ? -1 : 0;
-  return _resultListView->currentItem()->data(0, Qt::UserRole).toInt();
+  if (!_resultListView) return _results.isEmpty() ? -1 : 0;
+  const QTreeWidgetItem* item = _resultListView->currentItem();
+  if (!item) return _results.isEmpty() ? -1 : 0;
+  // A row the filter hides is not the one the user sees selected.
+  if (item->isHidden()) return -1;
+  return item->data(0, Qt::UserRole).toInt();
+}
+
+bool AppDelegate::rowHasOutput(int index) const {
+  if (index < 0 || index >= _results.size()) return false;
+  const FileResult& row = _results[index];
+  return row.state == FileResult::State::Done &&
+         (row.result.status == SaveStatus::Unchanged ||
+          (row.result.status == SaveStatus::Written && !row.result.outputPath.empty()));
+}
+
+void AppDelegate::updateRowActions() {
+  const bool hasOutput = rowHasOutput(currentResultRow());
+  if (_showInFolderButton) _showInFolderButton->setEnabled(hasOutput);
+  if (_resultListView) {
+    if (auto* action = _resultListView->findChild<QAction*>(QStringLiteral("showInFolderAction")))
+      action->setEnabled(hasOutput);
+  }
 }
 
 QList<FailedFile> AppDelegate::failedFiles() const {
@@ -1061,15 +1087,15 @@ void AppDelegate::openResult(int index) {
   const FilePath path = row.result.status == SaveStatus::Written && !row.result.outputPath.empty()
                             ? QByteArray::fromStdString(row.result.outputPath)
                             : row.input;
-  _urlOpener(urlOfPath(path));
+  if (!_urlOpener(urlOfPath(path))) showStatus(localized(kNoProgramOpens).arg(displayFileName(path)));
 }
 
 void AppDelegate::showResultInFolder(int index) {
-  if (index < 0 || index >= _results.size()) return;
+  if (!rowHasOutput(index)) return;
   const FileResult& row = _results[index];
-  const bool written = row.state == FileResult::State::Done && row.result.status == SaveStatus::Written &&
-                       !row.result.outputPath.empty();
-  const FilePath path = written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
+  // A file left unchanged is itself the result.
+  const FilePath path =
+      row.result.status == SaveStatus::Written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
   FilePath folder = path.left(path.lastIndexOf('/') + 1);
   if (folder.isEmpty()) folder = absolutePath(".");
   const QUrl folderUrl = urlOfPath(folder);
@@ -1105,6 +1131,7 @@ void AppDelegate::setOnlyFailuresShown(bool only) {
     QTreeWidgetItem* item = _resultListView->topLevelItem(i);
     item->setHidden(only && item->data(0, kResultStateRole).toString() != u"failed");
   }
+  updateRowActions();
 }
 
 void AppDelegate::showPreferences() {

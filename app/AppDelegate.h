@@ -311,6 +311,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void showRow(int row);
   void fillRowItem(QTreeWidgetItem* item, int row) const;
   int currentResultRow() const;
+  // Whether the row's file has an output to show: written, or left unchanged.
+  bool rowHasOutput(int index) const;
+  // Show in Folder only for a row with an output.
+  void updateRowActions();
   void showStatus(const QString& message);
   QMessageBox* question(const QString& title, const QString& text);
   SyncReading readSyncField() const;

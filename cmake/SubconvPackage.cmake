@@ -33,7 +33,7 @@ completions for bash, zsh and fish.")
 if(TARGET subconv-gui)
   list(APPEND CPACK_COMPONENTS_ALL gui)
   set(CPACK_DEBIAN_GUI_PACKAGE_NAME subconv-gui)
-  set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "shared-mime-info")
+  set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "shared-mime-info, fonts-noto-cjk")
   set(CPACK_COMPONENT_GUI_DESCRIPTION "convert subtitles between SAMI and SubRip in a window
 subconv-gui converts subtitle files between SAMI (.smi, .sami) and SubRip
 (.srt) with the encoding, line ends and time offset chosen in its window:

@@ -291,6 +291,10 @@
         <source>Skip &amp;Them</source>
         <translation>이 파일 건너뛰기(&amp;T)</translation>
     </message>
+    <message>
+        <source>No program on this computer opens %1</source>
+        <translation>이 컴퓨터에는 %1 파일을 여는 프로그램이 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>Encoding</name>

@@ -2,6 +2,7 @@
 // and cancelling a batch: the real window on real files.
 #include "AppTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -228,6 +229,45 @@ class ResultListTest : public QObject {
     QVERIFY(!list->topLevelItem(1)->isHidden());
     delegate.onlyFailuresCheckBox()->setChecked(false);
     QVERIFY(!list->topLevelItem(0)->isHidden());
+  }
+
+  void showInFolderIsOnlyForARowWithAnOutputInView() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString good = files.write("good.smi", kSami);
+    const QString empty = files.write("empty.smi", "");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QList<QUrl> opened;
+    delegate.setUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return false;  // no program for it on this computer
+    });
+    delegate.setFileManagerService("org.subconv.test.NoSuchFileManager");
+    delegate.convertFiles({onDisk(good), onDisk(empty)});
+    QVERIFY(waitForCompletion(delegate));
+    QTreeWidget* list = delegate.resultListView();
+    auto* action = list->findChild<QAction*>("showInFolderAction");
+    QVERIFY(action);
+
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(delegate.showInFolderButton()->isEnabled() && action->isEnabled());
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(!delegate.showInFolderButton()->isEnabled() && !action->isEnabled());
+    action->trigger();
+    QVERIFY(opened.isEmpty());
+
+    // The written row, hidden by the filter, is not acted on either.
+    list->setCurrentItem(list->topLevelItem(0));
+    delegate.onlyFailuresCheckBox()->setChecked(true);
+    QVERIFY(!delegate.showInFolderButton()->isEnabled());
+    delegate.showResultInFolder(-1);
+    delegate.onlyFailuresCheckBox()->setChecked(false);
+
+    // An output no program opens says so, rather than nothing happening.
+    emit list->itemActivated(list->topLevelItem(0), 0);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("No program on this computer opens good.srt"));
   }
 
   void cancellingFinishesTheCurrentFileAndLeavesTheRest() {
