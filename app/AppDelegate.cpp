@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/BatchNotification.h"
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
@@ -63,6 +64,7 @@ constexpr const char* kLegacyWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Wi
 constexpr const char* kSecondsUnit = QT_TRANSLATE_NOOP("AppDelegate", "sec");
 constexpr const char* kConverting = QT_TRANSLATE_NOOP("AppDelegate", "Converting");
 constexpr const char* kComplete = QT_TRANSLATE_NOOP("AppDelegate", "Complete");
+constexpr const char* kBatchEndedSummary = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle conversion ended");
 constexpr const char* kCompleteWithFailures = QT_TRANSLATE_NOOP("AppDelegate", "Complete (%1 of %2 failed)");
 constexpr const char* kCancelled = QT_TRANSLATE_NOOP("AppDelegate", "Cancelled (%1 of %2 converted)");
 constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open Subtitle Files");
@@ -276,7 +278,9 @@ QString wordOfTitle(const StoredWords& words, const QString& title) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent), _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QObject(parent),
+      _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      _notifier(notifyBatchEnded) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
@@ -813,6 +817,7 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   // A batch started while another converts joins it: the files add up and
   // the completion comes after the last file of all of them.
   if (!batchRunning()) {
+    _batchClock.start();
     _total = 0;
     _finished = 0;
     _cancelled = false;
@@ -977,6 +982,10 @@ void AppDelegate::completeBatch() {
   setEnabled(true);
   _run = false;
   updateSecondChanceButtons();
+  // The user went elsewhere while a long batch ran: tell them it is over.
+  if (_notifier && _batchClock.isValid() && _batchClock.elapsed() >= _notifyAfterMs && _window &&
+      !_window->isActiveWindow())
+    _notifier(localized(kBatchEndedSummary), message);
   emit batchCompleted();
 }
 

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -198,6 +199,12 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setConversionRunner(ConversionRunner runner);
   // Replaces how a URL is opened in the desktop's program for it.
   void setUrlOpener(std::function<bool(const QUrl&)> opener);
+  // Replaces how the end of a long batch is announced while the window is
+  // not active (a desktop notification), and how long a batch must take.
+  void setBatchNotifier(std::function<void(const QString& summary, const QString& body)> notifier, int afterMs) {
+    _notifier = std::move(notifier);
+    _notifyAfterMs = afterMs;
+  }
   // The D-Bus name of the file manager asked to show items.
   void setFileManagerService(const QString& service) { _fileManagerService = service; }
 
@@ -372,6 +379,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
   std::function<bool(const QUrl&)> _urlOpener;
+  std::function<void(const QString&, const QString&)> _notifier;
+  // Batches that take longer than this end with a notification when the
+  // window is not active.
+  int _notifyAfterMs = 10000;
+  QElapsedTimer _batchClock;
   QString _fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
   // Last, so that it is destroyed first: no job outlives what it reports to.
   std::unique_ptr<BatchRunner> _batchRunner;

@@ -295,6 +295,10 @@
         <source>No program on this computer opens %1</source>
         <translation>이 컴퓨터에는 %1 파일을 여는 프로그램이 없습니다</translation>
     </message>
+    <message>
+        <source>Subtitle conversion ended</source>
+        <translation>자막 변환이 끝났습니다</translation>
+    </message>
 </context>
 <context>
     <name>Encoding</name>

@@ -234,6 +234,29 @@ class SecondChanceTest : public QObject {
     QVERIFY(!store->contains(AppDelegate::kRetimeOriginalsKey));
   }
 
+  void aLongBatchEndsWithANotificationWhenTheWindowIsNotActive_data() {
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<QStringList>("notified");
+    QTest::newRow("long enough") << 0 << QStringList{"Subtitle conversion ended", "Complete"};
+    QTest::newRow("short batch") << 60000 << QStringList{};
+  }
+
+  void aLongBatchEndsWithANotificationWhenTheWindowIsNotActive() {
+    QFETCH(int, afterMs);
+    QFETCH(QStringList, notified);
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("film.smi", kSami);
+    LaunchedWindow launched;
+    QVERIFY(!launched.window().isActiveWindow());
+    QStringList seen;
+    launched.delegate().setBatchNotifier([&](const QString& summary, const QString& body) { seen << summary << body; },
+                                         afterMs);
+    launched.delegate().convertFiles({onDisk(film)});
+    QVERIFY(waitForCompletion(launched.delegate()));
+    QCOMPARE(seen, notified);
+  }
+
   void theWindowKeepsItsSizeAndPlace() {
     FreshSettings settings;
     {
