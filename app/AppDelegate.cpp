@@ -23,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -242,13 +243,23 @@ QString stateName(const FileResult& row) {
   return QStringLiteral("failed");
 }
 
+QIcon styleIcon(QStyle::StandardPixmap pixmap) {
+  // Looked up once per style and kind: a list of thousands of rows asks for
+  // the same few.
+  static QHash<std::pair<const QStyle*, int>, QIcon> cache;
+  const QStyle* style = QApplication::style();
+  auto found = cache.find({style, pixmap});
+  if (found == cache.end()) found = cache.insert({style, pixmap}, style->standardIcon(pixmap));
+  return *found;
+}
+
 QIcon stateIcon(const QString& state) {
-  QStyle* style = QApplication::style();
-  if (state == u"written") return style->standardIcon(QStyle::SP_DialogApplyButton);
-  if (state == u"warning") return style->standardIcon(QStyle::SP_MessageBoxWarning);
-  if (state == u"failed") return style->standardIcon(QStyle::SP_MessageBoxCritical);
+  const auto icon = [](QStyle::StandardPixmap pixmap) { return styleIcon(pixmap); };
+  if (state == u"written") return icon(QStyle::SP_DialogApplyButton);
+  if (state == u"warning") return icon(QStyle::SP_MessageBoxWarning);
+  if (state == u"failed") return icon(QStyle::SP_MessageBoxCritical);
   if (state == u"pending") return {};
-  return style->standardIcon(QStyle::SP_MessageBoxInformation);
+  return icon(QStyle::SP_MessageBoxInformation);
 }
 
 // "a.srt, b.srt, c.srt, …" for the first names of a list.
@@ -896,6 +907,7 @@ void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
     }
     finishRow(done.row);
   }
+  showFinishedRows();
 }
 
 void AppDelegate::runNextTask() {
@@ -937,11 +949,17 @@ void AppDelegate::runNextTask() {
   _results[task.row].result = std::move(result);
   _results[task.row].languages = std::move(languages);
   finishRow(task.row);
+  showFinishedRows();
 }
 
 void AppDelegate::finishRow(int row) {
   showRow(row);
   ++_finished;
+}
+
+void AppDelegate::showFinishedRows() {
+  // The bar repaints at once whenever its text changes: once per bunch of
+  // rows, not once per file.
   if (_progressIndicator) _progressIndicator->setValue(_finished);
   if (_finished == _total) completeBatch();
 }

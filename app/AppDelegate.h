@@ -313,6 +313,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void runNextTask();
   void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
   void finishRow(int row);
+  void showFinishedRows();
   void completeBatch();
   void offerLanguagesOfResults();
   void showRow(int row);
