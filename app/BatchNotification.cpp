@@ -18,8 +18,7 @@ void notifyBatchEnded(const QString& summary, const QString& body) {
   const QString identifier = QString::fromUtf8(kApplicationIdentifier);
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), identifier);
-  call << QString::fromUtf8(kApplicationName) << 0u << identifier << summary << body << QStringList() << hints
-       << -1;
+  call << QString::fromUtf8(kApplicationName) << 0u << identifier << summary << body << QStringList() << hints << -1;
   bus.send(call);
 }
 
