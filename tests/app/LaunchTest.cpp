@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/ApplicationEventBridge.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -405,6 +406,46 @@ class LaunchTest : public QObject {
     bridge.present({"/m/a.srt"});
     QTRY_VERIFY(!launched.window().isMinimized());
     QVERIFY(launched.window().isVisible());
+  }
+
+  void atItsSmallestNoControlOverlapsAnotherOrIsSquashed_data() {
+    QTest::addColumn<bool>("afterABatch");
+    QTest::newRow("drop hint") << false;
+    QTest::newRow("result list") << true;
+  }
+
+  void atItsSmallestNoControlOverlapsAnotherOrIsSquashed() {
+    QFETCH(bool, afterABatch);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    if (afterABatch) {
+      launched.delegate().setConversionRunner(
+          [](const QByteArray&, const subconv::app::BatchArguments&) { return subconv::SaveResult{}; });
+      launched.delegate().convertFiles({"/m/a.srt"});
+      QVERIFY(subconv::app::test::waitForCompletion(launched.delegate()));
+    }
+    launched.window().show();
+    launched.window().resize(1, 1);  // as small as the window lets itself be
+    QVERIFY(QTest::qWaitForWindowExposed(&launched.window()));
+    QCoreApplication::processEvents();
+    QList<QWidget*> controls;
+    for (QWidget* widget : launched.window().findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                           qobject_cast<QLineEdit*>(widget) || qobject_cast<QProgressBar*>(widget) ||
+                           widget->objectName() == u"resultListView";
+      if (control && widget->isVisibleTo(&launched.window()) && widget->window() == &launched.window())
+        controls << widget;
+    }
+    QVERIFY(controls.size() > 8);
+    for (QWidget* control : controls) {
+      QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+      const QRect area(control->mapTo(&launched.window(), QPoint(0, 0)), control->size());
+      for (QWidget* other : controls) {
+        if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other)) continue;
+        const QRect otherArea(other->mapTo(&launched.window(), QPoint(0, 0)), other->size());
+        QVERIFY2(!area.intersects(otherArea), qPrintable(control->objectName() + " overlaps " + other->objectName()));
+      }
+    }
   }
 
   void minimisingIsHiding() {
