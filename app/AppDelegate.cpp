@@ -5,6 +5,7 @@
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
 #include "app/PreferencesDialog.h"
+#include "app/ResultRow.h"
 #include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
@@ -71,18 +72,7 @@ constexpr const char* kCancelled = QT_TRANSLATE_NOOP("AppDelegate", "Cancelled (
 constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open Subtitle Files");
 constexpr const char* kOpenFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open a Folder of Subtitle Files");
 constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt)");
-constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 (%2)");
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
-constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
-constexpr const char* kLanguagesInFile = QT_TRANSLATE_NOOP("AppDelegate", "it has %1");
-constexpr const char* kNoLanguageInFile = QT_TRANSLATE_NOOP("AppDelegate", "it names no language");
-constexpr const char* kSkippedBlocks =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
-constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
-constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
-constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
-constexpr const char* kCancelledRow = QT_TRANSLATE_NOOP("AppDelegate", "not converted (cancelled)");
-constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
 constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
 constexpr const char* kReplaceText =
     QT_TRANSLATE_N_NOOP("AppDelegate", "These files exist and would be replaced (%n): %1");
@@ -133,27 +123,6 @@ constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     "batches, with the text encoding, line ends and time offset of your choice.</p><p>The same engine runs as the "
     "command-line tool <tt>subconv</tt>.</p>");
 
-// The engine's reasons (describeFailure), listed for the translation tools.
-[[maybe_unused]] constexpr const char* kFailureReasons[] = {
-    QT_TRANSLATE_NOOP("FailureReason", "cannot read the file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the text cannot be decoded in the input encoding"),
-    QT_TRANSLATE_NOOP("FailureReason", "no subtitles found"),
-    QT_TRANSLATE_NOOP("FailureReason", "cannot write the output file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the text cannot be represented in the output encoding"),
-    QT_TRANSLATE_NOOP("FailureReason", "a time would lie past 99:59:59.999, the latest a subtitle file holds"),
-    QT_TRANSLATE_NOOP("FailureReason", "file too large (the limit is 256 MB)"),
-    QT_TRANSLATE_NOOP("FailureReason", "not a regular file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output path is not a regular file; it was left alone"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output file is read-only"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output file's owner cannot be kept"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output would replace another input of this batch"),
-    QT_TRANSLATE_NOOP("FailureReason", "another input of this batch would write the same output"),
-    QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
-    QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
-    QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
-};
-
 // The encodings most subtitle files come in, listed first (then every
 // encoding in order): Korean users should not scroll past two hundred names.
 constexpr vq::StringEncoding kCommonEncodings[] = {
@@ -197,69 +166,6 @@ std::optional<QString> selectedTitle(const QComboBox* popUp) {
 
 void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
-}
-
-// The codes of the languages a file has, for a language it lacks.
-QString languagesInFile(const QList<OfferedLanguage>& languages) {
-  QStringList codes;
-  for (const OfferedLanguage& language : languages) codes << language.code;
-  return codes.isEmpty() ? localized(kNoLanguageInFile)
-                         : localized(kLanguagesInFile).arg(codes.join(QStringLiteral(", ")));
-}
-
-QString describeFailureOf(const SaveResult& result, const QList<OfferedLanguage>& languages) {
-  QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
-  if (result.reason == FailureReason::LanguageAbsent)
-    return localized(kFailureWithDetail).arg(reason, languagesInFile(languages));
-  // A batch conflict names the other file.
-  if (!result.otherPath.empty())
-    return localized(kFailureWithDetail).arg(reason, displayPath(QByteArray::fromStdString(result.otherPath)));
-  // Only a failed write carries the system's own words in `detail`.
-  if (result.reason != FailureReason::CannotWrite || result.detail.empty()) return reason;
-  return localized(kFailureWithDetail).arg(reason, QString::fromStdString(result.detail));
-}
-
-QString stateName(const FileResult& row) {
-  switch (row.state) {
-    case FileResult::State::Pending:
-      return QStringLiteral("pending");
-    case FileResult::State::Skipped:
-      return QStringLiteral("skipped");
-    case FileResult::State::Cancelled:
-      return QStringLiteral("cancelled");
-    case FileResult::State::Done:
-      break;
-  }
-  switch (row.result.status) {
-    case SaveStatus::Written:
-      return row.result.skippedBlocks > 0 ? QStringLiteral("warning") : QStringLiteral("written");
-    case SaveStatus::Unchanged:
-      return QStringLiteral("unchanged");
-    case SaveStatus::Skipped:
-      return QStringLiteral("skipped");
-    case SaveStatus::Failed:
-      break;
-  }
-  return QStringLiteral("failed");
-}
-
-QIcon styleIcon(QStyle::StandardPixmap pixmap) {
-  // Looked up once per style and kind: a list of thousands of rows asks for
-  // the same few.
-  static QHash<std::pair<const QStyle*, int>, QIcon> cache;
-  const QStyle* style = QApplication::style();
-  auto found = cache.find({style, pixmap});
-  if (found == cache.end()) found = cache.insert({style, pixmap}, style->standardIcon(pixmap));
-  return *found;
-}
-
-QIcon stateIcon(const QString& state) {
-  const auto icon = [](QStyle::StandardPixmap pixmap) { return styleIcon(pixmap); };
-  if (state == u"written") return icon(QStyle::SP_DialogApplyButton);
-  if (state == u"warning") return icon(QStyle::SP_MessageBoxWarning);
-  if (state == u"failed") return icon(QStyle::SP_MessageBoxCritical);
-  if (state == u"pending") return {};
-  return icon(QStyle::SP_MessageBoxInformation);
 }
 
 // "a.srt, b.srt, c.srt, …" for the first names of a list.
@@ -1013,44 +919,13 @@ void AppDelegate::offerLanguagesOfResults() {
   offerLanguages(_languagesPopUpButton, found);
 }
 
-QString AppDelegate::resultText(int index) const {
-  const FileResult& row = _results[index];
-  switch (row.state) {
-    case FileResult::State::Pending:
-      return localized(kPendingRow);
-    case FileResult::State::Skipped: {
-      QStringList names;
-      for (const FilePath& path : row.existingOutputs) names << displayFileName(path);
-      if (names.isEmpty()) names << displayFileName(row.output);
-      return localized(kSkippedRow).arg(names.join(QStringLiteral(", ")));
-    }
-    case FileResult::State::Cancelled:
-      return localized(kCancelledRow);
-    case FileResult::State::Done:
-      break;
-  }
-  const SaveResult& result = row.result;
-  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped)
-    return describeFailureOf(result, row.languages);
-  if (result.status == SaveStatus::Unchanged) return localized(kUnchangedRow);
-  const FilePath output = result.outputPath.empty() ? row.output : QByteArray::fromStdString(result.outputPath);
-  QString text = displayFileName(output);
-  // A file for each language: every one of them.
-  if (result.languageOutputPaths.size() > 1) {
-    QStringList names;
-    for (const std::string& path : result.languageOutputPaths)
-      names << displayFileName(QByteArray::fromStdString(path));
-    text = names.join(QStringLiteral(", "));
-  }
-  const QString encoding = _encodings.name(result.inputEncoding);
-  if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);
-  if (result.skippedBlocks > 0) {
-    text = localized(kWarningRow)
-               .arg(text, localized(kSkippedBlocks, static_cast<int>(result.skippedBlocks))
-                              .arg(static_cast<qulonglong>(result.firstSkippedLine)));
-  }
-  return text;
+QString AppDelegate::resultText(int index) const { return rowResultText(_results[index], _encodings); }
+
+bool AppDelegate::rowHasOutput(int index) const {
+  return index >= 0 && index < _results.size() && hasOutput(_results[index]);
 }
+
+QList<FailedFile> AppDelegate::failedFiles() const { return failedFilesOf(_results); }
 
 void AppDelegate::showRow(int row) {
   if (!_resultListView || row >= _resultListView->topLevelItemCount()) return;
@@ -1059,10 +934,10 @@ void AppDelegate::showRow(int row) {
 
 void AppDelegate::fillRowItem(QTreeWidgetItem* item, int row) const {
   const FileResult& result = _results[row];
-  const QString state = stateName(result);
+  const QString state = rowStateName(result);
   const QString text = resultText(row);
   item->setData(0, kResultStateRole, state);
-  item->setIcon(0, stateIcon(state));
+  item->setIcon(0, rowStateIcon(state));
   item->setText(0, displayFileName(result.input));
   item->setToolTip(0, displayPath(result.input));
   item->setText(1, text);
@@ -1079,14 +954,6 @@ int AppDelegate::currentResultRow() const {
   return item->data(0, Qt::UserRole).toInt();
 }
 
-bool AppDelegate::rowHasOutput(int index) const {
-  if (index < 0 || index >= _results.size()) return false;
-  const FileResult& row = _results[index];
-  return row.state == FileResult::State::Done &&
-         (row.result.status == SaveStatus::Unchanged ||
-          (row.result.status == SaveStatus::Written && !row.result.outputPath.empty()));
-}
-
 void AppDelegate::updateRowActions() {
   const bool hasOutput = rowHasOutput(currentResultRow());
   if (_showInFolderButton) _showInFolderButton->setEnabled(hasOutput);
@@ -1094,16 +961,6 @@ void AppDelegate::updateRowActions() {
     if (auto* action = _resultListView->findChild<QAction*>(QStringLiteral("showInFolderAction")))
       action->setEnabled(hasOutput);
   }
-}
-
-QList<FailedFile> AppDelegate::failedFiles() const {
-  QList<FailedFile> failures;
-  for (const FileResult& row : _results) {
-    if (row.state == FileResult::State::Done && !row.result.ok()) {
-      failures.append({displayPath(row.input), describeFailureOf(row.result, row.languages)});
-    }
-  }
-  return failures;
 }
 
 void AppDelegate::openResult(int index) {

@@ -17,6 +17,7 @@
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
 #include "app/RememberedAnswers.h"
+#include "app/ResultRow.h"
 #include "app/SyncOffset.h"
 
 #include <QCheckBox>
@@ -44,36 +45,6 @@
 class QTimer;
 
 namespace subconv::app {
-
-// A file of the current batch that was not converted, and why.
-struct FailedFile {
-  QString path;    // for display
-  QString reason;  // translated
-};
-
-// One file of the current (or last) batch and what became of it.
-struct FileResult {
-  enum class State {
-    Pending,    // waiting for its turn
-    Done,       // converted; `result` says how
-    Skipped,    // its output existed and the user chose to skip it
-    Cancelled,  // the batch was cancelled before its turn
-  };
-  FilePath input;
-  // Where the output goes; empty when the name picks no reader and the job
-  // writes nothing. The input itself when its own format is re-timed.
-  FilePath output;
-  // The files that output would replace, found before the batch: more than
-  // one when a SAMI input is split by language.
-  FilePaths existingOutputs;
-  // The batch's plan and this file's place in it.
-  std::shared_ptr<const BatchPlan> plan;
-  std::size_t planIndex = 0;
-  State state = State::Pending;
-  SaveResult result;
-  // The languages of a SAMI input, as its job found them.
-  QList<OfferedLanguage> languages;
-};
 
 class AppDelegate : public QObject, public DropViewDelegate {
   Q_OBJECT
