@@ -4,6 +4,7 @@
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
+#include "app/OverwriteQuestion.h"
 #include "app/PreferencesDialog.h"
 #include "app/ResultRow.h"
 #include "app/SplitOutputs.h"
@@ -21,9 +22,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,21 +72,7 @@ constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open S
 constexpr const char* kOpenFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open a Folder of Subtitle Files");
 constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt)");
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
-constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
-constexpr const char* kReplaceText =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "These files exist and would be replaced (%n): %1");
-constexpr const char* kRetimeText =
-    QT_TRANSLATE_NOOP("AppDelegate", "Converting into the same format re-times the original file itself.");
-constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replace");
-constexpr const char* kSkipButton = QT_TRANSLATE_NOOP("AppDelegate", "&Skip Existing");
 constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel");
-constexpr const char* kDontAskAgain = QT_TRANSLATE_NOOP("AppDelegate", "&Do not ask again");
-constexpr const char* kRememberAnswer = QT_TRANSLATE_NOOP("AppDelegate", "Re&member after quitting");
-constexpr const char* kRetimeTitle = QT_TRANSLATE_NOOP("AppDelegate", "Re-time the Originals?");
-constexpr const char* kRetimeFilesText =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "These files would be re-timed in place (%n): %1");
-constexpr const char* kRetimeButton = QT_TRANSLATE_NOOP("AppDelegate", "&Re-time");
-constexpr const char* kSkipThemButton = QT_TRANSLATE_NOOP("AppDelegate", "Skip &Them");
 constexpr const char* kNothingConverted = QT_TRANSLATE_NOOP("AppDelegate", "Nothing was converted");
 constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
 constexpr const char* kFolderText =
@@ -129,9 +114,6 @@ constexpr vq::StringEncoding kCommonEncodings[] = {
     vq::kEncodingUTF8, 0x80000422, 0x80000940, 10, 0x94000100, 0x90000100,
 };
 
-// How many names a question lists before it stops.
-constexpr int kNamesShown = 5;
-
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
 QString localized(const char* english, int n) {
   return QCoreApplication::translate("AppDelegate", english, nullptr, n);
@@ -166,13 +148,6 @@ std::optional<QString> selectedTitle(const QComboBox* popUp) {
 
 void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
-}
-
-// "a.srt, b.srt, c.srt, …" for the first names of a list.
-QString firstNames(const QStringList& names) {
-  QString shown = names.mid(0, kNamesShown).join(QStringLiteral(", "));
-  if (names.size() > kNamesShown) shown += QStringLiteral(", …");
-  return shown;
 }
 
 // The stable word and the title of every item a pop-up's choice is stored for.
@@ -663,51 +638,16 @@ void AppDelegate::askOrStart(QList<FileResult> rows, PendingQuestions questions,
 void AppDelegate::askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
                                      const BatchArguments& arguments) {
   const auto& [asked, concerned] = questions.front();
-  const bool retimes = asked == Question::RetimeOriginals;
   QStringList names;
   for (int index : concerned) {
     for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
   }
-  QString text =
-      localized(retimes ? kRetimeFilesText : kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
-  if (retimes) text += QStringLiteral("\n\n") + localized(kRetimeText);
-  QMessageBox* box = question(localized(retimes ? kRetimeTitle : kReplaceTitle), text);
-  box->setIcon(QMessageBox::Warning);
-  QPushButton* replace = box->addButton(localized(retimes ? kRetimeButton : kReplaceButton), QMessageBox::AcceptRole);
-  replace->setObjectName(QStringLiteral("replaceButton"));
-  QPushButton* skip = box->addButton(localized(retimes ? kSkipThemButton : kSkipButton), QMessageBox::ActionRole);
-  skip->setObjectName(QStringLiteral("skipButton"));
-  QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  // Enter must not destroy anything.
-  box->setDefaultButton(cancel);
-  box->setEscapeButton(cancel);
-  auto* dontAsk = new QCheckBox(localized(kDontAskAgain), box);
-  dontAsk->setObjectName(QStringLiteral("dontAskAgainCheckBox"));
-  box->setCheckBox(dontAsk);
-  auto* remember = new QCheckBox(localized(kRememberAnswer), box);
-  remember->setObjectName(QStringLiteral("rememberCheckBox"));
-  remember->setEnabled(false);
-  connect(dontAsk, &QCheckBox::toggled, remember, [remember](bool on) {
-    remember->setEnabled(on);
-    if (!on) remember->setChecked(false);
-  });
-  // The box holds one check box of its own: the second goes below it, above
-  // the buttons.
-  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-    auto* buttons = box->findChild<QDialogButtonBox*>();
-    const int boxIndex = grid->indexOf(dontAsk);
-    const int buttonsIndex = buttons ? grid->indexOf(buttons) : -1;
-    if (boxIndex >= 0 && buttonsIndex >= 0) {
-      int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-      grid->getItemPosition(boxIndex, &row, &column, &rowSpan, &columnSpan);
-      int buttonsRow = 0, buttonsColumn = 0, buttonsRowSpan = 0, buttonsColumnSpan = 0;
-      grid->getItemPosition(buttonsIndex, &buttonsRow, &buttonsColumn, &buttonsRowSpan, &buttonsColumnSpan);
-      grid->removeWidget(buttons);
-      grid->addWidget(remember, buttonsRow, column, 1, columnSpan);
-      grid->addWidget(buttons, buttonsRow + 1, buttonsColumn, buttonsRowSpan, buttonsColumnSpan);
-    }
-  }
+  QMessageBox* box = question(overwriteQuestionTitle(asked), overwriteQuestionText(asked, names));
+  const OverwriteChoices choices = addOverwriteChoices(box, asked);
+  QPushButton* replace = choices.replace;
+  QPushButton* skip = choices.skip;
+  QCheckBox* dontAsk = choices.dontAskAgain;
+  QCheckBox* remember = choices.remember;
   connect(box, &QMessageBox::finished, this, [=, this] {
     QAbstractButton* clicked = box->clickedButton();
     if (clicked != replace && clicked != skip) {
