@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 using subconv::app::AppDelegate;
 using subconv::app::BatchArguments;
 using subconv::app::test::Fixtures;
@@ -229,6 +231,25 @@ class ResultListTest : public QObject {
     QVERIFY(!list->topLevelItem(1)->isHidden());
     delegate.onlyFailuresCheckBox()->setChecked(false);
     QVERIFY(!list->topLevelItem(0)->isHidden());
+  }
+
+  void aFileThatCannotBeOpenedGetsARowWithTheReason() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString missing = files.path("missing.srt");
+    const QString dangling = files.path("dangling.smi");
+    QVERIFY(QFile::link(files.path("gone.smi"), dangling));
+    const QString fifo = files.path("pipe.srt");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.application({onDisk(missing), onDisk(dangling), onDisk(fifo)});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(rowStates(delegate), (QStringList{"failed", "failed", "failed"}));
+    QCOMPARE(delegate.resultText(0), QString("cannot read the file"));
+    QCOMPARE(delegate.resultText(1), QString("cannot read the file"));
+    QCOMPARE(delegate.resultText(2), QString("not a regular file"));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (3 of 3 failed)"));
   }
 
   void showInFolderIsOnlyForARowWithAnOutputInView() {
