@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/BatchNotification.h"
+#include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
@@ -132,39 +133,8 @@ std::optional<FilePaths> dragFilenames(const QDropEvent& drag) {
   return localPathsFromUriList(data->data(QStringLiteral("text/uri-list")));
 }
 
-// Selects the item titled exactly `title`; `fallback` when none is.
-void selectItemWithTitle(QComboBox* popUp, const QString& title, const QString& fallback) {
-  if (!popUp) return;
-  int index = title.isEmpty() ? -1 : popUp->findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index < 0) index = popUp->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  popUp->setCurrentIndex(index);
-}
-
-// The selected title, or nothing when no item is selected.
-std::optional<QString> selectedTitle(const QComboBox* popUp) {
-  if (!popUp || popUp->currentIndex() < 0) return std::nullopt;
-  return popUp->currentText();
-}
-
 void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
-}
-
-// The stable word and the title of every item a pop-up's choice is stored for.
-using StoredWords = QList<std::pair<QString, QString>>;
-
-QString titleOfWord(const StoredWords& words, const QString& word) {
-  for (const auto& [stored, title] : words) {
-    if (stored == word) return title;
-  }
-  return {};
-}
-
-QString wordOfTitle(const StoredWords& words, const QString& title) {
-  for (const auto& [stored, shown] : words) {
-    if (shown == title) return stored;
-  }
-  return {};
 }
 
 }  // namespace
@@ -291,43 +261,7 @@ void AppDelegate::setupResultList() {
 
 void AppDelegate::restoreSettings() {
   QSettings settings = openSettings();
-  // A stored word selects its item; a title an earlier version stored is
-  // read once (through its successor, if it has one) and moved to the word.
-  auto restore = [&](QComboBox* popUp, const char* key, const char* legacyKey, const StoredWords& words,
-                     const QString& fallback, const QList<std::pair<QString, QString>>& successors = {}) {
-    const QString legacy = QLatin1String(legacyKey);
-    QString title;
-    if (settings.contains(legacy) && !settings.contains(QLatin1String(key))) {
-      title = settings.value(legacy).toString();
-      for (const auto& [old, current] : successors) {
-        if (title == old) title = current;
-      }
-      const QString word = wordOfTitle(words, title);
-      if (!word.isEmpty()) settings.setValue(QLatin1String(key), word);
-    } else {
-      title = titleOfWord(words, settings.value(QLatin1String(key)).toString());
-    }
-    settings.remove(legacy);
-    // A word that names no item falls back to the default rather than
-    // leaving the pop-up blank.
-    selectItemWithTitle(popUp, title, fallback);
-  };
-  const QString automatic = localized(kAutomaticTitle);
-  const QString unix = localized(kUnixTitle);
-  const QString windows = localized(kWindowsTitle);
-  restore(_outputTypePopUpButton, kOutputTypeKey, kLegacyOutputTypeKey, outputTypeWords(), localized(kSubRipTitle));
-  restore(_inputCharsetPopUpButton, kInputEncodingKey, kLegacyInputEncodingKey, encodingWords(true), automatic,
-          {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}});
-  restore(_outputCharsetPopUpButton, kOutputEncodingKey, kLegacyOutputEncodingKey, encodingWords(false),
-          _encodings.name(vq::kEncodingUTF8));
-  // "Default" wrote what "Unix" writes.
-  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, kLegacyLineDelimiterKey, lineDelimiterWords(), unix,
-          {{QString::fromLatin1(kLegacyDefaultTitle), unix},
-           {localized(kLegacyDefaultTitle), unix},
-           {QString::fromLatin1(kLegacyUnixTitle), unix},
-           {localized(kLegacyUnixTitle), unix},
-           {QString::fromLatin1(kLegacyWindowsTitle), windows},
-           {localized(kLegacyWindowsTitle), windows}});
+  for (const StoredChoice& choice : storedChoices()) restoreChoice(settings, choice);
   restoreLanguageChoice(_languagesPopUpButton, settings.value(QLatin1String(kLanguagesKey)).toString());
   if (_keepStylingCheckBox) _keepStylingCheckBox->setChecked(settings.value(QLatin1String(kKeepStylingKey)).toBool());
   if (_window) {
@@ -336,39 +270,55 @@ void AppDelegate::restoreSettings() {
   }
 }
 
-QList<std::pair<QString, QString>> AppDelegate::outputTypeWords() const {
-  return {{QStringLiteral("smi"), localized(kSAMITitle)}, {QStringLiteral("srt"), localized(kSubRipTitle)}};
-}
-
-QList<std::pair<QString, QString>> AppDelegate::lineDelimiterWords() const {
-  return {{QStringLiteral("lf"), localized(kUnixTitle)}, {QStringLiteral("crlf"), localized(kWindowsTitle)}};
-}
-
-QList<std::pair<QString, QString>> AppDelegate::encodingWords(bool withAutomatic) const {
-  StoredWords words;
-  if (withAutomatic) words.append({QStringLiteral("auto"), localized(kAutomaticTitle)});
+QList<StoredChoice> AppDelegate::storedChoices() const {
+  const QString automatic = localized(kAutomaticTitle);
+  const QString unix = localized(kUnixTitle);
+  const QString windows = localized(kWindowsTitle);
+  StoredWords inputEncodings{{QStringLiteral("auto"), automatic}};
+  StoredWords outputEncodings;
   for (const vq::EncodingInfo& info : vq::availableEncodings()) {
     const QString title = _encodings.name(info.number);
-    if (!title.isEmpty()) words.append({QString::fromLatin1(info.displayName), title});
+    if (title.isEmpty()) continue;
+    inputEncodings.append({QString::fromLatin1(info.displayName), title});
+    outputEncodings.append({QString::fromLatin1(info.displayName), title});
   }
-  return words;
+  return {
+      {_outputTypePopUpButton,
+       kOutputTypeKey,
+       kLegacyOutputTypeKey,
+       {{QStringLiteral("smi"), localized(kSAMITitle)}, {QStringLiteral("srt"), localized(kSubRipTitle)}},
+       localized(kSubRipTitle),
+       {}},
+      {_inputCharsetPopUpButton,
+       kInputEncodingKey,
+       kLegacyInputEncodingKey,
+       inputEncodings,
+       automatic,
+       {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}}},
+      {_outputCharsetPopUpButton,
+       kOutputEncodingKey,
+       kLegacyOutputEncodingKey,
+       outputEncodings,
+       _encodings.name(vq::kEncodingUTF8),
+       {}},
+      // "Default" wrote what "Unix" writes.
+      {_lineDelimiterPopUpButton,
+       kLineDelimiterKey,
+       kLegacyLineDelimiterKey,
+       {{QStringLiteral("lf"), unix}, {QStringLiteral("crlf"), windows}},
+       unix,
+       {{QString::fromLatin1(kLegacyDefaultTitle), unix},
+        {localized(kLegacyDefaultTitle), unix},
+        {QString::fromLatin1(kLegacyUnixTitle), unix},
+        {localized(kLegacyUnixTitle), unix},
+        {QString::fromLatin1(kLegacyWindowsTitle), windows},
+        {localized(kLegacyWindowsTitle), windows}}},
+  };
 }
 
 void AppDelegate::applicationWillTerminate() {
   QSettings settings = openSettings();
-  auto store = [&](const QComboBox* popUp, const char* key, const StoredWords& words) {
-    const auto title = selectedTitle(popUp);
-    const QString word = title ? wordOfTitle(words, *title) : QString();
-    if (!word.isEmpty()) {
-      settings.setValue(QLatin1String(key), word);
-    } else {
-      settings.remove(QLatin1String(key));
-    }
-  };
-  store(_outputTypePopUpButton, kOutputTypeKey, outputTypeWords());
-  store(_inputCharsetPopUpButton, kInputEncodingKey, encodingWords(true));
-  store(_outputCharsetPopUpButton, kOutputEncodingKey, encodingWords(false));
-  store(_lineDelimiterPopUpButton, kLineDelimiterKey, lineDelimiterWords());
+  for (const StoredChoice& choice : storedChoices()) storeChoice(settings, choice);
   if (_languagesPopUpButton)
     settings.setValue(QLatin1String(kLanguagesKey), storedLanguageChoice(_languagesPopUpButton));
   if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());

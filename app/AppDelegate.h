@@ -11,6 +11,7 @@
 
 #include "app/BatchArguments.h"
 #include "app/BatchRunner.h"
+#include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
@@ -264,10 +265,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   };
 
   void restoreSettings();
-  // The stable word and the title of each item of a pop-up, for the store.
-  QList<std::pair<QString, QString>> outputTypeWords() const;
-  QList<std::pair<QString, QString>> lineDelimiterWords() const;
-  QList<std::pair<QString, QString>> encodingWords(bool withAutomatic) const;
+  // Every pop-up whose choice is stored, with its words and titles.
+  QList<StoredChoice> storedChoices() const;
   void fillEncodingPopUp(QComboBox* popUp, bool withAutomatic);
   void setupResultList();
   // The questions still to ask before the batch of `rows` starts, each with
