@@ -3,6 +3,7 @@
 #include "app/BatchNotification.h"
 #include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
+#include "app/FileManager.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
 #include "app/OverwriteQuestion.h"
@@ -18,10 +19,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHash>
@@ -870,26 +867,7 @@ void AppDelegate::showResultInFolder(int index) {
   // A file left unchanged is itself the result.
   const FilePath path =
       row.result.status == SaveStatus::Written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
-  FilePath folder = path.left(path.lastIndexOf('/') + 1);
-  if (folder.isEmpty()) folder = absolutePath(".");
-  const QUrl folderUrl = urlOfPath(folder);
-
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    _urlOpener(folderUrl);
-    return;
-  }
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(_fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  call << QStringList{QString::fromLatin1(urlOfPath(path).toEncoded())} << QString();
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folderUrl] {
-    watcher->deleteLater();
-    // No file manager answers on the bus: the folder opens in whatever
-    // program the desktop has for folders.
-    if (watcher->isError()) _urlOpener(folderUrl);
-  });
+  showInFileManager(path, _fileManagerService, _urlOpener, this);
 }
 
 void AppDelegate::copyFailures() {
