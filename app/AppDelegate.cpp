@@ -3,6 +3,7 @@
 #include "app/BatchNotification.h"
 #include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
+#include "app/FileIntake.h"
 #include "app/FileManager.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
@@ -12,7 +13,6 @@
 #include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
-#include "kit/RegexExtended.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSettings>
@@ -85,12 +84,6 @@ constexpr const char* kQuitText = QT_TRANSLATE_NOOP(
     "%1 of %2 files are converted. Quitting stops after the current file; the others are left as they are.");
 constexpr const char* kQuitButton = QT_TRANSLATE_NOOP("AppDelegate", "Stop and &Quit");
 constexpr const char* kContinueButton = QT_TRANSLATE_NOOP("AppDelegate", "&Continue Converting");
-constexpr const char* kRefusedBusy =
-    QT_TRANSLATE_NOOP("AppDelegate", "A batch is converting: drop more files when it is complete");
-constexpr const char* kRefusedNotLocal = QT_TRANSLATE_NOOP("AppDelegate", "Only files on this computer can be dropped");
-constexpr const char* kRefusedNoCopy = QT_TRANSLATE_NOOP("AppDelegate", "These files cannot be copied from there");
-constexpr const char* kRefusedType = QT_TRANSLATE_NOOP(
-    "AppDelegate", "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1");
 constexpr const char* kSyncNotAnOffset = QT_TRANSLATE_NOOP(
     "AppDelegate", "Sync: \"%1\" is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5");
 constexpr const char* kSyncOutOfRange =
@@ -122,14 +115,6 @@ QSettings openSettings() {
                    QString::fromUtf8(kApplicationName));
 }
 
-// The local file names a drag carries, byte for byte from its text/uri-list;
-// nothing when it carries none, or anything that is not a local file.
-std::optional<FilePaths> dragFilenames(const QDropEvent& drag) {
-  const QMimeData* data = drag.mimeData();
-  if (!data || !data->hasFormat(QStringLiteral("text/uri-list"))) return std::nullopt;
-  return localPathsFromUriList(data->data(QStringLiteral("text/uri-list")));
-}
-
 void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
 }
@@ -151,7 +136,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
-  _fileCheckRegularExpression = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE);
+  _intake.prepare();
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
   setLabelText(_inputCharsetLabelTextField, localized(kInputEncodingCaption));
@@ -442,38 +427,17 @@ void AppDelegate::takeFiles(const FilePaths& paths) {
   box->open();
 }
 
-bool AppDelegate::checkFile(const FilePath& path) const {
-  if (!_fileCheckRegularExpression) return false;
-  // The engine's rule, so that a file admitted here is read by its extension.
-  const icu::UnicodeString extension = icu::UnicodeString::fromUTF8(pathExtension(path.toStdString()));
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(_fileCheckRegularExpression->matcher(extension, status));
-  return !U_FAILURE(status) && matcher->find(status) && !U_FAILURE(status);
-}
+bool AppDelegate::checkFile(const FilePath& path) const { return _intake.admits(path); }
 
-bool AppDelegate::checkFiles(const FilePaths& paths) const {
-  for (const FilePath& path : paths) {
-    if (!checkFile(path) && !isDirectory(path)) return false;
-  }
-  return true;
-}
+bool AppDelegate::checkFiles(const FilePaths& paths) const { return _intake.admitsAll(paths); }
 
 Qt::DropAction AppDelegate::draggingEntered(const QDropEvent& drag) {
-  auto refuse = [this](const QString& reason) {
+  if (const std::optional<QString> reason = _intake.refusal(drag, _run)) {
     if (!_noticeShown && _messageLabelTextField) _statusBeforeNotice = _messageLabelTextField->text();
     _noticeShown = true;
-    setLabelText(_messageLabelTextField, reason);
+    setLabelText(_messageLabelTextField, *reason);
     return Qt::IgnoreAction;
-  };
-  if (_run) return refuse(localized(kRefusedBusy));
-  const std::optional<FilePaths> paths = dragFilenames(drag);
-  if (!paths) return refuse(localized(kRefusedNotLocal));
-  if (!(drag.possibleActions() & Qt::CopyAction)) return refuse(localized(kRefusedNoCopy));
-  QStringList refused;
-  for (const FilePath& path : *paths) {
-    if (!checkFile(path) && !isDirectory(path)) refused << displayFileName(path);
   }
-  if (!refused.isEmpty()) return refuse(localized(kRefusedType).arg(firstNames(refused)));
   draggingExited();
   return Qt::CopyAction;
 }
@@ -485,7 +449,7 @@ void AppDelegate::draggingExited() {
 }
 
 bool AppDelegate::performDragOperation(const QDropEvent& drag) {
-  const std::optional<FilePaths> paths = dragFilenames(drag);
+  const std::optional<FilePaths> paths = FileIntake::dragFilenames(drag);
   if (!paths) return false;
   _run = true;
   takeFiles(*paths);

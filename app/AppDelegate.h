@@ -15,6 +15,7 @@
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
+#include "app/FileIntake.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
 #include "app/RememberedAnswers.h"
@@ -40,8 +41,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-
-#include <unicode/regex.h>
 
 class QTimer;
 
@@ -299,7 +298,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void showSyncReading(const SyncReading& reading);
 
   EncodingCatalogue _encodings;
-  std::unique_ptr<icu::RegexPattern> _fileCheckRegularExpression;
+  FileIntake _intake;
   bool _run = false;
   bool _hide = false;
   QPointer<QWidget> _window;

@@ -20,9 +20,9 @@ void showInFileManager(const FilePath& path, const QString& service, const std::
     openUrl(folderUrl);
     return;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                     QStringLiteral("org.freedesktop.FileManager1"),
-                                                     QStringLiteral("ShowItems"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{QString::fromLatin1(urlOfPath(path).toEncoded())} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, folderUrl, openUrl] {
