@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace subconv::app {
 namespace {
@@ -324,6 +325,9 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void AppDelegate::bringWindowToFront() {
   if (!_window) return;
+  // Qt's Wayland platform hands this token to the compositor with the next
+  // activation request, and then drops it.
+  if (!_activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", std::exchange(_activationToken, {}));
   _window->setWindowState((_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   _window->show();
   _window->raise();

@@ -91,8 +91,13 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void applicationDidResignActive();
   // Brings the window back when none is visible; true when it did.
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
-  // Shows, restores, raises and activates the window.
+  // Shows, restores, raises and activates the window; with the activation
+  // token of a later launch, if one came, so that the desktop lets it come
+  // to the front.
   void bringWindowToFront();
+  // The token a later launch was given to bring a window to the front; used
+  // by the next bringWindowToFront.
+  void setActivationToken(const QByteArray& token) { _activationToken = token; }
   // The user wants to quit (closing the window, File > Quit): ends at once
   // when no batch runs, else asks first.
   void requestTermination();
@@ -338,6 +343,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   bool _paused = false;  // while the question about quitting waits
   QList<FileResult> _results;
   RememberedAnswers _answers;
+  QByteArray _activationToken;
   // The status line's text before a drag's refusal or a sync problem
   // replaced it, to put back when that is over.
   QString _statusBeforeNotice;

@@ -448,6 +448,18 @@ class LaunchTest : public QObject {
     }
   }
 
+  void aLaterLaunchsTokenGoesWithTheNextActivationOnce() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    launched.delegate().setActivationToken("kwin-1234-42");
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("kwin-1234-42"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    launched.delegate().bringWindowToFront();
+    QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
+  }
+
   void minimisingIsHiding() {
     FreshSettings settings;
     LaunchedWindow launched;
