@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHash>
 #include <QLabel>
@@ -178,6 +179,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   RememberedAnswers::migrateStoredAnswers();
   restoreSettings();
   // The hint page is a button too: a click opens the file chooser.
+  if (_window) _window->installEventFilter(this);
   if (_dropZoneStack && _dropZoneStack->widget(0)) {
     _dropZoneStack->widget(0)->installEventFilter(this);
     _dropZoneStack->widget(0)->setCursor(Qt::PointingHandCursor);
@@ -890,6 +892,17 @@ void AppDelegate::updateSecondChanceButtons() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  // A question asked as the program starts is placed before the window
+  // manager has placed the window: it follows the window there, and later
+  // moves, so that it stays over the middle of the window.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == _window) {
+    for (QDialog* dialog : _window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+      if (!dialog->isVisible()) continue;
+      const QSize frame = dialog->frameGeometry().size();
+      dialog->move(_window->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    return false;
+  }
   if (event->type() == QEvent::MouseButtonRelease && _dropZoneStack && watched == _dropZoneStack->widget(0) &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     openDocument();

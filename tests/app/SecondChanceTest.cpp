@@ -257,6 +257,26 @@ class SecondChanceTest : public QObject {
     QCOMPARE(seen, notified);
   }
 
+  void aQuestionStaysOverTheMiddleOfTheWindow() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString film = files.write("film.smi", kSami);
+    files.write("film.srt", kSubRip);
+    LaunchedWindow launched;
+    launched.window().move(0, 0);
+    launched.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&launched.window()));
+    launched.delegate().convertFiles({onDisk(film)});
+    QMessageBox* box = launched.delegate().pendingQuestion();
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->parentWidget(), &launched.window());
+    // As a window manager places the window after the question is up.
+    launched.window().move(300, 200);
+    QTRY_VERIFY(launched.window().frameGeometry().contains(box->frameGeometry().center()));
+    QVERIFY((box->frameGeometry().center() - launched.window().frameGeometry().center()).manhattanLength() <= 2);
+    answer(launched.delegate(), "cancelButton");
+  }
+
   void theWindowKeepsItsSizeAndPlace() {
     FreshSettings settings;
     {
