@@ -1,28 +1,31 @@
 #include "app/AppDelegate.h"
 
-#include "app/BackgroundApply.h"
+#include "app/BatchNotification.h"
+#include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
+#include "app/FileIntake.h"
+#include "app/FileManager.h"
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
+#include "app/OverwriteQuestion.h"
+#include "app/PreferencesDialog.h"
+#include "app/ResultRow.h"
 #include "app/SplitOutputs.h"
 #include "converter/PathNames.h"
 #include "kit/ApplicationIdentity.h"
-#include "kit/RegexExtended.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStyle>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace subconv::app {
 namespace {
@@ -63,48 +67,14 @@ constexpr const char* kLegacyWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Wi
 constexpr const char* kSecondsUnit = QT_TRANSLATE_NOOP("AppDelegate", "sec");
 constexpr const char* kConverting = QT_TRANSLATE_NOOP("AppDelegate", "Converting");
 constexpr const char* kComplete = QT_TRANSLATE_NOOP("AppDelegate", "Complete");
+constexpr const char* kBatchEndedSummary = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle conversion ended");
 constexpr const char* kCompleteWithFailures = QT_TRANSLATE_NOOP("AppDelegate", "Complete (%1 of %2 failed)");
 constexpr const char* kCancelled = QT_TRANSLATE_NOOP("AppDelegate", "Cancelled (%1 of %2 converted)");
 constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open Subtitle Files");
 constexpr const char* kOpenFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open a Folder of Subtitle Files");
 constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt)");
-constexpr const char* kFailureWithDetail = QT_TRANSLATE_NOOP("AppDelegate", "%1 (%2)");
 constexpr const char* kFailureListItem = QT_TRANSLATE_NOOP("AppDelegate", "%1: %2");
-constexpr const char* kWrittenRow = QT_TRANSLATE_NOOP("AppDelegate", "%1 (read as %2)");
-constexpr const char* kLanguagesInFile = QT_TRANSLATE_NOOP("AppDelegate", "it has %1");
-constexpr const char* kNoLanguageInFile = QT_TRANSLATE_NOOP("AppDelegate", "it names no language");
-constexpr const char* kSkippedBlocks =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read: %n, the first at line %1");
-constexpr const char* kUnshiftedBlocks =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "blocks that could not be read, kept unshifted: %n, the first at line %1");
-constexpr const char* kReplacedBytes =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "invalid bytes read as U+FFFD: %n, the first on line %1");
-constexpr const char* kMistypedTimeLines =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "time lines with a mistyped arrow, each a new cue: %n, the first at line %1");
-constexpr const char* kLateSyncPoints =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "sync points past 99:59:59.999 left out: %n, the first at line %1");
-constexpr const char* kEmptyCuesShown =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "cues of no length shown until the next cue: %n, the first is cue %1");
-constexpr const char* kEmptyCuesLeftOut =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "cues of no length left out: %n, the first is cue %1");
-constexpr const char* kCuesBeforeZero =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset moves before 00:00:00, left out: %n, the first is cue %1");
-constexpr const char* kCuesStartedAtZero =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset starts at 00:00:00: %n, the first is cue %1");
-constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
-constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
-constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
-constexpr const char* kCancelledRow = QT_TRANSLATE_NOOP("AppDelegate", "not converted (cancelled)");
-constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
-constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("AppDelegate", "Replace Existing Files?");
-constexpr const char* kReplaceText =
-    QT_TRANSLATE_N_NOOP("AppDelegate", "These files exist and would be replaced (%n): %1");
-constexpr const char* kRetimeText =
-    QT_TRANSLATE_NOOP("AppDelegate", "Converting into the same format re-times the original file itself.");
-constexpr const char* kReplaceButton = QT_TRANSLATE_NOOP("AppDelegate", "&Replace");
-constexpr const char* kSkipButton = QT_TRANSLATE_NOOP("AppDelegate", "&Skip Existing");
 constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel");
-constexpr const char* kDontAskAgain = QT_TRANSLATE_NOOP("AppDelegate", "&Do not ask again");
 constexpr const char* kNothingConverted = QT_TRANSLATE_NOOP("AppDelegate", "Nothing was converted");
 constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
 constexpr const char* kFolderText =
@@ -119,12 +89,6 @@ constexpr const char* kQuitText = QT_TRANSLATE_NOOP(
     "%1 of %2 files are converted. Quitting stops after the current file; the others are left as they are.");
 constexpr const char* kQuitButton = QT_TRANSLATE_NOOP("AppDelegate", "Stop and &Quit");
 constexpr const char* kContinueButton = QT_TRANSLATE_NOOP("AppDelegate", "&Continue Converting");
-constexpr const char* kRefusedBusy =
-    QT_TRANSLATE_NOOP("AppDelegate", "A batch is converting: drop more files when it is complete");
-constexpr const char* kRefusedNotLocal = QT_TRANSLATE_NOOP("AppDelegate", "Only files on this computer can be dropped");
-constexpr const char* kRefusedNoCopy = QT_TRANSLATE_NOOP("AppDelegate", "These files cannot be copied from there");
-constexpr const char* kRefusedType = QT_TRANSLATE_NOOP(
-    "AppDelegate", "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1");
 constexpr const char* kSyncNotAnOffset = QT_TRANSLATE_NOOP(
     "AppDelegate", "Sync: \"%1\" is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5");
 constexpr const char* kSyncOutOfRange =
@@ -132,6 +96,7 @@ constexpr const char* kSyncOutOfRange =
 constexpr const char* kOpenAction = QT_TRANSLATE_NOOP("AppDelegate", "&Open");
 constexpr const char* kShowInFolderAction = QT_TRANSLATE_NOOP("AppDelegate", "Show in &Folder");
 constexpr const char* kCopyAction = QT_TRANSLATE_NOOP("AppDelegate", "&Copy");
+constexpr const char* kNoProgramOpens = QT_TRANSLATE_NOOP("AppDelegate", "No program on this computer opens %1");
 constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("AppDelegate", "About subconv");
 constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     "AppDelegate",
@@ -139,63 +104,11 @@ constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     "batches, with the text encoding, line ends and time offset of your choice.</p><p>The same engine runs as the "
     "command-line tool <tt>subconv</tt>.</p>");
 
-// The engine's reasons (describeFailure), listed for the translation tools.
-[[maybe_unused]] constexpr const char* kFailureReasons[] = {
-    QT_TRANSLATE_NOOP("FailureReason", "cannot read the file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the text cannot be decoded in the input encoding"),
-    QT_TRANSLATE_NOOP("FailureReason", "no subtitles found"),
-    QT_TRANSLATE_NOOP("FailureReason", "cannot write the output file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the text cannot be represented in the output encoding"),
-    QT_TRANSLATE_NOOP("FailureReason", "a time would lie past 99:59:59.999, the latest a subtitle file holds"),
-    QT_TRANSLATE_NOOP("FailureReason", "file too large (the limit is 256 MB)"),
-    QT_TRANSLATE_NOOP("FailureReason", "not a regular file"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output path is not a regular file; it was left alone"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output file is read-only"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output file's owner cannot be kept"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output would replace another input of this batch"),
-    QT_TRANSLATE_NOOP("FailureReason", "another input of this batch would write the same output"),
-    QT_TRANSLATE_NOOP("FailureReason", "the same file is named earlier in this batch"),
-    QT_TRANSLATE_NOOP("FailureReason", "the output exists and is not replaced"),
-    QT_TRANSLATE_NOOP("FailureReason", "the file cannot be locked against another run"),
-    QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
-    QT_TRANSLATE_NOOP("FailureReason", "holds SAMI; its SubRip would replace it: rename it or use -o DIR"),
-    QT_TRANSLATE_NOOP("FailureReason", "holds SubRip; its SAMI would replace it: rename it or use -o DIR"),
-    QT_TRANSLATE_NOOP("FailureReason", "it is the output of another input of this batch, which replaces it"),
-};
-
 // The encodings most subtitle files come in, listed first (then every
 // encoding in order): Korean users should not scroll past two hundred names.
 constexpr vq::StringEncoding kCommonEncodings[] = {
     vq::kEncodingUTF8, 0x80000422, 0x80000940, 10, 0x94000100, 0x90000100,
 };
-
-// How many names a question lists before it stops.
-constexpr int kNamesShown = 5;
-
-// The row's words for a kind of warning: its count is %n, its first place %1.
-const char* warningText(subconv::WarningKind kind) {
-  switch (kind) {
-    case subconv::WarningKind::UnreadableBlocks:
-      return kSkippedBlocks;
-    case subconv::WarningKind::UnshiftedBlocks:
-      return kUnshiftedBlocks;
-    case subconv::WarningKind::ReplacedBytes:
-      return kReplacedBytes;
-    case subconv::WarningKind::MistypedTimeLines:
-      return kMistypedTimeLines;
-    case subconv::WarningKind::LateSyncPoints:
-      return kLateSyncPoints;
-    case subconv::WarningKind::EmptyCuesShown:
-      return kEmptyCuesShown;
-    case subconv::WarningKind::EmptyCuesLeftOut:
-      return kEmptyCuesLeftOut;
-    case subconv::WarningKind::CuesBeforeZero:
-      return kCuesBeforeZero;
-    case subconv::WarningKind::CuesStartedAtZero:
-      return kCuesStartedAtZero;
-  }
-  return kSkippedBlocks;
-}
 
 QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
 QString localized(const char* english, int n) {
@@ -207,106 +120,28 @@ QSettings openSettings() {
                    QString::fromUtf8(kApplicationName));
 }
 
-// The local file names a drag carries, byte for byte from its text/uri-list;
-// nothing when it carries none, or anything that is not a local file.
-std::optional<FilePaths> dragFilenames(const QDropEvent& drag) {
-  const QMimeData* data = drag.mimeData();
-  if (!data || !data->hasFormat(QStringLiteral("text/uri-list"))) return std::nullopt;
-  return localPathsFromUriList(data->data(QStringLiteral("text/uri-list")));
-}
-
-// Selects the item titled exactly `title`; `fallback` when none is.
-void selectItemWithTitle(QComboBox* popUp, const QString& title, const QString& fallback) {
-  if (!popUp) return;
-  int index = title.isEmpty() ? -1 : popUp->findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index < 0) index = popUp->findText(fallback, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  popUp->setCurrentIndex(index);
-}
-
-// The selected title, or nothing when no item is selected.
-std::optional<QString> selectedTitle(const QComboBox* popUp) {
-  if (!popUp || popUp->currentIndex() < 0) return std::nullopt;
-  return popUp->currentText();
-}
-
 void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
-}
-
-// The codes of the languages a file has, for a language it lacks.
-QString languagesInFile(const QList<OfferedLanguage>& languages) {
-  QStringList codes;
-  for (const OfferedLanguage& language : languages) codes << language.code;
-  return codes.isEmpty() ? localized(kNoLanguageInFile)
-                         : localized(kLanguagesInFile).arg(codes.join(QStringLiteral(", ")));
-}
-
-QString describeFailureOf(const SaveResult& result, const QList<OfferedLanguage>& languages) {
-  QString reason = QCoreApplication::translate("FailureReason", describeFailure(result.reason));
-  if (result.reason == FailureReason::LanguageAbsent)
-    return localized(kFailureWithDetail).arg(reason, languagesInFile(languages));
-  // A batch conflict names the other file.
-  if (!result.otherPath.empty())
-    return localized(kFailureWithDetail).arg(reason, displayPath(QByteArray::fromStdString(result.otherPath)));
-  // Only a failed write carries the system's own words in `detail`.
-  if (result.reason != FailureReason::CannotWrite || result.detail.empty()) return reason;
-  return localized(kFailureWithDetail).arg(reason, QString::fromStdString(result.detail));
-}
-
-QString stateName(const FileResult& row) {
-  switch (row.state) {
-    case FileResult::State::Pending:
-      return QStringLiteral("pending");
-    case FileResult::State::Skipped:
-      return QStringLiteral("skipped");
-    case FileResult::State::Cancelled:
-      return QStringLiteral("cancelled");
-    case FileResult::State::Done:
-      break;
-  }
-  switch (row.result.status) {
-    case SaveStatus::Written:
-      return row.result.warnings.empty() ? QStringLiteral("written") : QStringLiteral("warning");
-    case SaveStatus::Unchanged:
-      return QStringLiteral("unchanged");
-    case SaveStatus::Skipped:
-      return QStringLiteral("skipped");
-    case SaveStatus::Failed:
-      break;
-  }
-  return QStringLiteral("failed");
-}
-
-QIcon stateIcon(const QString& state) {
-  QStyle* style = QApplication::style();
-  if (state == u"written") return style->standardIcon(QStyle::SP_DialogApplyButton);
-  if (state == u"warning") return style->standardIcon(QStyle::SP_MessageBoxWarning);
-  if (state == u"failed") return style->standardIcon(QStyle::SP_MessageBoxCritical);
-  if (state == u"pending") return {};
-  return style->standardIcon(QStyle::SP_MessageBoxInformation);
-}
-
-// "a.srt, b.srt, c.srt, …" for the first names of a list.
-QString firstNames(const QStringList& names) {
-  QString shown = names.mid(0, kNamesShown).join(QStringLiteral(", "));
-  if (names.size() > kNamesShown) shown += QStringLiteral(", …");
-  return shown;
 }
 
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent), _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QObject(parent),
+      _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      _notifier(notifyBatchEnded) {
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);
+  _batchRunner = std::make_unique<BatchRunner>(
+      [this](std::vector<BatchRunner::Outcome>&& outcomes) { takeOutcomes(std::move(outcomes)); });
 }
 
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   _encodings = EncodingCatalogue::fromAvailableEncodings();
-  _fileCheckRegularExpression = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt)$"), UREGEX_CASE_INSENSITIVE);
+  _intake.prepare();
 
   setLabelText(_outputTypeLabelTextField, localized(kOutputTypeCaption));
   setLabelText(_inputCharsetLabelTextField, localized(kInputEncodingCaption));
@@ -347,7 +182,15 @@ void AppDelegate::applicationDidFinishLaunching() {
   }
   setupResultList();
 
+  RememberedAnswers::migrateStoredAnswers();
   restoreSettings();
+  // The hint page is a button too: a click opens the file chooser.
+  if (_window) _window->installEventFilter(this);
+  if (_dropZoneStack && _dropZoneStack->widget(0)) {
+    _dropZoneStack->widget(0)->installEventFilter(this);
+    _dropZoneStack->widget(0)->setCursor(Qt::PointingHandCursor);
+  }
+  updateSecondChanceButtons();
 
   if (_dragginView) _dragginView->setDelegate(this);
 }
@@ -385,6 +228,8 @@ void AppDelegate::setupResultList() {
     };
     addAction(kOpenAction, [this] { openResult(currentResultRow()); });
     addAction(kShowInFolderAction, [this] { showResultInFolder(currentResultRow()); });
+    _resultListView->actions().last()->setObjectName(QStringLiteral("showInFolderAction"));
+    connect(_resultListView, &QTreeWidget::currentItemChanged, this, &AppDelegate::updateRowActions);
     addAction(kCopyAction, [this] {
       const int row = currentResultRow();
       if (row >= 0) {
@@ -402,56 +247,79 @@ void AppDelegate::setupResultList() {
   if (_onlyFailuresCheckBox) {
     connect(_onlyFailuresCheckBox, &QCheckBox::toggled, this, &AppDelegate::setOnlyFailuresShown, Qt::UniqueConnection);
   }
+  updateRowActions();
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
 }
 
 void AppDelegate::restoreSettings() {
   QSettings settings = openSettings();
-  auto restore = [&](QComboBox* popUp, const char* key, const QString& fallback,
-                     const QList<std::pair<QString, QString>>& successors = {}) {
-    QString stored = settings.value(QLatin1String(key)).toString();
-    for (const auto& [old, current] : successors) {
-      if (stored == old) stored = current;
-    }
-    // A title that matches no item (after a change of language, say) falls
-    // back to the default rather than leaving the pop-up blank.
-    selectItemWithTitle(popUp, stored, fallback);
-  };
+  for (const StoredChoice& choice : storedChoices()) restoreChoice(settings, choice);
+  restoreLanguageChoice(_languagesPopUpButton, settings.value(QLatin1String(kLanguagesKey)).toString());
+  if (_keepStylingCheckBox) _keepStylingCheckBox->setChecked(settings.value(QLatin1String(kKeepStylingKey)).toBool());
+  if (_window) {
+    const QByteArray geometry = settings.value(QLatin1String(kWindowGeometryKey)).toByteArray();
+    if (!geometry.isEmpty()) _window->restoreGeometry(geometry);
+  }
+}
+
+QList<StoredChoice> AppDelegate::storedChoices() const {
   const QString automatic = localized(kAutomaticTitle);
   const QString unix = localized(kUnixTitle);
   const QString windows = localized(kWindowsTitle);
-  restore(_outputTypePopUpButton, kOutputTypeKey, localized(kSubRipTitle));
-  restore(_inputCharsetPopUpButton, kInputEncodingKey, automatic,
-          {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}});
-  restore(_outputCharsetPopUpButton, kOutputEncodingKey, _encodings.name(vq::kEncodingUTF8));
-  // "Default" wrote what "Unix" writes.
-  restore(_lineDelimiterPopUpButton, kLineDelimiterKey, unix,
-          {{QString::fromLatin1(kLegacyDefaultTitle), unix},
-           {localized(kLegacyDefaultTitle), unix},
-           {QString::fromLatin1(kLegacyUnixTitle), unix},
-           {localized(kLegacyUnixTitle), unix},
-           {QString::fromLatin1(kLegacyWindowsTitle), windows},
-           {localized(kLegacyWindowsTitle), windows}});
-  restoreLanguageChoice(_languagesPopUpButton, settings.value(QLatin1String(kLanguagesKey)).toString());
-  if (_keepStylingCheckBox) _keepStylingCheckBox->setChecked(settings.value(QLatin1String(kKeepStylingKey)).toBool());
+  const QString sameAsInput = localized(kSameAsInputTitle);
+  StoredWords inputEncodings{{QStringLiteral("auto"), automatic}};
+  StoredWords outputEncodings{{QStringLiteral("same"), sameAsInput}};
+  for (const vq::EncodingInfo& info : vq::availableEncodings()) {
+    const QString title = _encodings.name(info.number);
+    if (title.isEmpty()) continue;
+    inputEncodings.append({QString::fromLatin1(info.displayName), title});
+    outputEncodings.append({QString::fromLatin1(info.displayName), title});
+  }
+  return {
+      {_outputTypePopUpButton,
+       kOutputTypeKey,
+       kLegacyOutputTypeKey,
+       {{QStringLiteral("smi"), localized(kSAMITitle)}, {QStringLiteral("srt"), localized(kSubRipTitle)}},
+       localized(kSubRipTitle),
+       {}},
+      {_inputCharsetPopUpButton,
+       kInputEncodingKey,
+       kLegacyInputEncodingKey,
+       inputEncodings,
+       automatic,
+       {{QString::fromLatin1(kLegacyAutoTitle), automatic}, {localized(kLegacyAutoTitle), automatic}}},
+      {_outputCharsetPopUpButton,
+       kOutputEncodingKey,
+       kLegacyOutputEncodingKey,
+       outputEncodings,
+       _encodings.name(vq::kEncodingUTF8),
+       {}},
+      // "Default" wrote what "Unix" writes. A line end stored by an earlier
+      // version never applied to a file in its own format: Unix becomes
+      // "Same as input", which converts with Unix line ends and leaves a
+      // re-timed file its own, as those versions did; so is the default.
+      {_lineDelimiterPopUpButton,
+       kLineDelimiterKey,
+       kLegacyLineDelimiterKey,
+       {{QStringLiteral("same"), sameAsInput}, {QStringLiteral("lf"), unix}, {QStringLiteral("crlf"), windows}},
+       sameAsInput,
+       {{QString::fromLatin1(kLegacyDefaultTitle), unix},
+        {localized(kLegacyDefaultTitle), unix},
+        {QString::fromLatin1(kLegacyUnixTitle), unix},
+        {localized(kLegacyUnixTitle), unix},
+        {QString::fromLatin1(kLegacyWindowsTitle), windows},
+        {localized(kLegacyWindowsTitle), windows},
+        {unix, sameAsInput}}},
+  };
 }
 
 void AppDelegate::applicationWillTerminate() {
   QSettings settings = openSettings();
-  auto store = [&](const QComboBox* popUp, const char* key) {
-    if (auto title = selectedTitle(popUp)) {
-      settings.setValue(QLatin1String(key), *title);
-    } else {
-      settings.remove(QLatin1String(key));
-    }
-  };
-  store(_outputTypePopUpButton, kOutputTypeKey);
-  store(_inputCharsetPopUpButton, kInputEncodingKey);
-  store(_outputCharsetPopUpButton, kOutputEncodingKey);
-  store(_lineDelimiterPopUpButton, kLineDelimiterKey);
+  for (const StoredChoice& choice : storedChoices()) storeChoice(settings, choice);
   if (_languagesPopUpButton)
     settings.setValue(QLatin1String(kLanguagesKey), storedLanguageChoice(_languagesPopUpButton));
   if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());
+  if (_window) settings.setValue(QLatin1String(kWindowGeometryKey), _window->saveGeometry());
   settings.sync();
 }
 
@@ -471,6 +339,9 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void AppDelegate::bringWindowToFront() {
   if (!_window) return;
+  // Qt's Wayland platform hands this token to the compositor with the next
+  // activation request, and then drops it.
+  if (!_activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", std::exchange(_activationToken, {}));
   _window->setWindowState((_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   _window->show();
   _window->raise();
@@ -490,10 +361,12 @@ void AppDelegate::requestTermination() {
   box->setDefaultButton(keepOn);
   // No file starts while the question waits: the answer may be to stop.
   _paused = true;
+  _batchRunner->setPaused(true);
   connect(box, &QMessageBox::finished, this, [this, box, quit] {
     _paused = false;
     const bool quitting = box->clickedButton() == quit;
     if (quitting) cancelBatch();
+    _batchRunner->setPaused(false);
     if (!_pendingTasks.empty()) _taskTimer->start();
     if (quitting) emit terminateRequested();
   });
@@ -572,38 +445,17 @@ void AppDelegate::takeFiles(const FilePaths& paths) {
   box->open();
 }
 
-bool AppDelegate::checkFile(const FilePath& path) const {
-  if (!_fileCheckRegularExpression) return false;
-  // The engine's rule, so that a file admitted here is read by its extension.
-  const icu::UnicodeString extension = icu::UnicodeString::fromUTF8(pathExtension(path.toStdString()));
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(_fileCheckRegularExpression->matcher(extension, status));
-  return !U_FAILURE(status) && matcher->find(status) && !U_FAILURE(status);
-}
+bool AppDelegate::checkFile(const FilePath& path) const { return _intake.admits(path); }
 
-bool AppDelegate::checkFiles(const FilePaths& paths) const {
-  for (const FilePath& path : paths) {
-    if (!checkFile(path) && !isDirectory(path)) return false;
-  }
-  return true;
-}
+bool AppDelegate::checkFiles(const FilePaths& paths) const { return _intake.admitsAll(paths); }
 
 Qt::DropAction AppDelegate::draggingEntered(const QDropEvent& drag) {
-  auto refuse = [this](const QString& reason) {
+  if (const std::optional<QString> reason = _intake.refusal(drag, _run)) {
     if (!_noticeShown && _messageLabelTextField) _statusBeforeNotice = _messageLabelTextField->text();
     _noticeShown = true;
-    setLabelText(_messageLabelTextField, reason);
+    setLabelText(_messageLabelTextField, *reason);
     return Qt::IgnoreAction;
-  };
-  if (_run) return refuse(localized(kRefusedBusy));
-  const std::optional<FilePaths> paths = dragFilenames(drag);
-  if (!paths) return refuse(localized(kRefusedNotLocal));
-  if (!(drag.possibleActions() & Qt::CopyAction)) return refuse(localized(kRefusedNoCopy));
-  QStringList refused;
-  for (const FilePath& path : *paths) {
-    if (!checkFile(path) && !isDirectory(path)) refused << displayFileName(path);
   }
-  if (!refused.isEmpty()) return refuse(localized(kRefusedType).arg(firstNames(refused)));
   draggingExited();
   return Qt::CopyAction;
 }
@@ -615,7 +467,7 @@ void AppDelegate::draggingExited() {
 }
 
 bool AppDelegate::performDragOperation(const QDropEvent& drag) {
-  const std::optional<FilePaths> paths = dragFilenames(drag);
+  const std::optional<FilePaths> paths = FileIntake::dragFilenames(drag);
   if (!paths) return false;
   _run = true;
   takeFiles(*paths);
@@ -671,6 +523,7 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
   QList<FileResult> rows;
   QList<int> replacing;
+  QList<int> retiming;
   for (std::size_t i = 0; i < plan->files().size(); ++i) {
     const PlannedFile& planned = plan->files()[i];
     FileResult row;
@@ -694,62 +547,56 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
         row.existingOutputs = {row.output};
       }
     }
-    if (!row.existingOutputs.isEmpty()) replacing << static_cast<int>(rows.size());
+    if (!row.existingOutputs.isEmpty()) (inPlace ? retiming : replacing) << static_cast<int>(rows.size());
     rows << row;
   }
-  if (replacing.isEmpty()) {
-    startBatch(rows, arguments);
-    return;
-  }
-  const QString remembered = openSettings().value(QLatin1String(kExistingFilesKey)).toString();
-  if (remembered == u"Replace") {
-    startBatch(rows, arguments);
-  } else if (remembered == u"Skip") {
-    for (int index : replacing) rows[index].state = FileResult::State::Skipped;
-    startBatch(rows, arguments);
-  } else {
-    askBeforeReplacing(rows, replacing, arguments);
-  }
+  PendingQuestions questions;
+  if (!replacing.isEmpty()) questions.append({Question::ReplaceExisting, replacing});
+  if (!retiming.isEmpty()) questions.append({Question::RetimeOriginals, retiming});
+  askOrStart(std::move(rows), std::move(questions), arguments);
 }
 
-void AppDelegate::askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing,
-                                     const BatchArguments& arguments) {
-  QStringList names;
-  bool retimes = false;
-  for (int index : replacing) {
-    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
-    retimes = retimes || rows[index].output == rows[index].input;
+void AppDelegate::askOrStart(QList<FileResult> rows, PendingQuestions questions, const BatchArguments& arguments) {
+  while (!questions.isEmpty()) {
+    const std::optional<Answer> answer = _answers.answer(questions.front().first);
+    if (!answer) {
+      askBeforeReplacing(rows, questions, arguments);
+      return;
+    }
+    if (*answer == Answer::Skip) {
+      for (int index : questions.front().second) rows[index].state = FileResult::State::Skipped;
+    }
+    questions.pop_front();
   }
-  QString text = localized(kReplaceText, static_cast<int>(names.size())).arg(firstNames(names));
-  if (retimes) text += QStringLiteral("\n\n") + localized(kRetimeText);
-  QMessageBox* box = question(localized(kReplaceTitle), text);
-  QPushButton* replace = box->addButton(localized(kReplaceButton), QMessageBox::AcceptRole);
-  replace->setObjectName(QStringLiteral("replaceButton"));
-  QPushButton* skip = box->addButton(localized(kSkipButton), QMessageBox::ActionRole);
-  skip->setObjectName(QStringLiteral("skipButton"));
-  QPushButton* cancel = box->addButton(localized(kCancelButton), QMessageBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("cancelButton"));
-  box->setDefaultButton(replace);
-  box->setEscapeButton(cancel);
-  auto* dontAsk = new QCheckBox(localized(kDontAskAgain), box);
-  dontAsk->setObjectName(QStringLiteral("dontAskAgainCheckBox"));
-  box->setCheckBox(dontAsk);
+  startBatch(rows, arguments);
+}
+
+void AppDelegate::askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
+                                     const BatchArguments& arguments) {
+  const auto& [asked, concerned] = questions.front();
+  QStringList names;
+  for (int index : concerned) {
+    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
+  }
+  QMessageBox* box = question(overwriteQuestionTitle(asked), overwriteQuestionText(asked, names));
+  const OverwriteChoices choices = addOverwriteChoices(box, asked);
+  QPushButton* replace = choices.replace;
+  QPushButton* skip = choices.skip;
+  QCheckBox* dontAsk = choices.dontAskAgain;
+  QCheckBox* remember = choices.remember;
   connect(box, &QMessageBox::finished, this, [=, this] {
-    QAbstractButton* answer = box->clickedButton();
-    if (answer != replace && answer != skip) {
+    QAbstractButton* clicked = box->clickedButton();
+    if (clicked != replace && clicked != skip) {
       refuseBatch(localized(kNothingConverted));
       return;
     }
-    if (dontAsk->isChecked()) {
-      QSettings settings = openSettings();
-      settings.setValue(QLatin1String(kExistingFilesKey),
-                        answer == replace ? QStringLiteral("Replace") : QStringLiteral("Skip"));
-    }
+    const Answer answer = clicked == replace ? Answer::Replace : Answer::Skip;
+    if (dontAsk->isChecked()) _answers.remember(asked, answer, remember->isChecked());
     QList<FileResult> answered = rows;
-    if (answer == skip) {
-      for (int index : replacing) answered[index].state = FileResult::State::Skipped;
+    if (answer == Answer::Skip) {
+      for (int index : concerned) answered[index].state = FileResult::State::Skipped;
     }
-    startBatch(answered, arguments);
+    askOrStart(std::move(answered), questions.mid(1), arguments);
   });
   box->open();
 }
@@ -763,6 +610,7 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   // A batch started while another converts joins it: the files add up and
   // the completion comes after the last file of all of them.
   if (!batchRunning()) {
+    _batchClock.start();
     _total = 0;
     _finished = 0;
     _cancelled = false;
@@ -773,8 +621,22 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   _results += rows;
   QList<int> toConvert;
   for (int row = first; row < _results.size(); ++row) {
-    showRow(row);
     if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  }
+  // The rows go in as one insertion, and the name column is measured once:
+  // a row at a time costs a layout each, which grows with the list.
+  if (_resultListView) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(_results.size() - first);
+    for (int row = first; row < _results.size(); ++row) {
+      auto* item = new QTreeWidgetItem;
+      item->setData(0, Qt::UserRole, row);
+      fillRowItem(item, row);
+      items << item;
+    }
+    _resultListView->addTopLevelItems(items);
+    if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) setOnlyFailuresShown(true);
+    _resultListView->resizeColumnToContents(0);
   }
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
   if (toConvert.isEmpty()) {
@@ -795,24 +657,39 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   }
   _noticeShown = false;
   setLabelText(_messageLabelTextField, localized(kConverting));
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
   setEnabled(false);
+  updateSecondChanceButtons();
 
-  auto list = std::make_shared<const QList<int>>(toConvert);
-  applyInBackground(static_cast<std::size_t>(toConvert.size()), [this, list, arguments](std::size_t i) {
-    ConversionTask task{list->at(static_cast<qsizetype>(i)), arguments};
-    QMetaObject::invokeMethod(
-        this, [this, task] { enqueueTask(task); }, Qt::QueuedConnection);
-  });
+  if (_runner) {
+    for (int row : toConvert) enqueueTask(ConversionTask{row, arguments});
+    return;
+  }
+  std::vector<BatchRunner::Job> jobs;
+  jobs.reserve(static_cast<std::size_t>(toConvert.size()));
+  for (int row : toConvert) jobs.push_back({row, _results[row].plan, _results[row].planIndex, arguments});
+  _batchRunner->add(std::move(jobs));
 }
 
 void AppDelegate::enqueueTask(const ConversionTask& task) {
-  // The background threads hand the tasks over in any order; the files are
-  // converted in the order of the list, so that a cancel leaves the rows
-  // after the current one.
-  auto later = std::upper_bound(_pendingTasks.begin(), _pendingTasks.end(), task.row,
-                                [](int row, const ConversionTask& pending) { return row < pending.row; });
-  _pendingTasks.insert(later, task);
+  _pendingTasks.push_back(task);
   if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
+}
+
+void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
+  for (BatchRunner::Outcome& done : outcomes) {
+    FileResult& row = _results[done.row];
+    row.state = done.converted ? FileResult::State::Done : FileResult::State::Cancelled;
+    row.result = std::move(done.outcome.result);
+    row.languages.clear();
+    for (const SamiLanguage& language : done.outcome.languages) {
+      if (language.used) {
+        row.languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+      }
+    }
+    finishRow(done.row);
+  }
+  showFinishedRows();
 }
 
 void AppDelegate::runNextTask() {
@@ -854,11 +731,17 @@ void AppDelegate::runNextTask() {
   _results[task.row].result = std::move(result);
   _results[task.row].languages = std::move(languages);
   finishRow(task.row);
+  showFinishedRows();
 }
 
 void AppDelegate::finishRow(int row) {
   showRow(row);
   ++_finished;
+}
+
+void AppDelegate::showFinishedRows() {
+  // The bar repaints at once whenever its text changes: once per bunch of
+  // rows, not once per file.
   if (_progressIndicator) _progressIndicator->setValue(_finished);
   if (_finished == _total) completeBatch();
 }
@@ -866,6 +749,7 @@ void AppDelegate::finishRow(int row) {
 void AppDelegate::cancelBatch() {
   if (!batchRunning()) return;
   _cancelled = true;
+  _batchRunner->cancel();
   if (_cancelButton) _cancelButton->setEnabled(false);
 }
 
@@ -876,6 +760,8 @@ void AppDelegate::completeBatch() {
     int converted = 0;
     for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
     message = localized(kCancelled).arg(converted).arg(_total);
+    // The bar tells what was done, not that every file had its turn.
+    if (_progressIndicator) _progressIndicator->setValue(converted);
   } else if (failures.isEmpty()) {
     message = localized(kComplete);
   } else {
@@ -892,8 +778,14 @@ void AppDelegate::completeBatch() {
   if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
     _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
   }
+  updateRowActions();
   setEnabled(true);
   _run = false;
+  updateSecondChanceButtons();
+  // The user went elsewhere while a long batch ran: tell them it is over.
+  if (_notifier && _batchClock.isValid() && _batchClock.elapsed() >= _notifyAfterMs && _window &&
+      !_window->isActiveWindow())
+    _notifier(localized(kBatchEndedSummary), message);
   emit batchCompleted();
 }
 
@@ -903,79 +795,48 @@ void AppDelegate::offerLanguagesOfResults() {
   offerLanguages(_languagesPopUpButton, found);
 }
 
-QString AppDelegate::resultText(int index) const {
-  const FileResult& row = _results[index];
-  switch (row.state) {
-    case FileResult::State::Pending:
-      return localized(kPendingRow);
-    case FileResult::State::Skipped: {
-      QStringList names;
-      for (const FilePath& path : row.existingOutputs) names << displayFileName(path);
-      if (names.isEmpty()) names << displayFileName(row.output);
-      return localized(kSkippedRow).arg(names.join(QStringLiteral(", ")));
-    }
-    case FileResult::State::Cancelled:
-      return localized(kCancelledRow);
-    case FileResult::State::Done:
-      break;
-  }
-  const SaveResult& result = row.result;
-  if (result.status == SaveStatus::Failed || result.status == SaveStatus::Skipped)
-    return describeFailureOf(result, row.languages);
-  if (result.status == SaveStatus::Unchanged) return localized(kUnchangedRow);
-  const FilePath output = result.outputPath.empty() ? row.output : QByteArray::fromStdString(result.outputPath);
-  QString text = displayFileName(output);
-  // A file for each language: every one of them.
-  if (result.languageOutputPaths.size() > 1) {
-    QStringList names;
-    for (const std::string& path : result.languageOutputPaths)
-      names << displayFileName(QByteArray::fromStdString(path));
-    text = names.join(QStringLiteral(", "));
-  }
-  const QString encoding = _encodings.name(result.inputEncoding);
-  if (!encoding.isEmpty()) text = localized(kWrittenRow).arg(text, encoding);
-  for (const subconv::ConversionWarning& warning : result.warnings) {
-    text = localized(kWarningRow)
-               .arg(text, localized(warningText(warning.kind), static_cast<int>(warning.count))
-                              .arg(static_cast<qulonglong>(warning.first)));
-  }
-  return text;
+QString AppDelegate::resultText(int index) const { return rowResultText(_results[index], _encodings); }
+
+bool AppDelegate::rowHasOutput(int index) const {
+  return index >= 0 && index < _results.size() && hasOutput(_results[index]);
 }
 
+QList<FailedFile> AppDelegate::failedFiles() const { return failedFilesOf(_results); }
+
 void AppDelegate::showRow(int row) {
-  if (!_resultListView) return;
-  QTreeWidgetItem* item = row < _resultListView->topLevelItemCount() ? _resultListView->topLevelItem(row) : nullptr;
-  if (!item) {
-    item = new QTreeWidgetItem(_resultListView);
-    item->setData(0, Qt::UserRole, row);
-  }
+  if (!_resultListView || row >= _resultListView->topLevelItemCount()) return;
+  fillRowItem(_resultListView->topLevelItem(row), row);
+}
+
+void AppDelegate::fillRowItem(QTreeWidgetItem* item, int row) const {
   const FileResult& result = _results[row];
-  const QString state = stateName(result);
+  const QString state = rowStateName(result);
+  const QString text = resultText(row);
   item->setData(0, kResultStateRole, state);
-  item->setIcon(0, stateIcon(state));
+  item->setIcon(0, rowStateIcon(state));
   item->setText(0, displayFileName(result.input));
   item->setToolTip(0, displayPath(result.input));
-  item->setText(1, resultText(row));
-  item->setToolTip(1, resultText(row));
+  item->setText(1, text);
+  item->setToolTip(1, text);
   if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) item->setHidden(state != u"failed");
-  if (row == 0 || row == _resultListView->topLevelItemCount() - 1) {
-    _resultListView->resizeColumnToContents(0);
-  }
 }
 
 int AppDelegate::currentResultRow() const {
-  if (!_resultListView || !_resultListView->currentItem()) return _results.isEmpty() ? -1 : 0;
-  return _resultListView->currentItem()->data(0, Qt::UserRole).toInt();
+  if (!_resultListView) return _results.isEmpty() ? -1 : 0;
+  const QTreeWidgetItem* item = _resultListView->currentItem();
+  if (!item) return _results.isEmpty() ? -1 : 0;
+  // A row the filter hides is not the one the user sees selected.
+  if (item->isHidden()) return -1;
+  return item->data(0, Qt::UserRole).toInt();
 }
 
-QList<FailedFile> AppDelegate::failedFiles() const {
-  QList<FailedFile> failures;
-  for (const FileResult& row : _results) {
-    if (row.state == FileResult::State::Done && !row.result.ok()) {
-      failures.append({displayPath(row.input), describeFailureOf(row.result, row.languages)});
-    }
+void AppDelegate::updateRowActions() {
+  const bool hasOutput = rowHasOutput(currentResultRow());
+  if (_showInFolderButton) _showInFolderButton->setEnabled(hasOutput);
+  if (_resultListView) {
+    if (auto* action = _resultListView->findChild<QAction*>(QStringLiteral("showInFolderAction")))
+      action->setEnabled(hasOutput);
   }
-  return failures;
 }
 
 void AppDelegate::openResult(int index) {
@@ -986,35 +847,16 @@ void AppDelegate::openResult(int index) {
   const FilePath path = row.result.status == SaveStatus::Written && !row.result.outputPath.empty()
                             ? QByteArray::fromStdString(row.result.outputPath)
                             : row.input;
-  _urlOpener(urlOfPath(path));
+  if (!_urlOpener(urlOfPath(path))) showStatus(localized(kNoProgramOpens).arg(displayFileName(path)));
 }
 
 void AppDelegate::showResultInFolder(int index) {
-  if (index < 0 || index >= _results.size()) return;
+  if (!rowHasOutput(index)) return;
   const FileResult& row = _results[index];
-  const bool written = row.state == FileResult::State::Done && row.result.status == SaveStatus::Written &&
-                       !row.result.outputPath.empty();
-  const FilePath path = written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
-  FilePath folder = path.left(path.lastIndexOf('/') + 1);
-  if (folder.isEmpty()) folder = absolutePath(".");
-  const QUrl folderUrl = urlOfPath(folder);
-
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    _urlOpener(folderUrl);
-    return;
-  }
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(_fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                     QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  call << QStringList{QString::fromLatin1(urlOfPath(path).toEncoded())} << QString();
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, folderUrl] {
-    watcher->deleteLater();
-    // No file manager answers on the bus: the folder opens in whatever
-    // program the desktop has for folders.
-    if (watcher->isError()) _urlOpener(folderUrl);
-  });
+  // A file left unchanged is itself the result.
+  const FilePath path =
+      row.result.status == SaveStatus::Written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
+  showInFileManager(path, _fileManagerService, _urlOpener, this);
 }
 
 void AppDelegate::copyFailures() {
@@ -1030,6 +872,62 @@ void AppDelegate::setOnlyFailuresShown(bool only) {
     QTreeWidgetItem* item = _resultListView->topLevelItem(i);
     item->setHidden(only && item->data(0, kResultStateRole).toString() != u"failed");
   }
+  updateRowActions();
+}
+
+void AppDelegate::showPreferences() {
+  auto* dialog = new PreferencesDialog(_answers, _window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+void AppDelegate::convertAgain() {
+  if (batchRunning() || _results.isEmpty()) return;
+  FilePaths inputs;
+  inputs.reserve(_results.size());
+  for (const FileResult& row : _results) inputs << row.input;
+  convertFiles(inputs);
+}
+
+void AppDelegate::clearResults() {
+  if (batchRunning()) return;
+  _results.clear();
+  _total = 0;
+  _finished = 0;
+  if (_resultListView) _resultListView->clear();
+  if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
+  if (_progressIndicator) _progressIndicator->hide();
+  if (_copyFailuresButton) _copyFailuresButton->setEnabled(false);
+  showStatus(QString());
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
+  updateSecondChanceButtons();
+}
+
+void AppDelegate::updateSecondChanceButtons() {
+  const bool idleWithResults = !batchRunning() && !_results.isEmpty();
+  if (_clearButton) _clearButton->setEnabled(idleWithResults);
+  if (_convertAgainButton) _convertAgainButton->setEnabled(idleWithResults);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  // A question asked as the program starts is placed before the window
+  // manager has placed the window: it follows the window there, and later
+  // moves, so that it stays over the middle of the window.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == _window) {
+    for (QDialog* dialog : _window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+      if (!dialog->isVisible()) continue;
+      const QSize frame = dialog->frameGeometry().size();
+      dialog->move(_window->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && _dropZoneStack && watched == _dropZoneStack->widget(0) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    openDocument();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void AppDelegate::showAbout() {

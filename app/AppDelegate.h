@@ -4,21 +4,27 @@
 // takes files and folders from the open panel, the desktop shell and drops,
 // asks before replacing files, runs the batches that convert them and lists
 // what became of every file. Everything here runs on the main thread except
-// the fan-out of a batch, which only posts tasks back to it.
+// the conversions, which run on the batch runner's workers and report back.
 //
 // The controls belong to the window; the controller holds them as outlets
 // that the window resource sets and that become null if a control goes away.
 
 #include "app/BatchArguments.h"
+#include "app/BatchRunner.h"
+#include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
+#include "app/FileIntake.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
+#include "app/RememberedAnswers.h"
+#include "app/ResultRow.h"
 #include "app/SyncOffset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -36,41 +42,9 @@
 #include <functional>
 #include <memory>
 
-#include <unicode/regex.h>
-
 class QTimer;
 
 namespace subconv::app {
-
-// A file of the current batch that was not converted, and why.
-struct FailedFile {
-  QString path;    // for display
-  QString reason;  // translated
-};
-
-// One file of the current (or last) batch and what became of it.
-struct FileResult {
-  enum class State {
-    Pending,    // waiting for its turn
-    Done,       // converted; `result` says how
-    Skipped,    // its output existed and the user chose to skip it
-    Cancelled,  // the batch was cancelled before its turn
-  };
-  FilePath input;
-  // Where the output goes; empty when the name picks no reader and the job
-  // writes nothing. The input itself when its own format is re-timed.
-  FilePath output;
-  // The files that output would replace, found before the batch: more than
-  // one when a SAMI input is split by language.
-  FilePaths existingOutputs;
-  // The batch's plan and this file's place in it.
-  std::shared_ptr<const BatchPlan> plan;
-  std::size_t planIndex = 0;
-  State state = State::Pending;
-  SaveResult result;
-  // The languages of a SAMI input, as its job found them.
-  QList<OfferedLanguage> languages;
-};
 
 class AppDelegate : public QObject, public DropViewDelegate {
   Q_OBJECT
@@ -79,14 +53,25 @@ class AppDelegate : public QObject, public DropViewDelegate {
   explicit AppDelegate(QObject* parent = nullptr);
   ~AppDelegate() override;
 
-  // Settings store location and keys.
-  static constexpr const char* kOutputTypeKey = "OutputType";
-  static constexpr const char* kInputEncodingKey = "InputEncoding";
-  static constexpr const char* kOutputEncodingKey = "OutputEncoding";
-  static constexpr const char* kLineDelimiterKey = "LineDelimiter";
+  // Settings store location and keys. The pop-ups' choices are stored as
+  // words that do not change with the window's language: "smi" or "srt";
+  // "auto" or an encoding's English name; "lf" or "crlf".
+  static constexpr const char* kOutputTypeKey = "Choices/OutputType";
+  static constexpr const char* kInputEncodingKey = "Choices/InputEncoding";
+  static constexpr const char* kOutputEncodingKey = "Choices/OutputEncoding";
+  static constexpr const char* kLineDelimiterKey = "Choices/LineDelimiter";
+  // Where earlier versions stored the selected titles, in the language of
+  // the day; read once at launch, moved to the keys above and removed.
+  static constexpr const char* kLegacyOutputTypeKey = "OutputType";
+  static constexpr const char* kLegacyInputEncodingKey = "InputEncoding";
+  static constexpr const char* kLegacyOutputEncodingKey = "OutputEncoding";
+  static constexpr const char* kLegacyLineDelimiterKey = "LineDelimiter";
   // What to do, without asking, when outputs would replace files: "Replace"
-  // or "Skip"; absent to ask every batch.
-  static constexpr const char* kExistingFilesKey = "ExistingFiles";
+  // or "Skip"; absent to ask (see RememberedAnswers).
+  static constexpr const char* kExistingFilesKey = RememberedAnswers::kReplaceExistingKey;
+  static constexpr const char* kRetimeOriginalsKey = RememberedAnswers::kRetimeOriginalsKey;
+  // The window's size and position when the program last ended.
+  static constexpr const char* kWindowGeometryKey = "Window/Geometry";
   // "All", "Each" or a language's code (see LanguagePopUp).
   static constexpr const char* kLanguagesKey = "Languages";
   static constexpr const char* kKeepStylingKey = "KeepStyling";
@@ -106,8 +91,13 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void applicationDidResignActive();
   // Brings the window back when none is visible; true when it did.
   bool applicationShouldHandleReopen(bool hasVisibleWindows);
-  // Shows, restores, raises and activates the window.
+  // Shows, restores, raises and activates the window; with the activation
+  // token of a later launch, if one came, so that the desktop lets it come
+  // to the front.
   void bringWindowToFront();
+  // The token a later launch was given to bring a window to the front; used
+  // by the next bringWindowToFront.
+  void setActivationToken(const QByteArray& token) { _activationToken = token; }
   // The user wants to quit (closing the window, File > Quit): ends at once
   // when no batch runs, else asks first.
   void requestTermination();
@@ -170,12 +160,27 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setOnlyFailuresShown(bool only);
   // The Help > About box (non-blocking).
   void showAbout();
+  // Edit > Preferences: the remembered answers, and their reset (non-blocking).
+  void showPreferences();
+
+  // The second chance after a batch.
+  // The files of the last batch again, with the choices shown now.
+  void convertAgain();
+  // Empties the list; the drop zone's hint comes back.
+  void clearResults();
+  RememberedAnswers& rememberedAnswers() { return _answers; }
 
   // Replaces the job that converts one file the batch plan lets through
   // (tests observe it through this); none: the planned job.
   void setConversionRunner(ConversionRunner runner);
   // Replaces how a URL is opened in the desktop's program for it.
   void setUrlOpener(std::function<bool(const QUrl&)> opener);
+  // Replaces how the end of a long batch is announced while the window is
+  // not active (a desktop notification), and how long a batch must take.
+  void setBatchNotifier(std::function<void(const QString& summary, const QString& body)> notifier, int afterMs) {
+    _notifier = std::move(notifier);
+    _notifyAfterMs = afterMs;
+  }
   // The D-Bus name of the file manager asked to show items.
   void setFileManagerService(const QString& service) { _fileManagerService = service; }
 
@@ -241,6 +246,14 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setOnlyFailuresCheckBox(QCheckBox* box) { _onlyFailuresCheckBox = box; }
   QPushButton* cancelButton() const { return _cancelButton; }
   void setCancelButton(QPushButton* button) { _cancelButton = button; }
+  QPushButton* addFilesButton() const { return _addFilesButton; }
+  void setAddFilesButton(QPushButton* button) { _addFilesButton = button; }
+  QPushButton* addFolderButton() const { return _addFolderButton; }
+  void setAddFolderButton(QPushButton* button) { _addFolderButton = button; }
+  QPushButton* clearButton() const { return _clearButton; }
+  void setClearButton(QPushButton* button) { _clearButton = button; }
+  QPushButton* convertAgainButton() const { return _convertAgainButton; }
+  void setConvertAgainButton(QPushButton* button) { _convertAgainButton = button; }
 
  signals:
   // The controller wants the application to end; the entry point quits.
@@ -256,26 +269,42 @@ class AppDelegate : public QObject, public DropViewDelegate {
   };
 
   void restoreSettings();
+  // Every pop-up whose choice is stored, with its words and titles.
+  QList<StoredChoice> storedChoices() const;
   // The catalogue's names, after `firstTitle` (when given) and the common ones.
   void fillEncodingPopUp(QComboBox* popUp, const QString& firstTitle);
   void setupResultList();
-  void askBeforeReplacing(QList<FileResult> rows, const QList<int>& replacing, const BatchArguments& arguments);
+  // The questions still to ask before the batch of `rows` starts, each with
+  // the rows it concerns.
+  using PendingQuestions = QList<std::pair<Question, QList<int>>>;
+  void askOrStart(QList<FileResult> rows, PendingQuestions questions, const BatchArguments& arguments);
+  void askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
+                          const BatchArguments& arguments);
+  void updateSecondChanceButtons();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);
   void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
   void runNextTask();
+  void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
   void finishRow(int row);
+  void showFinishedRows();
   void completeBatch();
   void offerLanguagesOfResults();
   void showRow(int row);
+  void fillRowItem(QTreeWidgetItem* item, int row) const;
   int currentResultRow() const;
+  // Whether the row's file has an output to show: written, or left unchanged.
+  bool rowHasOutput(int index) const;
+  // Show in Folder only for a row with an output.
+  void updateRowActions();
   void showStatus(const QString& message);
   QMessageBox* question(const QString& title, const QString& text);
   SyncReading readSyncField() const;
   void showSyncReading(const SyncReading& reading);
 
   EncodingCatalogue _encodings;
-  std::unique_ptr<icu::RegexPattern> _fileCheckRegularExpression;
+  FileIntake _intake;
   bool _run = false;
   bool _hide = false;
   QPointer<QWidget> _window;
@@ -301,6 +330,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QPushButton> _copyFailuresButton;
   QPointer<QCheckBox> _onlyFailuresCheckBox;
   QPointer<QPushButton> _cancelButton;
+  QPointer<QPushButton> _addFilesButton;
+  QPointer<QPushButton> _addFolderButton;
+  QPointer<QPushButton> _clearButton;
+  QPointer<QPushButton> _convertAgainButton;
   QPointer<QMessageBox> _question;
 
   // Files of the running batch (including the batches that joined it): how
@@ -310,18 +343,27 @@ class AppDelegate : public QObject, public DropViewDelegate {
   bool _cancelled = false;
   bool _paused = false;  // while the question about quitting waits
   QList<FileResult> _results;
+  RememberedAnswers _answers;
+  QByteArray _activationToken;
   // The status line's text before a drag's refusal or a sync problem
   // replaced it, to put back when that is over.
   QString _statusBeforeNotice;
   bool _noticeShown = false;
 
-  // Tasks posted by the fan-out, run one per timer event so that the window
-  // repaints and takes input between two files.
+  // With a runner replaced (tests), its tasks run here one per timer event,
+  // so that the window repaints and takes input between two files.
   std::deque<ConversionTask> _pendingTasks;
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
   std::function<bool(const QUrl&)> _urlOpener;
+  std::function<void(const QString&, const QString&)> _notifier;
+  // Batches that take longer than this end with a notification when the
+  // window is not active.
+  int _notifyAfterMs = 10000;
+  QElapsedTimer _batchClock;
   QString _fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+  // Last, so that it is destroyed first: no job outlives what it reports to.
+  std::unique_ptr<BatchRunner> _batchRunner;
 };
 
 }  // namespace subconv::app

@@ -20,9 +20,11 @@
 namespace subconv::app {
 namespace {
 
-constexpr quint32 kMagic = 0x53434733;  // "SCG3": names as bytes; receipt, then confirmation
-constexpr quint8 kReceived = 1;         // the running instance holds the files
-constexpr quint8 kConfirmed = 2;        // the launch saw the receipt: act on them
+// "SCG4": names as bytes and the launch's activation token; receipt, then
+// confirmation.
+constexpr quint32 kMagic = 0x53434734;
+constexpr quint8 kReceived = 1;   // the running instance holds the files
+constexpr quint8 kConfirmed = 2;  // the launch saw the receipt: act on them
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 // True when the process at the other end of a connected local socket runs as
@@ -126,7 +128,7 @@ InstanceChannel::Claim InstanceChannel::handOver(const QString& socketPath, cons
   {
     QDataStream out(&message, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << kMagic << absolute;
+    out << kMagic << absolute << activationToken_;
   }
   socket.write(message);
   if (!socket.waitForBytesWritten(timeoutMs)) return Claim::Unanswered;
@@ -167,25 +169,28 @@ void InstanceChannel::serveConnection() {
     // The files wait here for the launch's confirmation; a launch that has
     // given up (this instance did not answer in time) closes instead.
     auto received = std::make_shared<std::optional<FilePaths>>();
+    auto token = std::make_shared<QByteArray>();
     auto confirmed = std::make_shared<bool>(false);
     connect(socket, &QLocalSocket::disconnected, this, [this, socket, confirmed] {
       if (!*confirmed) emit handOverDropped();
       socket->deleteLater();
     });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received, confirmed] {
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received, token, confirmed] {
       if (!*received) {
         QDataStream in(socket);
         in.setVersion(kStreamVersion);
         in.startTransaction();
         quint32 magic = 0;
         FilePaths files;
-        in >> magic >> files;
+        QByteArray launchToken;
+        in >> magic >> files >> launchToken;
         if (!in.commitTransaction()) return;  // the rest is still on its way
         if (magic != kMagic) {
           socket->abort();
           return;
         }
         *received = std::move(files);
+        *token = std::move(launchToken);
         socket->putChar(static_cast<char>(kReceived));
         socket->flush();
       }
@@ -198,6 +203,7 @@ void InstanceChannel::serveConnection() {
       }
       *confirmed = true;
       socket->disconnectFromServer();
+      if (!token->isEmpty()) emit activationTokenReceived(*token);
       if ((*received)->isEmpty()) {
         emit reopenRequested();
       } else {

@@ -45,6 +45,11 @@ class InstanceChannel : public QObject {
   // blocks the place, a second place beside it is tried.
   Claim claim(const FilePaths& files, int timeoutMs = 5000);
 
+  // The token the desktop gave this launch to bring a window to the front
+  // (XDG_ACTIVATION_TOKEN, or DESKTOP_STARTUP_ID on X11), handed over with
+  // the files so that the running window may use it.
+  void setActivationToken(const QByteArray& token) { activationToken_ = token; }
+
   // The socket in use once Primary, else the place asked for.
   QString socketPath() const { return socketPath_; }
   // Why the last claim found no usable place; empty otherwise.
@@ -54,6 +59,9 @@ class InstanceChannel : public QObject {
   // From another launch, on the main thread.
   void filesReceived(const subconv::app::FilePaths& files);
   void reopenRequested();
+  // Comes just before filesReceived or reopenRequested when the launch had
+  // an activation token.
+  void activationTokenReceived(const QByteArray& token);
   // A launch went away without confirming; its files (if any came) were
   // dropped.
   void handOverDropped();
@@ -66,6 +74,7 @@ class InstanceChannel : public QObject {
 
   QString socketPath_;
   QString problem_;
+  QByteArray activationToken_;
   std::unique_ptr<QLocalServer> server_;
 };
 

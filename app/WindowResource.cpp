@@ -19,6 +19,7 @@ WindowResource::WindowResource()
   ui.actionOpenFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   ui.actionQuit->setShortcuts(QKeySequence::Quit);
   ui.actionAbout->setShortcuts(QKeySequence::HelpContents);
+  ui.actionPreferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
   ui.dragginView->setHighlightWidget(ui.dropZoneFrame);
   ui.dropIconLabel->setPixmap(QIcon(QStringLiteral(":/icons/org.subconv.subconv.svg")).pixmap(48, 48));
 
@@ -46,10 +47,19 @@ WindowResource::WindowResource()
   delegate.setCopyFailuresButton(ui.copyFailuresButton);
   delegate.setOnlyFailuresCheckBox(ui.onlyFailuresCheckBox);
   delegate.setCancelButton(ui.cancelButton);
+  delegate.setAddFilesButton(ui.addFilesButton);
+  delegate.setAddFolderButton(ui.addFolderButton);
+  delegate.setClearButton(ui.clearButton);
+  delegate.setConvertAgainButton(ui.convertAgainButton);
 
   QObject::connect(ui.actionOpen, &QAction::triggered, &delegate, &AppDelegate::openDocument);
   QObject::connect(ui.actionOpenFolder, &QAction::triggered, &delegate, &AppDelegate::openFolder);
   QObject::connect(ui.actionAbout, &QAction::triggered, &delegate, &AppDelegate::showAbout);
+  QObject::connect(ui.actionPreferences, &QAction::triggered, &delegate, &AppDelegate::showPreferences);
+  QObject::connect(ui.addFilesButton, &QPushButton::clicked, &delegate, &AppDelegate::openDocument);
+  QObject::connect(ui.addFolderButton, &QPushButton::clicked, &delegate, &AppDelegate::openFolder);
+  QObject::connect(ui.clearButton, &QPushButton::clicked, &delegate, &AppDelegate::clearResults);
+  QObject::connect(ui.convertAgainButton, &QPushButton::clicked, &delegate, &AppDelegate::convertAgain);
   // Quitting through the application runs the termination step, which
   // stores the settings; the controller asks first while a batch converts.
   QObject::connect(ui.actionQuit, &QAction::triggered, &delegate, &AppDelegate::requestTermination,

@@ -32,6 +32,12 @@ int main(int argc, char** argv) {
   // start-up, so that everything after it finds the shared instance ready.
   vq::VQUserDefaults::load();
 
+  // The desktop's token for bringing this launch's window to the front; Qt
+  // takes DESKTOP_STARTUP_ID out of the environment as it starts, and a later
+  // launch hands the token to the running window instead.
+  QByteArray activationToken = qgetenv("XDG_ACTIVATION_TOKEN");
+  if (activationToken.isEmpty()) activationToken = qgetenv("DESKTOP_STARTUP_ID");
+
   QApplication application(argc, argv);
   const QString name = QString::fromUtf8(subconv::kApplicationName);
   const QString identifier = QString::fromUtf8(subconv::kApplicationIdentifier);
@@ -52,6 +58,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) files << QByteArray(argv[i]);
 
   subconv::app::InstanceChannel instance;
+  instance.setActivationToken(activationToken);
   switch (instance.claim(files)) {
     case subconv::app::InstanceChannel::Claim::HandedOver:
       return 0;
@@ -73,6 +80,8 @@ int main(int argc, char** argv) {
   subconv::app::WindowResource resource;
   subconv::app::AppDelegate& delegate = resource.delegate();
   subconv::app::ApplicationEventBridge bridge(delegate, resource.window());
+  QObject::connect(&instance, &subconv::app::InstanceChannel::activationTokenReceived, &delegate,
+                   &subconv::app::AppDelegate::setActivationToken);
   QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &delegate,
                    &subconv::app::AppDelegate::application);
   QObject::connect(&instance, &subconv::app::InstanceChannel::filesReceived, &bridge,

@@ -321,6 +321,36 @@
         <source>it names no language</source>
         <translation>파일에 언어 구분이 없음</translation>
     </message>
+    <message>
+        <source>Re&amp;member after quitting</source>
+        <translation>종료 후에도 기억(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Re-time the Originals?</source>
+        <translation>원본의 시간을 옮길까요?</translation>
+    </message>
+    <message numerus="yes">
+        <source>These files would be re-timed in place (%n): %1</source>
+        <translation>
+            <numerusform>이 파일들은 제자리에서 시간이 옮겨집니다(%n개): %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Re-time</source>
+        <translation>시간 옮기기(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Skip &amp;Them</source>
+        <translation>이 파일 건너뛰기(&amp;T)</translation>
+    </message>
+    <message>
+        <source>No program on this computer opens %1</source>
+        <translation>이 컴퓨터에는 %1 파일을 여는 프로그램이 없습니다</translation>
+    </message>
+    <message>
+        <source>Subtitle conversion ended</source>
+        <translation>자막 변환이 끝났습니다</translation>
+    </message>
 </context>
 <context>
     <name>Encoding</name>
@@ -718,10 +748,6 @@
         <translation>실패만 보기(&amp;O)</translation>
     </message>
     <message>
-        <source>Show in Fol&amp;der</source>
-        <translation>폴더에서 보기(&amp;D)</translation>
-    </message>
-    <message>
         <source>Which languages of a bilingual SAMI file go into its SubRip files: all together, each to its own file (NAME.ko.srt, NAME.en.srt), or only one</source>
         <translation>여러 언어가 든 SAMI 파일의 어떤 언어를 SubRip 파일에 담을지: 모든 언어를 한 파일에, 언어마다 따로 파일로(이름.ko.srt, 이름.en.srt), 또는 한 언어만</translation>
     </message>
@@ -732,6 +758,89 @@
     <message>
         <source>SubRip files keep the italics, bold, underlining and font colours of SAMI files</source>
         <translation>SAMI 파일의 기울임꼴, 굵게, 밑줄, 글자 색을 SubRip 파일에서도 유지합니다</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w in Folder</source>
+        <translation>폴더에서 보기(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Add Files…</source>
+        <translation>파일 추가(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Choose subtitle files to convert</source>
+        <translation>변환할 자막 파일을 고릅니다</translation>
+    </message>
+    <message>
+        <source>Add Folde&amp;r…</source>
+        <translation>폴더 추가(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>Choose a folder; the subtitle files under it are converted</source>
+        <translation>폴더를 고릅니다. 그 안의 자막 파일이 변환됩니다</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>비우기</translation>
+    </message>
+    <message>
+        <source>Empty the list</source>
+        <translation>목록을 비웁니다</translation>
+    </message>
+    <message>
+        <source>Co&amp;nvert Again</source>
+        <translation>다시 변환(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Convert the files of the last batch again with the choices shown now</source>
+        <translation>지난 작업의 파일을 지금 보이는 선택으로 다시 변환합니다</translation>
+    </message>
+    <message>
+        <source>E&amp;dit</source>
+        <translation>편집(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>환경설정(&amp;P)…</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>환경설정</translation>
+    </message>
+    <message>
+        <source>Questions not asked again</source>
+        <translation>다시 묻지 않는 질문</translation>
+    </message>
+    <message>
+        <source>Replace existing files</source>
+        <translation>기존 파일 바꾸기</translation>
+    </message>
+    <message>
+        <source>Re-time originals in place</source>
+        <translation>원본 파일의 시간 옮기기</translation>
+    </message>
+    <message>
+        <source>Ask every time</source>
+        <translation>매번 묻기</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>바꾸기</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>건너뛰기</translation>
+    </message>
+    <message>
+        <source>%1 (until quitting)</source>
+        <translation>%1 (종료할 때까지)</translation>
+    </message>
+    <message>
+        <source>&amp;Ask Every Question Again</source>
+        <translation>모든 질문을 다시 묻기(&amp;A)</translation>
     </message>
 </context>
 </TS>

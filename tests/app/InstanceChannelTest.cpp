@@ -41,9 +41,14 @@ class PrivateFolder {
 
 // Claims from another thread, as a second launch would from its process,
 // while this thread's event loop serves the primary instance.
-InstanceChannel::Claim claimFromAnotherThread(const QString& socket, const QList<QByteArray>& files) {
+InstanceChannel::Claim claimFromAnotherThread(const QString& socket, const QList<QByteArray>& files,
+                                              const QByteArray& activationToken = {}) {
   InstanceChannel::Claim claim = InstanceChannel::Claim::Unavailable;
-  std::unique_ptr<QThread> thread(QThread::create([&] { claim = InstanceChannel(socket).claim(files, 10000); }));
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    InstanceChannel launch(socket);
+    launch.setActivationToken(activationToken);
+    claim = launch.claim(files, 10000);
+  }));
   thread->start();
   while (!thread->wait(QDeadlineTimer(10))) QCoreApplication::processEvents();
   return claim;
@@ -89,6 +94,36 @@ class InstanceChannelTest : public QObject {
     QCOMPARE(claimFromAnotherThread(folder.socket(), {}), InstanceChannel::Claim::HandedOver);
     QTRY_COMPARE(reopen.count(), 1);
     QCOMPARE(files.count(), 0);
+  }
+
+  void theLaunchsActivationTokenComesBeforeItsFilesOrItsReopen_data() {
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("files, Wayland token") << QList<QByteArray>{"/m/a.smi"} << QByteArray("kwin-1234-5678");
+    QTest::newRow("reopen, X11 startup id")
+        << QList<QByteArray>{} << QByteArray("nautilus-2468-host-subconv-gui-0_TIME99887766");
+    QTest::newRow("no token") << QList<QByteArray>{"/m/a.smi"} << QByteArray();
+  }
+
+  void theLaunchsActivationTokenComesBeforeItsFilesOrItsReopen() {
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QByteArray, token);
+    PrivateFolder folder;
+    InstanceChannel primary(folder.socket());
+    QCOMPARE(primary.claim({}), InstanceChannel::Claim::Primary);
+    QStringList order;
+    QList<QByteArray> tokens;
+    connect(&primary, &InstanceChannel::activationTokenReceived, this, [&](const QByteArray& received) {
+      order << "token";
+      tokens << received;
+    });
+    connect(&primary, &InstanceChannel::filesReceived, this, [&] { order << "files"; });
+    connect(&primary, &InstanceChannel::reopenRequested, this, [&] { order << "reopen"; });
+    QCOMPARE(claimFromAnotherThread(folder.socket(), files, token), InstanceChannel::Claim::HandedOver);
+    const QString handed = files.isEmpty() ? "reopen" : "files";
+    QTRY_VERIFY(order.contains(handed));
+    QCOMPARE(order, token.isEmpty() ? QStringList{handed} : (QStringList{"token", handed}));
+    if (!token.isEmpty()) QCOMPARE(tokens, QList<QByteArray>{token});
   }
 
   void aSocketLeftByAnEndedInstanceIsReplaced() {

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/ApplicationEventBridge.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -72,7 +73,8 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.outputTypePopUpButton()->currentText(), QString("SubRip (srt)"));
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Automatic (detect)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-8)"));
-    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
+    // Conversions get Unix line ends by it, a file in its own format keeps its own.
+    QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Same as input"));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString());
     QVERIFY(!delegate.run());
     QVERIFY(!delegate.hide());
@@ -146,14 +148,23 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.inputCharsetPopUpButton()->currentText(), QString("Korean (Windows, DOS)"));
     QCOMPARE(delegate.outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-16)"));
     QCOMPARE(delegate.lineDelimiterPopUpButton()->currentText(), QString("Windows (CRLF)"));
+    // Those titles are read once and moved to their stable words.
+    auto store = FreshSettings::open();
+    QCOMPARE(store->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
+    QCOMPARE(store->value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (Windows, DOS)"));
+    QCOMPARE(store->value(AppDelegate::kOutputEncodingKey).toString(), QString("Unicode (UTF-16)"));
+    QCOMPARE(store->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
+    for (const char* legacy : {"OutputType", "InputEncoding", "OutputEncoding", "LineDelimiter"})
+      QVERIFY2(!store->contains(legacy), legacy);
   }
 
-  void sameAsInputIsStoredAndRestoredWhileFreshDefaultsStayUtf8AndUnix() {
+  void sameAsInputIsStoredAndRestoredWhileTheFreshEncodingStaysUtf8() {
     FreshSettings settings;
     {
       LaunchedWindow fresh;
       QCOMPARE(fresh.delegate().outputCharsetPopUpButton()->currentText(), QString("Unicode (UTF-8)"));
-      QCOMPARE(fresh.delegate().lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
+      QCOMPARE(fresh.delegate().lineDelimiterPopUpButton()->currentText(), QString("Same as input"));
+      QCOMPARE(fresh.delegate().batchArguments().lineDelimiter, subconv::LineDelimiterTypeUnix);
       fresh.delegate().outputCharsetPopUpButton()->setCurrentText("Same as input");
       fresh.delegate().lineDelimiterPopUpButton()->setCurrentText("Same as input");
       fresh.delegate().applicationWillTerminate();
@@ -186,20 +197,25 @@ class LaunchTest : public QObject {
     QTest::newRow("empty line delimiter") << "LineDelimiter"
                                           << ""
                                           << "lineDelimiterPopUpButton"
-                                          << "Unix (LF)";
+                                          << "Same as input";
     // Titles stored by earlier versions select what replaced them.
     QTest::newRow("earlier automatic title") << "InputEncoding"
                                              << "Auto (UTF-8 Or System Default)"
                                              << "inputCharsetPopUpButton"
                                              << "Automatic (detect)";
+    // Earlier versions never gave a file in its own format other line ends.
     QTest::newRow("earlier Default") << "LineDelimiter"
                                      << "Default"
                                      << "lineDelimiterPopUpButton"
-                                     << "Unix (LF)";
+                                     << "Same as input";
     QTest::newRow("earlier Unix") << "LineDelimiter"
                                   << "Unix"
                                   << "lineDelimiterPopUpButton"
-                                  << "Unix (LF)";
+                                  << "Same as input";
+    QTest::newRow("earlier Unix (LF)") << "LineDelimiter"
+                                       << "Unix (LF)"
+                                       << "lineDelimiterPopUpButton"
+                                       << "Same as input";
     QTest::newRow("earlier Windows") << "LineDelimiter"
                                      << "Windows"
                                      << "lineDelimiterPopUpButton"
@@ -212,7 +228,7 @@ class LaunchTest : public QObject {
     QTest::newRow("title in other letter case") << "LineDelimiter"
                                                 << "windows"
                                                 << "lineDelimiterPopUpButton"
-                                                << "Unix (LF)";
+                                                << "Same as input";
   }
 
   void anEmptyOrUnknownStoredTitleGivesTheDefault() {
@@ -237,10 +253,12 @@ class LaunchTest : public QObject {
     delegate.applicationWillTerminate();
 
     auto store = FreshSettings::open();
-    QCOMPARE(store->value("OutputType").toString(), QString("SAMI (smi)"));
-    QCOMPARE(store->value("InputEncoding").toString(), QString("Korean (EUC)"));
-    QCOMPARE(store->value("OutputEncoding").toString(), QString("Western (ISO Latin 1)"));
-    QCOMPARE(store->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
+    // Stored as words that do not change with the window's language.
+    QCOMPARE(store->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
+    QCOMPARE(store->value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (EUC)"));
+    QCOMPARE(store->value(AppDelegate::kOutputEncodingKey).toString(), QString("Western (ISO Latin 1)"));
+    QCOMPARE(store->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
+    QVERIFY(!store->contains("OutputType"));
     // On Linux the native store is an INI file under the config folder.
     QVERIFY(QFileInfo::exists(settings.folder() + "/subconv/subconv.conf"));
 
@@ -256,8 +274,9 @@ class LaunchTest : public QObject {
     launched.delegate().inputCharsetPopUpButton()->setCurrentIndex(-1);
     launched.delegate().applicationWillTerminate();
     auto store = FreshSettings::open();
+    QVERIFY(!store->contains(AppDelegate::kInputEncodingKey));
     QVERIFY(!store->contains("InputEncoding"));
-    QVERIFY(store->contains("OutputType"));
+    QVERIFY(store->contains(AppDelegate::kOutputTypeKey));
   }
 
   void choicesAreNotStoredWithoutTermination() {
@@ -267,7 +286,8 @@ class LaunchTest : public QObject {
       LaunchedWindow launched;
       launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     }
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SubRip (srt)"));
+    // The earlier title was moved to its word at launch, and nothing more.
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("srt"));
   }
 
   void quittingTheApplicationStoresTheSettings() {
@@ -277,7 +297,7 @@ class LaunchTest : public QObject {
     launched.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
   }
 
   void setEnabledLocksCaptionsPopUpsAndSyncInOrder() {
@@ -341,7 +361,7 @@ class LaunchTest : public QObject {
     // The close button or Alt+F4: a close event, nothing else.
     QTimer::singleShot(0, &launched.window(), [&] { launched.window().close(); });
     QVERIFY(runUntilQuit());
-    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Windows (CRLF)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
   }
 
   void terminationSignalsStoreTheSettingsThenEnd_data() {
@@ -361,7 +381,7 @@ class LaunchTest : public QObject {
     QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
     QVERIFY(runUntilQuit());
     QCOMPARE(bridge.endingSignal(), signalNumber);
-    QCOMPARE(FreshSettings::open()->value("OutputType").toString(), QString("SAMI (smi)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
   }
 
   void quittingMidBatchAsks_data() {
@@ -415,6 +435,58 @@ class LaunchTest : public QObject {
     bridge.present({"/m/a.srt"});
     QTRY_VERIFY(!launched.window().isMinimized());
     QVERIFY(launched.window().isVisible());
+  }
+
+  void atItsSmallestNoControlOverlapsAnotherOrIsSquashed_data() {
+    QTest::addColumn<bool>("afterABatch");
+    QTest::newRow("drop hint") << false;
+    QTest::newRow("result list") << true;
+  }
+
+  void atItsSmallestNoControlOverlapsAnotherOrIsSquashed() {
+    QFETCH(bool, afterABatch);
+    FreshSettings settings;
+    LaunchedWindow launched;
+    if (afterABatch) {
+      launched.delegate().setConversionRunner(
+          [](const QByteArray&, const subconv::app::BatchArguments&) { return subconv::SaveResult{}; });
+      launched.delegate().convertFiles({"/m/a.srt"});
+      QVERIFY(subconv::app::test::waitForCompletion(launched.delegate()));
+    }
+    launched.window().show();
+    launched.window().resize(1, 1);  // as small as the window lets itself be
+    QVERIFY(QTest::qWaitForWindowExposed(&launched.window()));
+    QCoreApplication::processEvents();
+    QList<QWidget*> controls;
+    for (QWidget* widget : launched.window().findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                           qobject_cast<QLineEdit*>(widget) || qobject_cast<QProgressBar*>(widget) ||
+                           widget->objectName() == u"resultListView";
+      if (control && widget->isVisibleTo(&launched.window()) && widget->window() == &launched.window())
+        controls << widget;
+    }
+    QVERIFY(controls.size() > 8);
+    for (QWidget* control : controls) {
+      QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+      const QRect area(control->mapTo(&launched.window(), QPoint(0, 0)), control->size());
+      for (QWidget* other : controls) {
+        if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other)) continue;
+        const QRect otherArea(other->mapTo(&launched.window(), QPoint(0, 0)), other->size());
+        QVERIFY2(!area.intersects(otherArea), qPrintable(control->objectName() + " overlaps " + other->objectName()));
+      }
+    }
+  }
+
+  void aLaterLaunchsTokenGoesWithTheNextActivationOnce() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    launched.delegate().setActivationToken("kwin-1234-42");
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("kwin-1234-42"));
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    launched.delegate().bringWindowToFront();
+    QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
   }
 
   void minimisingIsHiding() {

@@ -2,6 +2,7 @@
 // and cancelling a batch: the real window on real files.
 #include "AppTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using subconv::app::AppDelegate;
 using subconv::app::BatchArguments;
@@ -54,24 +57,31 @@ class ResultListTest : public QObject {
   void anExistingOutputAsksOncePerBatch_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("dontAskAgain");
+    QTest::addColumn<bool>("remember");
     QTest::addColumn<QByteArray>("existingAfter");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("remembered");
-    QTest::newRow("replace") << "replaceButton" << false << kConverted << "Complete"
+    QTest::newRow("replace") << "replaceButton" << false << false << kConverted << "Complete"
                              << "";
-    QTest::newRow("skip existing") << "skipButton" << false << kEdited << "Complete"
+    QTest::newRow("skip existing") << "skipButton" << false << false << kEdited << "Complete"
                                    << "";
-    QTest::newRow("cancel") << "cancelButton" << false << kEdited << "Nothing was converted"
+    QTest::newRow("cancel") << "cancelButton" << false << false << kEdited << "Nothing was converted"
                             << "";
-    QTest::newRow("replace, remembered") << "replaceButton" << true << kConverted << "Complete"
+    // "Do not ask again" alone lasts until the program ends.
+    QTest::newRow("replace, this session") << "replaceButton" << true << false << kConverted << "Complete"
+                                           << "";
+    QTest::newRow("skip, this session") << "skipButton" << true << false << kEdited << "Complete"
+                                        << "";
+    QTest::newRow("replace, remembered") << "replaceButton" << true << true << kConverted << "Complete"
                                          << "Replace";
-    QTest::newRow("skip, remembered") << "skipButton" << true << kEdited << "Complete"
+    QTest::newRow("skip, remembered") << "skipButton" << true << true << kEdited << "Complete"
                                       << "Skip";
   }
 
   void anExistingOutputAsksOncePerBatch() {
     QFETCH(QString, answer);
     QFETCH(bool, dontAskAgain);
+    QFETCH(bool, remember);
     QFETCH(QByteArray, existingAfter);
     QFETCH(QString, status);
     QFETCH(QString, remembered);
@@ -91,7 +101,11 @@ class ResultListTest : public QObject {
     QVERIFY(box);
     QVERIFY2(box->informativeText().contains("(2): a.srt, b.srt"), qPrintable(box->informativeText()));
     QVERIFY(!files.exists("c.srt"));  // nothing is written before the answer
+    // Enter must not replace anything.
+    QCOMPARE(box->defaultButton(), questionButton(delegate, "cancelButton"));
+    QVERIFY(!box->findChild<QCheckBox*>("rememberCheckBox")->isEnabled());
     box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(dontAskAgain);
+    box->findChild<QCheckBox*>("rememberCheckBox")->setChecked(remember);
     questionButton(delegate, answer.toUtf8().constData())->click();
     if (answer != "cancelButton") QVERIFY(waitForCompletion(delegate));
 
@@ -115,6 +129,14 @@ class ResultListTest : public QObject {
       QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
       QCOMPARE(files.read("a.srt"), existingAfter);
     }
+
+    // A later session asks again unless the answer was remembered.
+    files.write("a.srt", kEdited);
+    LaunchedWindow later;
+    later.delegate().convertFiles({onDisk(a)});
+    QCOMPARE(later.delegate().pendingQuestion() != nullptr && later.delegate().pendingQuestion()->isVisible(),
+             !remember);
+    if (remember) QTRY_VERIFY(!later.delegate().batchRunning());
   }
 
   void reTimingTheOriginalAsksToo() {
@@ -222,6 +244,64 @@ class ResultListTest : public QObject {
     QVERIFY(!list->topLevelItem(1)->isHidden());
     delegate.onlyFailuresCheckBox()->setChecked(false);
     QVERIFY(!list->topLevelItem(0)->isHidden());
+  }
+
+  void aFileThatCannotBeOpenedGetsARowWithTheReason() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString missing = files.path("missing.srt");
+    const QString dangling = files.path("dangling.smi");
+    QVERIFY(QFile::link(files.path("gone.smi"), dangling));
+    const QString fifo = files.path("pipe.srt");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    delegate.application({onDisk(missing), onDisk(dangling), onDisk(fifo)});
+    QVERIFY(waitForCompletion(delegate));
+    QCOMPARE(rowStates(delegate), (QStringList{"failed", "failed", "failed"}));
+    QCOMPARE(delegate.resultText(0), QString("cannot read the file"));
+    QCOMPARE(delegate.resultText(1), QString("cannot read the file"));
+    QCOMPARE(delegate.resultText(2), QString("not a regular file"));
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (3 of 3 failed)"));
+  }
+
+  void showInFolderIsOnlyForARowWithAnOutputInView() {
+    FreshSettings settings;
+    Fixtures files;
+    const QString good = files.write("good.smi", kSami);
+    const QString empty = files.write("empty.smi", "");
+    LaunchedWindow launched;
+    AppDelegate& delegate = launched.delegate();
+    QList<QUrl> opened;
+    delegate.setUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return false;  // no program for it on this computer
+    });
+    delegate.setFileManagerService("org.subconv.test.NoSuchFileManager");
+    delegate.convertFiles({onDisk(good), onDisk(empty)});
+    QVERIFY(waitForCompletion(delegate));
+    QTreeWidget* list = delegate.resultListView();
+    auto* action = list->findChild<QAction*>("showInFolderAction");
+    QVERIFY(action);
+
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(delegate.showInFolderButton()->isEnabled() && action->isEnabled());
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(!delegate.showInFolderButton()->isEnabled() && !action->isEnabled());
+    action->trigger();
+    QVERIFY(opened.isEmpty());
+
+    // The written row, hidden by the filter, is not acted on either.
+    list->setCurrentItem(list->topLevelItem(0));
+    delegate.onlyFailuresCheckBox()->setChecked(true);
+    QVERIFY(!delegate.showInFolderButton()->isEnabled());
+    delegate.showResultInFolder(-1);
+    delegate.onlyFailuresCheckBox()->setChecked(false);
+
+    // An output no program opens says so, rather than nothing happening.
+    emit list->itemActivated(list->topLevelItem(0), 0);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(delegate.messageLabelTextField()->text(), QString("No program on this computer opens good.srt"));
   }
 
   void cancellingFinishesTheCurrentFileAndLeavesTheRest() {

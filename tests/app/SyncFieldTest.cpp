@@ -201,6 +201,36 @@ class SyncFieldTest : public QObject {
     QVERIFY(status->text().contains("99:59:59"));
   }
 
+  void theWindowReadsOffsetsInTheUsersLocaleAndInC_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("German comma") << "de_DE"
+                                  << "1,5" << 1.5;
+    QTest::newRow("German, the C locale's full stop") << "de_DE"
+                                                      << "1.5" << 1.5;
+    QTest::newRow("German time") << "de_DE"
+                                 << "-00:01,250" << -1.25;
+    QTest::newRow("C locale") << "C"
+                              << "1.5" << 1.5;
+    QTest::newRow("Korean") << "ko_KR"
+                            << "-.5" << -0.5;
+  }
+
+  void theWindowReadsOffsetsInTheUsersLocaleAndInC() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, seconds);
+    FreshSettings settings;
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    LaunchedWindow launched;
+    launched.delegate().syncTextField()->setText(typed);
+    const BatchArguments arguments = launched.delegate().batchArguments();
+    QLocale::setDefault(before);
+    QCOMPARE(arguments.sync, seconds);
+  }
+
   void aBatchNeverRunsWithAnOffsetOtherThanTheOneShown_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("sign apart") << "- 3";

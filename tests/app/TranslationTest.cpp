@@ -185,8 +185,25 @@ class TranslationTest : public QObject {
     delegate.lineDelimiterPopUpButton()->setCurrentText("Unix (LF)");
 
     delegate.applicationWillTerminate();
-    QCOMPARE(FreshSettings::open()->value("InputEncoding").toString(), QString("한국어(Windows, DOS)"));
-    QCOMPARE(FreshSettings::open()->value("LineDelimiter").toString(), QString("Unix (LF)"));
+    // The same words as in English: switching the language keeps the choices.
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (Windows, DOS)"));
+    QCOMPARE(FreshSettings::open()->value(AppDelegate::kLineDelimiterKey).toString(), QString("lf"));
+  }
+
+  void choicesMadeInEnglishStayInKorean() {
+    FreshSettings settings;
+    {
+      LaunchedWindow english;
+      english.delegate().outputTypePopUpButton()->setCurrentText("SAMI (smi)");
+      english.delegate().inputCharsetPopUpButton()->setCurrentText("Korean (Windows, DOS)");
+      english.delegate().outputCharsetPopUpButton()->setCurrentText("Unicode (UTF-16)");
+      english.delegate().applicationWillTerminate();
+    }
+    QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
+    LaunchedWindow korean;
+    QCOMPARE(korean.delegate().outputTypePopUpButton()->currentText(), QString("SAMI (smi)"));
+    QCOMPARE(korean.delegate().inputCharsetPopUpButton()->currentText(), QString("한국어(Windows, DOS)"));
+    QCOMPARE(korean.delegate().outputCharsetPopUpButton()->currentText(), QString("유니코드(UTF-16)"));
   }
 
   void earlierKoreanTitlesSelectTheirSuccessors() {
@@ -196,7 +213,7 @@ class TranslationTest : public QObject {
     QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
     LaunchedWindow launched;
     QCOMPARE(launched.delegate().inputCharsetPopUpButton()->currentText(), QString("자동 (감지)"));
-    QCOMPARE(launched.delegate().lineDelimiterPopUpButton()->currentText(), QString("Unix (LF)"));
+    QCOMPARE(launched.delegate().lineDelimiterPopUpButton()->currentText(), QString("입력과 같게"));
   }
 
   void theBatchReportIsKorean() {

@@ -46,5 +46,5 @@ left=$(find "$work/films" -name '.subconv-*' | wc -l)
 [ "$left" -eq 0 ] || fail "$left temporary file(s) left"
 settings=$(find "$work/config" -name '*.conf' -print -quit)
 [ -n "$settings" ] || fail "the choices were not saved"
-grep -q '^OutputType=SubRip (srt)$' "$settings" || fail "the saved choices lack the output type: $(cat "$settings")"
+grep -q '^OutputType=srt$' "$settings" || fail "the saved choices lack the output type: $(cat "$settings")"
 echo "gui_signal_test: ok"

@@ -87,6 +87,31 @@ mkdir -p "$(dirname "$screenshot")"
 import -window "$window" "$screenshot"
 echo "screenshot $screenshot ($(identify -format '%wx%h' "$screenshot"), $language)"
 
+# Edit > Preferences (Ctrl+,) opens over the middle of the window, and Escape
+# closes it.
+xdotool key --clearmodifiers ctrl+comma
+dialog=
+find_dialog() {
+  dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -1)
+  [ -n "$dialog" ]
+}
+within find_dialog || fail "Ctrl+, opened no Preferences dialog"
+sleep 0.5
+centre() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2)) $X $Y $WIDTH $HEIGHT"
+}
+read -r dx dy _ _ _ _ <<<"$(centre "$dialog")"
+read -r _ _ wx wy ww wh <<<"$(centre "$window")"
+[ "$dx" -gt "$wx" ] && [ "$dx" -lt $((wx + ww)) ] && [ "$dy" -gt "$wy" ] && [ "$dy" -lt $((wy + wh)) ] ||
+  fail "the Preferences dialog is not over the window ($dx,$dy outside ${ww}x$wh+$wx+$wy)"
+preferences=${screenshot/-batch/-preferences}
+import -window "$dialog" "$preferences"
+echo "screenshot $preferences ($(identify -format '%wx%h' "$preferences"), $language)"
+xdotool key --clearmodifiers Escape
+within sh -c "! xdotool search --onlyvisible --pid $pid 2>/dev/null | grep -vqx $window" ||
+  fail "Escape did not close the Preferences dialog"
+
 # Handed to the minimised window, a file brings it back to the front; its
 # name reaches the running window byte for byte.
 xdotool windowminimize --sync "$window"
