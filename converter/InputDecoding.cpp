@@ -316,12 +316,16 @@ size_t nextUnit(const char16_t* units, size_t at, size_t length, char16_t unit) 
 
 }  // namespace
 
-LineEndCounts countLineEnds(std::u16string_view text) {
-  LineEndCounts ends;
+LineEndKinds lineEndsOf(std::u16string_view text) {
+  LineEndKinds ends;
+  if (vq::findUnit(text, u'\r') == std::u16string_view::npos) {
+    ends.unix = vq::findUnit(text, u'\n') != std::u16string_view::npos;
+    return ends;
+  }
   for (size_t at = nextUnit(text.data(), 0, text.size(), u'\n'); at < text.size();
        at = nextUnit(text.data(), at + 1, text.size(), u'\n')) {
-    ++ends.lineFeeds;
-    if (at > 0 && text[at - 1] == u'\r') ++ends.windows;
+    (at > 0 && text[at - 1] == u'\r' ? ends.windows : ends.unix) = true;
+    if (ends.windows && ends.unix) break;
   }
   return ends;
 }

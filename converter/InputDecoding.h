@@ -48,11 +48,14 @@ DecodedInput decodeInput(std::string_view bytes, StringEncoding chosen);
 DecodedInput decodeFile(const std::string& path, StringEncoding chosen, vq::ReadProblem& problem,
                         vq::PriorLook look = vq::PriorLook::None, int* systemError = nullptr);
 
-struct LineEndCounts {
-  size_t lineFeeds = 0;  // every "\n"
-  size_t windows = 0;    // those right after a "\r"
+// Which kinds of line end a text holds.
+struct LineEndKinds {
+  bool unix = false;     // a "\n" without a "\r" before it
+  bool windows = false;  // a "\r\n"
 };
-LineEndCounts countLineEnds(std::u16string_view text);
+// A text without a "\r" is told from its first "\n"; only one with a "\r"
+// is read to its end.
+LineEndKinds lineEndsOf(std::u16string_view text);
 
 // "\r\n" becomes "\n", in place; a lone "\r" stays.
 void joinWindowsLineEnds(icu::UnicodeString& text);

@@ -96,13 +96,13 @@ void SubtitleConverter::joinLineEnds(icu::UnicodeString& text, bool keepOriginal
     // it serves as the original when it is that (no "\r\n") or gives it
     // back with a "\r" before every "\n" (no other line feed). Only mixed
     // line ends keep a copy, which shares the buffer until the join.
-    const LineEndCounts ends = countLineEnds(vq::view(text));
+    const LineEndKinds ends = lineEndsOf(vq::view(text));
     originalLineEnds_ = ends;
-    if (ends.windows != 0 && ends.windows != ends.lineFeeds) {
+    if (ends.windows && ends.unix) {
       originalText_ = text;
     } else {
       originalIsDocument_ = true;
-      originalWindowsLineEnds_ = ends.windows != 0;
+      originalWindowsLineEnds_ = ends.windows;
     }
   }
   joinWindowsLineEnds(text);
@@ -274,8 +274,7 @@ bool SubtitleConverter::changesBesidesTimes() const {
   if (!originalText_ && !(originalIsDocument_ && document_)) return false;
   if (sameFormatEncoding() != inputEncoding_) return true;
   if (!sameFormatLineEnds_) return false;
-  const std::size_t unix = originalLineEnds_.lineFeeds - originalLineEnds_.windows;
-  return sameFormatWindowsLineEnds() ? unix != 0 : originalLineEnds_.windows != 0;
+  return sameFormatWindowsLineEnds() ? originalLineEnds_.unix : originalLineEnds_.windows;
 }
 
 StringEncoding SubtitleConverter::sameFormatEncoding() const {

@@ -248,7 +248,7 @@ class SubtitleConverter {
   std::optional<icu::UnicodeString> originalText_;
   bool originalIsDocument_ = false;
   bool originalWindowsLineEnds_ = false;
-  LineEndCounts originalLineEnds_{};  // counted when the original is kept
+  LineEndKinds originalLineEnds_{};  // told when the original is kept
   bool sameFormatEncoding_ = false;
   bool sameFormatLineEnds_ = false;
   // What decoding and the reader that took the text warn about; and what
