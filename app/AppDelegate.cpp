@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QUrl>
+
 #include <limits>
 #include <optional>
 #include <utility>

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTimer>
+
 #include <utility>
 
 namespace subconv::app {
