@@ -8,6 +8,13 @@
 //
 // The controls belong to the window; the controller holds them as outlets
 // that the window resource sets and that become null if a control goes away.
+//
+// Its definitions are kept by what changes together: the intake and the
+// facade's small commands (AppDelegate.cpp), the lifecycle and the settings
+// (AppDelegateLifecycle.cpp), the pop-ups' filling and the batch arguments
+// they give (AppDelegatePopUps.cpp), the batch loop with its questions,
+// progress and status (AppDelegateBatch.cpp), the result list and its
+// actions (AppDelegateResults.cpp) and the sync field (AppDelegateSync.cpp).
 
 #include "app/BatchArguments.h"
 #include "app/BatchRunner.h"

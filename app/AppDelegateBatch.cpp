@@ -1,0 +1,344 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppDelegateTexts.h"
+#include "app/FileIntake.h"
+#include "app/OverwriteQuestion.h"
+#include "app/ResultRow.h"
+#include "app/SplitOutputs.h"
+#include "converter/PathNames.h"
+
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+namespace subconv::app {
+
+using namespace appdelegate;
+
+namespace {
+
+constexpr const char* kConverting = QT_TRANSLATE_NOOP("AppDelegate", "Converting");
+constexpr const char* kComplete = QT_TRANSLATE_NOOP("AppDelegate", "Complete");
+constexpr const char* kBatchEndedSummary = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle conversion ended");
+constexpr const char* kCompleteWithFailures = QT_TRANSLATE_NOOP("AppDelegate", "Complete (%1 of %2 failed)");
+constexpr const char* kCancelled = QT_TRANSLATE_NOOP("AppDelegate", "Cancelled (%1 of %2 converted)");
+
+}  // namespace
+
+void AppDelegate::convertFiles(const FilePaths& paths) {
+  if (paths.isEmpty()) return;
+
+  // Never a batch with another offset than the one the field shows.
+  const SyncReading sync = readSyncField();
+  if (!sync.ok()) {
+    showSyncReading(sync);
+    _run = batchRunning();
+    return;
+  }
+  const BatchArguments arguments = batchArguments();
+  updateSyncTextField(arguments.sync);
+
+  // The plan says where every output goes before anything is written, and
+  // refuses an output that would replace another input of the batch.
+  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
+  QList<FileResult> rows;
+  QList<int> replacing;
+  QList<int> retiming;
+  for (std::size_t i = 0; i < plan->files().size(); ++i) {
+    const PlannedFile& planned = plan->files()[i];
+    FileResult row;
+    row.input = paths[static_cast<qsizetype>(i)];
+    row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
+    row.plan = plan;
+    row.planIndex = i;
+    // Re-timing replaces the original itself, which is asked first; a new
+    // encoding or new line ends keep every character, and the same format
+    // without an offset may leave it alone.
+    const bool inPlace = row.output == row.input;
+    // A file per language is named only once the input is read: any of
+    // them may be there already.
+    const bool split = arguments.splitLanguages && !inPlace &&
+                       formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
+                       row.output.toStdString() == planned.subRipOutputPath;
+    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
+      if (split) {
+        row.existingOutputs = existingSplitOutputs(row.output);
+      } else if (pathExists(row.output)) {
+        row.existingOutputs = {row.output};
+      }
+    }
+    if (!row.existingOutputs.isEmpty()) (inPlace ? retiming : replacing) << static_cast<int>(rows.size());
+    rows << row;
+  }
+  PendingQuestions questions;
+  if (!replacing.isEmpty()) questions.append({Question::ReplaceExisting, replacing});
+  if (!retiming.isEmpty()) questions.append({Question::RetimeOriginals, retiming});
+  askOrStart(std::move(rows), std::move(questions), arguments);
+}
+
+void AppDelegate::askOrStart(QList<FileResult> rows, PendingQuestions questions, const BatchArguments& arguments) {
+  while (!questions.isEmpty()) {
+    const std::optional<Answer> answer = _answers.answer(questions.front().first);
+    if (!answer) {
+      askBeforeReplacing(rows, questions, arguments);
+      return;
+    }
+    if (*answer == Answer::Skip) {
+      for (int index : questions.front().second) rows[index].state = FileResult::State::Skipped;
+    }
+    questions.pop_front();
+  }
+  startBatch(rows, arguments);
+}
+
+void AppDelegate::askBeforeReplacing(const QList<FileResult>& rows, const PendingQuestions& questions,
+                                     const BatchArguments& arguments) {
+  const auto& [asked, concerned] = questions.front();
+  QStringList names;
+  for (int index : concerned) {
+    for (const FilePath& path : rows[index].existingOutputs) names << displayFileName(path);
+  }
+  QMessageBox* box = question(overwriteQuestionTitle(asked), overwriteQuestionText(asked, names));
+  const OverwriteChoices choices = addOverwriteChoices(box, asked);
+  QPushButton* replace = choices.replace;
+  QPushButton* skip = choices.skip;
+  QCheckBox* dontAsk = choices.dontAskAgain;
+  QCheckBox* remember = choices.remember;
+  connect(box, &QMessageBox::finished, this, [=, this] {
+    QAbstractButton* clicked = box->clickedButton();
+    if (clicked != replace && clicked != skip) {
+      refuseBatch(localized(kNothingConverted));
+      return;
+    }
+    const Answer answer = clicked == replace ? Answer::Replace : Answer::Skip;
+    if (dontAsk->isChecked()) _answers.remember(asked, answer, remember->isChecked());
+    QList<FileResult> answered = rows;
+    if (answer == Answer::Skip) {
+      for (int index : concerned) answered[index].state = FileResult::State::Skipped;
+    }
+    askOrStart(std::move(answered), questions.mid(1), arguments);
+  });
+  box->open();
+}
+
+void AppDelegate::refuseBatch(const QString& message) {
+  _run = batchRunning();
+  if (!batchRunning()) setLabelText(_messageLabelTextField, message);
+}
+
+void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments& arguments) {
+  // A batch started while another converts joins it: the files add up and
+  // the completion comes after the last file of all of them.
+  if (!batchRunning()) {
+    _batchClock.start();
+    _total = 0;
+    _finished = 0;
+    _cancelled = false;
+    _results.clear();
+    if (_resultListView) _resultListView->clear();
+  }
+  const int first = static_cast<int>(_results.size());
+  _results += rows;
+  QList<int> toConvert;
+  for (int row = first; row < _results.size(); ++row) {
+    if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  }
+  // The rows go in as one insertion, and the name column is measured once:
+  // a row at a time costs a layout each, which grows with the list.
+  if (_resultListView) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(_results.size() - first);
+    for (int row = first; row < _results.size(); ++row) {
+      auto* item = new QTreeWidgetItem;
+      item->setData(0, Qt::UserRole, row);
+      fillRowItem(item, row);
+      items << item;
+    }
+    _resultListView->addTopLevelItems(items);
+    if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) setOnlyFailuresShown(true);
+    _resultListView->resizeColumnToContents(0);
+  }
+  if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
+  if (toConvert.isEmpty()) {
+    if (!batchRunning()) completeBatch();
+    return;
+  }
+  _total += static_cast<int>(toConvert.size());
+
+  if (_progressIndicator) {
+    _progressIndicator->show();
+    _progressIndicator->setRange(0, _total);
+    _progressIndicator->setValue(_finished);
+    _progressIndicator->setTextVisible(true);
+  }
+  if (_cancelButton) {
+    _cancelButton->show();
+    _cancelButton->setEnabled(true);
+  }
+  _noticeShown = false;
+  setLabelText(_messageLabelTextField, localized(kConverting));
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(QString());
+  setEnabled(false);
+  updateSecondChanceButtons();
+
+  if (_runner) {
+    for (int row : toConvert) enqueueTask(ConversionTask{row, arguments});
+    return;
+  }
+  std::vector<BatchRunner::Job> jobs;
+  jobs.reserve(static_cast<std::size_t>(toConvert.size()));
+  for (int row : toConvert) jobs.push_back({row, _results[row].plan, _results[row].planIndex, arguments});
+  _batchRunner->add(std::move(jobs));
+}
+
+void AppDelegate::enqueueTask(const ConversionTask& task) {
+  _pendingTasks.push_back(task);
+  if (!_paused && !_taskTimer->isActive()) _taskTimer->start();
+}
+
+void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
+  for (BatchRunner::Outcome& done : outcomes) {
+    FileResult& row = _results[done.row];
+    row.state = done.converted ? FileResult::State::Done : FileResult::State::Cancelled;
+    row.result = std::move(done.outcome.result);
+    row.languages.clear();
+    for (const SamiLanguage& language : done.outcome.languages) {
+      if (language.used) {
+        row.languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+      }
+    }
+    finishRow(done.row);
+  }
+  showFinishedRows();
+}
+
+void AppDelegate::runNextTask() {
+  if (_pendingTasks.empty() || _paused) {
+    _taskTimer->stop();
+    return;
+  }
+  const ConversionTask task = std::move(_pendingTasks.front());
+  _pendingTasks.pop_front();
+  if (_pendingTasks.empty()) _taskTimer->stop();
+
+  // The job may start another batch that joins this one and so grows
+  // _results: nothing here refers into it across the job.
+  const FilePath input = _results[task.row].input;
+  const std::shared_ptr<const BatchPlan> plan = _results[task.row].plan;
+  const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
+  FileResult::State state = FileResult::State::Cancelled;
+  SaveResult result;
+  QList<OfferedLanguage> languages;
+  if (!_cancelled) {
+    // A file the plan refuses (its output would replace another input of
+    // the batch, say) is not converted at all.
+    if (planned.refusal) {
+      result = *planned.refusal;
+    } else if (_runner) {
+      result = _runner(input, task.arguments);
+    } else {
+      PlannedOutcome outcome = runPlannedJob(planned, task.arguments);
+      result = std::move(outcome.result);
+      for (const SamiLanguage& language : outcome.languages) {
+        if (language.used) {
+          languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+        }
+      }
+    }
+    state = FileResult::State::Done;
+  }
+  _results[task.row].state = state;
+  _results[task.row].result = std::move(result);
+  _results[task.row].languages = std::move(languages);
+  finishRow(task.row);
+  showFinishedRows();
+}
+
+void AppDelegate::finishRow(int row) {
+  showRow(row);
+  ++_finished;
+}
+
+void AppDelegate::showFinishedRows() {
+  // The bar repaints at once whenever its text changes: once per bunch of
+  // rows, not once per file.
+  if (_progressIndicator) _progressIndicator->setValue(_finished);
+  if (_finished == _total) completeBatch();
+}
+
+void AppDelegate::cancelBatch() {
+  if (!batchRunning()) return;
+  _cancelled = true;
+  _batchRunner->cancel();
+  if (_cancelButton) _cancelButton->setEnabled(false);
+}
+
+void AppDelegate::completeBatch() {
+  const QList<FailedFile> failures = failedFiles();
+  QString message;
+  if (_cancelled) {
+    int converted = 0;
+    for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
+    message = localized(kCancelled).arg(converted).arg(_total);
+    // The bar tells what was done, not that every file had its turn.
+    if (_progressIndicator) _progressIndicator->setValue(converted);
+  } else if (failures.isEmpty()) {
+    message = localized(kComplete);
+  } else {
+    message = localized(kCompleteWithFailures).arg(failures.size()).arg(_total);
+  }
+  setLabelText(_messageLabelTextField, message);
+  QStringList lines;
+  for (const FailedFile& failure : failures) lines << localized(kFailureListItem).arg(failure.path, failure.reason);
+  if (_messageLabelTextField) _messageLabelTextField->setToolTip(lines.join(QLatin1Char('\n')));
+  if (_copyFailuresButton) _copyFailuresButton->setEnabled(!failures.isEmpty());
+  if (_cancelButton) _cancelButton->hide();
+  offerLanguagesOfResults();
+  if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
+  if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
+    _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
+  }
+  updateRowActions();
+  setEnabled(true);
+  _run = false;
+  updateSecondChanceButtons();
+  // The user went elsewhere while a long batch ran: tell them it is over.
+  if (_notifier && _batchClock.isValid() && _batchClock.elapsed() >= _notifyAfterMs && _window &&
+      !_window->isActiveWindow())
+    _notifier(localized(kBatchEndedSummary), message);
+  emit batchCompleted();
+}
+
+void AppDelegate::convertAgain() {
+  if (batchRunning() || _results.isEmpty()) return;
+  FilePaths inputs;
+  inputs.reserve(_results.size());
+  for (const FileResult& row : _results) inputs << row.input;
+  convertFiles(inputs);
+}
+
+void AppDelegate::updateSecondChanceButtons() {
+  const bool idleWithResults = !batchRunning() && !_results.isEmpty();
+  if (_clearButton) _clearButton->setEnabled(idleWithResults);
+  if (_convertAgainButton) _convertAgainButton->setEnabled(idleWithResults);
+}
+
+QMessageBox* AppDelegate::question(const QString& title, const QString& text) {
+  auto* box = new QMessageBox(_window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setIcon(QMessageBox::Question);
+  box->setWindowTitle(title);
+  box->setText(title);
+  box->setInformativeText(text);
+  box->setWindowModality(Qt::WindowModal);
+  _question = box;
+  return box;
+}
+
+void AppDelegate::showStatus(const QString& message) {
+  _noticeShown = false;
+  setLabelText(_messageLabelTextField, message);
+}
+
+}  // namespace subconv::app
