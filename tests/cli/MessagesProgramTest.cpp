@@ -117,10 +117,13 @@ TEST_P(KoreanLocales, HelpIsKoreanAndComplete) {
   EXPECT_THAT(help.out, Not(HasSubstr("Show this help and exit")));
   // Every option is still there under its own name.
   const ProgramRun english = helpIn(kC);
-  for (const char* option : {"--to", "--input-encoding", "--output-encoding", "--line-ending", "--offset",
-                             "--output-dir", "--no-clobber", "--dry-run", "--verbose", "--jobs", "--list-encodings",
-                             "--recursive", "--from", "--stdout", "--json", "--language", "--split-languages",
-                             "--list-languages", "--merge", "--keep-styling"}) {
+  for (const char* option : {"--to",          "--input-encoding",  "--output-encoding",
+                             "--line-ending", "--offset",          "--output-dir",
+                             "--no-clobber",  "--dry-run",         "--verbose",
+                             "--jobs",        "--list-encodings",  "--recursive",
+                             "--from",        "--stdout",          "--json",
+                             "--language",    "--split-languages", "--list-languages",
+                             "--merge",       "--keep-styling"}) {
     ASSERT_THAT(english.out, HasSubstr(option));
     EXPECT_THAT(help.out, HasSubstr(option));
   }
@@ -162,6 +165,25 @@ TEST_P(KoreanLocales, JsonReportIsTheSameAsInC) {
     EXPECT_EQ(korean.exit, c.exit);
     EXPECT_EQ(korean.out, c.out) << options.back();
   }
+}
+
+// The Korean page is made from the Korean --help at build time, so it
+// reads without a Korean locale installed here.
+TEST(KoreanManualPage, GivesTheKoreanHelpAndEveryOption) {
+  TemporaryFolder folder;
+  const fs::path outPath = folder.path() / "page.out";
+  const fs::path errPath = folder.path() / "page.err";
+  const ProgramRun page = testsupport::finishProcess(
+      testsupport::startProcess("/usr/bin/man", {"--warnings", "-l", SUBCONV_MANUAL_KO}, "/dev/null", outPath, errPath,
+                                folder.path(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "MANWIDTH=80"}),
+      outPath, errPath);
+  ASSERT_EQ(page.exit, 0) << page.err;
+  EXPECT_EQ(page.err, "");  // no warning of man or groff
+  EXPECT_THAT(page.out, HasSubstr("subconv - SAMI와 SubRip 사이의 자막 변환"));
+  EXPECT_THAT(page.out, HasSubstr("이 도움말을 보여 주고 끝냄"));
+  EXPECT_THAT(page.out, HasSubstr("종료 상태:"));
+  for (const char* option : {"--to", "--offset", "--dry-run", "--json", "--split-languages", "--keep-styling"})
+    EXPECT_THAT(page.out, HasSubstr(option));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, KoreanLocales,
