@@ -29,19 +29,18 @@ endfunction()
 
 # `ninja subconv_pot`: the template of every text a translation gives, from
 # the tool's sources and the engine's reasons it translates when printing
-# them; msgmerge brings a po/LANG.po up to it.
+# them (with the one other text of that file, a compile-time check's, which
+# needs no translation); msgmerge brings a po/LANG.po up to it.
 find_program(SUBCONV_XGETTEXT xgettext)
-find_program(SUBCONV_MSGCAT msgcat)
-if(SUBCONV_XGETTEXT AND SUBCONV_MSGCAT)
+if(SUBCONV_XGETTEXT)
   file(GLOB subconv_cli_sources ${PROJECT_SOURCE_DIR}/cli/*.cpp)
   set(pot ${PROJECT_BINARY_DIR}/po/subconv.pot)
   add_custom_target(subconv_pot
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/po
     COMMAND ${SUBCONV_XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=tr --keyword=trFormat --keyword=N_
-            --package-name=subconv --output=${pot}.cli ${subconv_cli_sources}
-    COMMAND ${SUBCONV_XGETTEXT} --language=C++ --from-code=UTF-8 --extract-all --output=${pot}.reasons
-            ${PROJECT_SOURCE_DIR}/converter/SaveResult.cpp
-    COMMAND ${SUBCONV_MSGCAT} --use-first --sort-output --output-file=${pot} ${pot}.cli ${pot}.reasons
+            --package-name=subconv --sort-output --output=${pot} ${subconv_cli_sources}
+    COMMAND ${SUBCONV_XGETTEXT} --language=C++ --from-code=UTF-8 --extract-all --join-existing --sort-output
+            --output=${pot} ${PROJECT_SOURCE_DIR}/converter/SaveResult.cpp
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Extracting the tool's messages into ${pot}"
     VERBATIM)
