@@ -127,7 +127,8 @@ TEST_P(KoreanLocales, HelpIsKoreanAndComplete) {
     ASSERT_THAT(english.out, HasSubstr(option));
     EXPECT_THAT(help.out, HasSubstr(option));
   }
-  // Wide characters count two columns: no line is wider than 80 of them.
+  // Wide characters count two columns: no line is wider than 80 of them,
+  // and only an option's line starts with a dash.
   std::size_t start = 0;
   while (start < help.out.size()) {
     const std::size_t end = help.out.find('\n', start);
@@ -138,6 +139,10 @@ TEST_P(KoreanLocales, HelpIsKoreanAndComplete) {
       if ((value & 0xC0) != 0x80) columns += (value & 0xF0) == 0xE0 ? 2 : 1;
     }
     EXPECT_LE(columns, 80U) << line;
+    // The completions and help2man take such a line for an option.
+    if (line.rfind("  -", 0) == 0) {
+      EXPECT_TRUE(line.size() > 30 && line.substr(28, 2) == "  " && line[30] != ' ') << line;
+    }
     if (end == std::string::npos) break;
     start = end + 1;
   }
