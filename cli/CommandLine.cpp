@@ -9,6 +9,7 @@
 #include "cli/LanguageCommands.h"
 #include "cli/MessageCatalogue.h"
 #include "cli/OptionValues.h"
+#include "cli/ParserMessages.h"
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
@@ -414,7 +415,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   app.set_help_flag("-h,--help", tr("Show this help and exit"));
   app.set_version_flag("--version", "subconv " SUBCONV_VERSION, tr("Show the version and exit"));
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "subconv: " + std::string(error.what()) + "\n" + usageHint();
+    return "subconv: " + translatedParserError(error.what()) + "\n" + usageHint();
   });
 
   std::string outputType = "srt";

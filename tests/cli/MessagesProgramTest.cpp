@@ -89,6 +89,15 @@ TEST_P(EnglishLocales, SayTheSameAsC) {
   const ProgramRun batch = batchIn(GetParam(), {"-v"});
   EXPECT_EQ(batch.exit, 1);
   EXPECT_EQ(batch.err, cBatch.err) << joined(GetParam());
+
+  TemporaryFolder folder;
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{"--bogus", "a.smi"}, {"a.smi", "--to"}, {"--to", "xx", "a.smi"}, {}}) {
+    const ProgramRun cUsage = subconvIn(folder, usage, kC);
+    ASSERT_EQ(cUsage.exit, 2);
+    ASSERT_THAT(cUsage.err, HasSubstr("Run 'subconv --help' for more information.\n"));
+    EXPECT_EQ(subconvIn(folder, usage, GetParam()).err, cUsage.err) << joined(GetParam());
+  }
 }
 
 // en_* need not be installed: English either way. A Korean LANG under C
@@ -160,6 +169,11 @@ TEST_P(KoreanLocales, ReasonsAndWarningsAreKoreanInTheWindowsWords) {
   EXPECT_EQ(usage.exit, 2);
   EXPECT_THAT(usage.err, HasSubstr("'xx'은(는) 출력 형식이 아닙니다"));
   EXPECT_THAT(usage.err, HasSubstr("자세한 내용은 'subconv --help'를 실행하세요.\n"));
+  // The parser's own complaints too.
+  EXPECT_THAT(subconvIn(folder, {"--bogus", "a.smi"}, GetParam()).err,
+              HasSubstr("subconv: 알 수 없는 인수입니다: --bogus\n"));
+  EXPECT_THAT(subconvIn(folder, {"a.smi", "--to"}, GetParam()).err,
+              HasSubstr("subconv: --to: FORMAT 값이 빠졌습니다\n"));
 }
 
 TEST_P(KoreanLocales, JsonReportIsTheSameAsInC) {
