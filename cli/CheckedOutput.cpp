@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CheckedOutput.h"
 
+#include "cli/MessageCatalogue.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -37,8 +39,11 @@ void CheckedOutput::check() {
 bool CheckedOutput::finish(std::ostream& err) {
   check();
   if (!failed_) return true;
-  err << "subconv: cannot write to standard output";
-  if (error_ != 0) err << ": " << std::strerror(error_);
+  if (error_ != 0) {
+    err << trFormat("subconv: cannot write to standard output: {1}", {std::strerror(error_)});
+  } else {
+    err << tr("subconv: cannot write to standard output");
+  }
   err << '\n';
   return false;
 }

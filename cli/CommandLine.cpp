@@ -2,11 +2,14 @@
 
 #include "cli/BatchConversion.h"
 #include "cli/CheckedOutput.h"
+#include "cli/EngineTexts.h"
 #include "cli/FileDiscovery.h"
 #include "cli/JsonLine.h"
 #include "cli/JsonReport.h"
 #include "cli/LanguageCommands.h"
+#include "cli/MessageCatalogue.h"
 #include "cli/OptionValues.h"
+#include "cli/ParserMessages.h"
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
@@ -40,90 +43,104 @@ namespace {
 // From this many files on, a terminal gets a progress bar.
 constexpr std::size_t kLongBatch = 10;
 
+std::string usageHint() { return std::string(tr("Run 'subconv --help' for more information.")) + '\n'; }
+
 constexpr const char* kDescription =
-    "subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
-    "Each FILE is converted into a file beside it with the same name and the\n"
-    "extension of the output format (movie.smi gives movie.srt). A file already in\n"
-    "the output format (by its content) is rewritten in place only with --offset\n"
-    "not 0, or --output-encoding or --line-ending given: only its times, encoding\n"
-    "and line ends change. A file named twice is converted once; an input that is\n"
-    "another input's output (movie.srt from an earlier run) is replaced by it, not\n"
-    "converted; a file whose output would replace any other input, or the output\n"
-    "of another, fails without a write. Files are converted on several threads;\n"
-    "an output is always written whole or not at all.\n";
+    N_("subconv converts subtitle files between SAMI (.smi, .sami) and SubRip (.srt).\n"
+       "Each FILE is converted into a file beside it with the same name and the\n"
+       "extension of the output format (movie.smi gives movie.srt). A file already in\n"
+       "the output format (by its content) is rewritten in place only with --offset\n"
+       "not 0, or --output-encoding or --line-ending given: only its times, encoding\n"
+       "and line ends change. A file named twice is converted once; an input that is\n"
+       "another input's output (movie.srt from an earlier run) is replaced by it, not\n"
+       "converted; a file whose output would replace any other input, or the output\n"
+       "of another, fails without a write. Files are converted on several threads;\n"
+       "an output is always written whole or not at all.\n");
 
 // Laid out for help2man as well as for a terminal: each example is its
 // command line alone, then its description in the second column, so that
 // the manual page gives each its own entry; every line fits 80 columns.
 constexpr const char* kFooter =
-    "Encodings (ENC):\n"
-    "  A name from the first column of --list-encodings (cp949, euc-kr, utf-8,\n"
-    "  windows-1252, shift_jis, ...), its number (decimal or 0x-hex), or a common\n"
-    "  alias such as utf8 or uhc, in any letter case. How auto detects an input's\n"
-    "  encoding: DETECTION in subconv(1), the README's Detection paragraph.\n"
-    "\n"
-    "Offsets (--offset):\n"
-    "  Seconds (1.5, -2, +0.25) or a time [-][HH:]MM:SS[.,]mmm, such as 1:02.5,\n"
-    "  00:00:01,500 or -01:02:03.004; at most 99:59:59.999 either way.\n"
-    "\n"
-    "JSON (--json):\n"
-    "  One object per file and line, always with input, output (or null), status\n"
-    "  (written, unchanged, skipped or failed), reason (null when written),\n"
-    "  encoding (as --list-encodings describes it, or null), cues (or null) and\n"
-    "  warnings (a list), and outputs for a file per language. --dry-run --json\n"
-    "  gives the lines the run would give; --list-languages --json gives status\n"
-    "  listed (or failed) and languages: code, classes, name and cues of each.\n"
-    "\n"
-    "Examples:\n"
-    "  subconv movie.smi                    SAMI to UTF-8 SubRip: movie.srt\n"
-    "  subconv --to smi *.srt               SubRip to SAMI, kept in UTF-8\n"
-    "  subconv --to smi --output-encoding cp949 movie.srt\n"
-    "                                       SAMI for players that want cp949\n"
-    "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
-    "  subconv --offset 1:02.5 movie.srt    show every cue 62.5 s later\n"
-    "  subconv --output-encoding utf-8 old.srt\n"
-    "                                       re-encode a SubRip file in place\n"
-    "  subconv --to other --output-encoding same *.smi *.srt\n"
-    "                                       swap each file's format, keep its\n"
-    "                                       encoding\n"
-    "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
-    "  subconv --dry-run *.smi              what each file would give, reasons\n"
-    "                                       included; nothing is written\n"
-    "\n"
-    "Examples with folders, pipes and scripts:\n"
-    "  subconv ~/Videos                     the subtitle files directly in the\n"
-    "                                       folder\n"
-    "  subconv -r ~/Videos                  ... and in every sub-folder; links and\n"
-    "                                       dot-names (hidden files) are left out\n"
-    "  unzip -p subs.zip movie.smi | subconv - > movie.srt\n"
-    "                                       standard input to standard output\n"
-    "  subconv --stdout --to smi movie.srt | less\n"
-    "                                       one file's result on standard output\n"
-    "  subconv --json -r ~/Videos | jq -r 'select(.status==\"failed\").input'\n"
-    "                                       the files that failed, from the JSON\n"
-    "                                       report on standard output\n"
-    "  subconv --list-encodings | cut -f1   the encoding names ENC takes\n"
-    "\n"
-    "Examples with languages (of SAMI files; a re-timed file keeps all of them):\n"
-    "  subconv --list-languages film.smi    film.smi: ko (KRCC, Korean): 1200 cues\n"
-    "  subconv --language en film.smi       the English lines only: film.srt\n"
-    "  subconv --split-languages film.smi   film.ko.srt and film.en.srt, named as\n"
-    "                                       players and media servers expect\n"
-    "  subconv --to smi --merge film.ko.srt film.en.srt\n"
-    "                                       one bilingual SAMI file: film.smi\n"
-    "  subconv --keep-styling film.smi      italics, bold, underline and colours\n"
-    "                                       kept\n"
-    "\n"
-    "Exit status:\n"
-    "  0 when every file was written, left unchanged or skipped, 1 when any file\n"
-    "  failed, a folder could not be read or standard output could not be\n"
-    "  written (one line each on standard error), 2 on a usage error. A dry run\n"
-    "  exits with 1 when any file would fail.\n";
+    N_("Encodings (ENC):\n"
+       "  A name from the first column of --list-encodings (cp949, euc-kr, utf-8,\n"
+       "  windows-1252, shift_jis, ...), its number (decimal or 0x-hex), or a common\n"
+       "  alias such as utf8 or uhc, in any letter case. How auto detects an input's\n"
+       "  encoding: DETECTION in subconv(1), the README's Detection paragraph.\n"
+       "\n"
+       "Offsets (--offset):\n"
+       "  Seconds (1.5, -2, +0.25) or a time [-][HH:]MM:SS[.,]mmm, such as 1:02.5,\n"
+       "  00:00:01,500 or -01:02:03.004; at most 99:59:59.999 either way.\n"
+       "\n"
+       "JSON (--json):\n"
+       "  One object per file and line, always with input, output (or null), status\n"
+       "  (written, unchanged, skipped or failed), reason (null when written),\n"
+       "  encoding (as --list-encodings describes it, or null), cues (or null) and\n"
+       "  warnings (a list), and outputs for a file per language. --dry-run --json\n"
+       "  gives the lines the run would give; --list-languages --json gives status\n"
+       "  listed (or failed) and languages: code, classes, name and cues of each.\n"
+       "\n"
+       "Examples:\n"
+       "  subconv movie.smi                    SAMI to UTF-8 SubRip: movie.srt\n"
+       "  subconv --to smi *.srt               SubRip to SAMI, kept in UTF-8\n"
+       "  subconv --to smi --output-encoding cp949 movie.srt\n"
+       "                                       SAMI for players that want cp949\n"
+       "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
+       "  subconv --offset 1:02.5 movie.srt    show every cue 62.5 s later\n"
+       "  subconv --output-encoding utf-8 old.srt\n"
+       "                                       re-encode a SubRip file in place\n"
+       "  subconv --to other --output-encoding same *.smi *.srt\n"
+       "                                       swap each file's format, keep its\n"
+       "                                       encoding\n"
+       "  subconv -n -o subs *.smi             SubRip into subs/, never replacing one\n"
+       "  subconv --dry-run *.smi              what each file would give, reasons\n"
+       "                                       included; nothing is written\n"
+       "\n"
+       "Examples with folders, pipes and scripts:\n"
+       "  subconv ~/Videos                     the subtitle files directly in the\n"
+       "                                       folder\n"
+       "  subconv -r ~/Videos                  ... and in every sub-folder; links and\n"
+       "                                       dot-names (hidden files) are left out\n"
+       "  unzip -p subs.zip movie.smi | subconv - > movie.srt\n"
+       "                                       standard input to standard output\n"
+       "  subconv --stdout --to smi movie.srt | less\n"
+       "                                       one file's result on standard output\n"
+       "  subconv --json -r ~/Videos | jq -r 'select(.status==\"failed\").input'\n"
+       "                                       the files that failed, from the JSON\n"
+       "                                       report on standard output\n"
+       "  subconv --list-encodings | cut -f1   the encoding names ENC takes\n"
+       "\n"
+       "Examples with languages (of SAMI files; a re-timed file keeps all of them):\n"
+       "  subconv --list-languages film.smi    film.smi: ko (KRCC, Korean): 1200 cues\n"
+       "  subconv --language en film.smi       the English lines only: film.srt\n"
+       "  subconv --split-languages film.smi   film.ko.srt and film.en.srt, named as\n"
+       "                                       players and media servers expect\n"
+       "  subconv --to smi --merge film.ko.srt film.en.srt\n"
+       "                                       one bilingual SAMI file: film.smi\n"
+       "  subconv --keep-styling film.smi      italics, bold, underline and colours\n"
+       "                                       kept\n"
+       "\n"
+       "Exit status:\n"
+       "  0 when every file was written, left unchanged or skipped, 1 when any file\n"
+       "  failed, a folder could not be read or standard output could not be\n"
+       "  written (one line each on standard error), 2 on a usage error. A dry run\n"
+       "  exits with 1 when any file would fail.\n");
 
 // The help's option descriptions start at this column, and the help fits
 // 80 columns.
 constexpr std::size_t kHelpColumn = 30;
 constexpr std::size_t kHelpWidth = 80;
+
+// The columns `word` takes on a terminal: a translation's Hangul and other
+// three-byte UTF-8 characters are wide ones, two columns each.
+std::size_t columnsOf(std::string_view word) {
+  std::size_t columns = 0;
+  for (const char byte : word) {
+    const auto value = static_cast<unsigned char>(byte);
+    if ((value & 0xC0) == 0x80) continue;  // the rest of a character
+    columns += (value & 0xF0) == 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
 
 // `text` broken at spaces into lines that fit beside the option names; the
 // help indents each further line to the description column. No line but
@@ -137,8 +154,8 @@ std::string helpText(std::string_view text) {
     const std::string_view word = text.substr(0, space);
     text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
     std::vector<std::string_view>& line = lines.back();
-    if (line.empty() || lineLength + 1 + word.size() <= kHelpWidth - kHelpColumn) {
-      lineLength += (line.empty() ? 0 : 1) + word.size();
+    if (line.empty() || lineLength + 1 + columnsOf(word) <= kHelpWidth - kHelpColumn) {
+      lineLength += (line.empty() ? 0 : 1) + columnsOf(word);
       line.push_back(word);
       continue;
     }
@@ -149,7 +166,7 @@ std::string helpText(std::string_view text) {
     }
     next.push_back(word);
     lineLength = 0;
-    for (std::string_view placed : next) lineLength += (lineLength ? 1 : 0) + placed.size();
+    for (std::string_view placed : next) lineLength += (lineLength ? 1 : 0) + columnsOf(placed);
     lines.push_back(std::move(next));
   }
   std::string wrapped;
@@ -165,7 +182,7 @@ template <typename Parser>
 CLI::Validator acceptedBy(Parser parser, std::string refusal) {
   return CLI::Validator(
       [parser, refusal](std::string& value) -> std::string {
-        return parser(value) ? std::string() : "'" + value + "' " + refusal;
+        return parser(value) ? std::string() : trFormat("'{1}' {2}", {value, refusal});
       },
       "");
 }
@@ -189,7 +206,7 @@ const char* formatName(SubtitleType type) {
     case SubtitleTypeSubRip:
       return "SubRip";
     default:
-      return "in the output format";
+      return tr("in the output format");
   }
 }
 
@@ -198,10 +215,12 @@ const char* formatName(SubtitleType type) {
 // (the first at line 12)".
 void reportWarnings(StatusOutput& status, const FileOutcome& outcome) {
   for (const subconv::ConversionWarning& warning : outcome.result.warnings)
-    status.message("subconv: warning: " + outcome.path + ": " + subconv::describeWarning(warning));
+    status.message(trFormat("subconv: warning: {1}: {2}", {outcome.path, warningText(warning)}));
 }
 
-std::string failureLine(const FileOutcome& outcome) { return "subconv: " + outcome.path + ": " + failureText(outcome); }
+std::string failureLine(const FileOutcome& outcome) {
+  return trFormat("subconv: {1}: {2}", {outcome.path, failureText(outcome)});
+}
 
 // "film.ko.srt, film.en.srt" for a file per language.
 std::string writtenPaths(const SaveResult& result) {
@@ -213,29 +232,35 @@ std::string writtenPaths(const SaveResult& result) {
 
 // `asked`: an encoding or line ends were asked for, which it already has.
 std::string unchangedLine(const FileOutcome& outcome, bool asked) {
-  return "subconv: note: " + outcome.path + " left unchanged: it is already " + formatName(outcome.inputType) +
-         (asked ? ", in the encoding and line ends asked for," : "") + " and the offset is 0";
+  return trFormat(asked ? N_("subconv: note: {1} left unchanged: it is already {2}, in the encoding and line ends "
+                             "asked for, and the offset is 0")
+                        : N_("subconv: note: {1} left unchanged: it is already {2} and the offset is 0"),
+                  {outcome.path, formatName(outcome.inputType)});
 }
 
 std::string folderLine(const FolderReport& folder) {
   if (folder.unreadable) {
-    return "subconv: " + folder.folder + ": cannot read the folder" +
-           (folder.detail.empty() ? "" : " (" + folder.detail + ")");
+    return folder.detail.empty()
+               ? trFormat("subconv: {1}: cannot read the folder", {folder.folder})
+               : trFormat("subconv: {1}: cannot read the folder ({2})", {folder.folder, folder.detail});
   }
-  return "subconv: note: " + folder.folder + " holds no subtitle files (.smi, .sami, .srt)" +
-         (folder.hasSubFolders ? "; -r converts those in its sub-folders" : "");
+  return trFormat(folder.hasSubFolders
+                      ? N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt); -r converts those in "
+                           "its sub-folders")
+                      : N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt)"),
+                  {folder.folder});
 }
 
 // Why the standard-stream options cannot go together, or null when they can.
 const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool fromGiven, bool toStandardOutput,
                              bool json, bool fileOptions) {
-  if (fromStandardInput && fileCount > 1) return "- (standard input) takes no other FILE";
-  if (fromGiven && !fromStandardInput) return "--from names the format of standard input; it needs - as the FILE";
+  if (fromStandardInput && fileCount > 1) return tr("- (standard input) takes no other FILE");
+  if (fromGiven && !fromStandardInput) return tr("--from names the format of standard input; it needs - as the FILE");
   if (fileOptions && (fromStandardInput || toStandardOutput)) {
-    return "-o, -n and --dry-run concern files written beside their inputs; - and --stdout write standard output";
+    return tr("-o, -n and --dry-run concern files written beside their inputs; - and --stdout write standard output");
   }
   if (json && (fromStandardInput || toStandardOutput)) {
-    return "--json reports on standard output, which - and --stdout use for the subtitles";
+    return tr("--json reports on standard output, which - and --stdout use for the subtitles");
   }
   return nullptr;
 }
@@ -244,18 +269,20 @@ const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool
 // `outputType` is None unless --to was given.
 std::string languageUsageError(const std::string& language, bool split, bool list, bool merge, SubtitleType outputType,
                                bool streams, bool reportOptions) {
-  if (!language.empty() && !parseLanguageList(language)) return "--language '" + language + "' names an empty language";
-  if (split && !language.empty()) return "--split-languages writes every language; --language keeps one";
-  if (list && (split || merge)) return "--list-languages only lists; it writes nothing";
-  if (list && streams) return "--list-languages reads the FILEs named; - and --stdout are for converting";
+  if (!language.empty() && !parseLanguageList(language))
+    return trFormat("--language '{1}' names an empty language", {language});
+  if (split && !language.empty()) return tr("--split-languages writes every language; --language keeps one");
+  if (list && (split || merge)) return tr("--list-languages only lists; it writes nothing");
+  if (list && streams) return tr("--list-languages reads the FILEs named; - and --stdout are for converting");
   if (merge) {
-    if (outputType == SubtitleTypeSubRip) return "--merge writes SAMI: use --to smi";
-    if (split) return "--merge joins languages; --split-languages parts them";
-    if (streams || reportOptions) return "--merge writes one file; it takes no -, --stdout, --json, --dry-run or -r";
+    if (outputType == SubtitleTypeSubRip) return tr("--merge writes SAMI: use --to smi");
+    if (split) return tr("--merge joins languages; --split-languages parts them");
+    if (streams || reportOptions)
+      return tr("--merge writes one file; it takes no -, --stdout, --json, --dry-run or -r");
   } else if (!language.empty() && parseLanguageList(language)->size() > 1) {
-    return "--language keeps one language; a list (" + language + ") goes with --merge";
+    return trFormat("--language keeps one language; a list ({1}) goes with --merge", {language});
   }
-  if (split && streams) return "--split-languages writes files beside their inputs; - and --stdout write one";
+  if (split && streams) return tr("--split-languages writes files beside their inputs; - and --stdout write one");
   return "";
 }
 
@@ -292,7 +319,7 @@ bool makeOutputFolder(const std::string& outputFolder, bool dryRun, std::ostream
     std::filesystem::create_directories(outputFolder, error);
   }
   if (!error) return true;
-  err << "subconv: cannot make the output folder " << outputFolder << ": " << error.message() << '\n';
+  err << trFormat("subconv: cannot make the output folder {1}: {2}", {outputFolder, error.message()}) << '\n';
   return false;
 }
 
@@ -311,15 +338,19 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
     std::optional<std::string> bytes = readAllBytes(in);
     if (!bytes) {
       const int error = errno;
-      err << "subconv: cannot read standard input" << (error ? std::string(": ") + std::strerror(error) : "") << '\n';
+      err << (error ? trFormat("subconv: cannot read standard input: {1}", {std::strerror(error)})
+                    : std::string(tr("subconv: cannot read standard input")))
+          << '\n';
       return kExitFileFailed;
     }
     outcome = convertBytesToDocument(*bytes, inputType, settings, document);
   } else {
     DiscoveredInputs inputs = discoverInputs(files, recursive);
     if (inputs.files.size() != 1) {
-      err << "subconv: --stdout takes exactly one subtitle file; the arguments give " << inputs.files.size()
-          << "\nRun 'subconv --help' for more information.\n";
+      err << trFormat("subconv: --stdout takes exactly one subtitle file; the arguments give {1}",
+                      {std::to_string(inputs.files.size())})
+          << '\n'
+          << usageHint();
       return kExitUsage;
     }
     outcome = convertFileToDocument(inputs.files.front(), settings, document);
@@ -331,7 +362,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   if (outcome.result.status == SaveStatus::Unchanged) {
     err << unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen) << '\n';
   } else if (verbose) {
-    err << "subconv: " << outcome.path << " -> standard output\n";
+    err << trFormat("subconv: {1} -> standard output", {outcome.path}) << '\n';
   }
   CheckedOutput standardOutput(out);
   standardOutput.write(document);
@@ -339,7 +370,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
 }
 
 std::string skippedLine(const FileOutcome& outcome) {
-  return "subconv: note: " + outcome.path + " skipped: " + reasonWithContext(outcome.result);
+  return trFormat("subconv: note: {1} skipped: {2}", {outcome.path, reasonWithContext(outcome.result)});
 }
 
 // The name a shell user types first, so that `cut -f1` gives names to paste.
@@ -375,13 +406,16 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
 int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
                bool errIsTerminal) {
-  CLI::App app(kDescription, kApplicationName);
-  app.footer(kFooter);
+  CLI::App app(tr(kDescription), kApplicationName);
+  app.footer(tr(kFooter));
   app.get_formatter()->column_width(kHelpColumn);
-  app.set_help_flag("-h,--help", "Show this help and exit");
-  app.set_version_flag("--version", "subconv " SUBCONV_VERSION, "Show the version and exit");
+  for (const char* label : {N_("Usage"), N_("OPTIONS"), N_("Positionals")})
+    app.get_formatter()->label(label, tr(label));
+  app.option_defaults()->group(tr("Options"));
+  app.set_help_flag("-h,--help", tr("Show this help and exit"));
+  app.set_version_flag("--version", "subconv " SUBCONV_VERSION, tr("Show the version and exit"));
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "subconv: " + std::string(error.what()) + "\nRun 'subconv --help' for more information.\n";
+    return "subconv: " + translatedParserError(error.what()) + "\n" + usageHint();
   });
 
   std::string outputType = "srt";
@@ -406,65 +440,70 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   bool merge = false;
   bool keepStyling = false;
 
-  app.add_option("--to", outputType, helpText("srt (default), smi, or other: the format the input is not in"))
+  app.add_option("--to", outputType, helpText(tr("srt (default), smi, or other: the format the input is not in")))
       ->type_name("FORMAT")
-      ->check(acceptedBy(parseOutputType, "is not an output format (srt, smi or other)"));
-  app.add_option("--input-encoding", inputEncoding, helpText("Encoding of the inputs; default auto: detect it"))
+      ->check(acceptedBy(parseOutputType, tr("is not an output format (srt, smi or other)")));
+  app.add_option("--input-encoding", inputEncoding, helpText(tr("Encoding of the inputs; default auto: detect it")))
       ->type_name("ENC")
-      ->check(acceptedBy(parseInputEncoding, "is not a known encoding (see --list-encodings)"));
+      ->check(acceptedBy(parseInputEncoding, tr("is not a known encoding (see --list-encodings)")));
   app.add_option("--output-encoding", outputEncoding,
-                 helpText("Encoding to write; default utf-8 for conversions; same: the input's"))
+                 helpText(tr("Encoding to write; default utf-8 for conversions; same: the input's")))
       ->type_name("ENC")
-      ->check(acceptedBy(parseOutputEncoding, "is not a known encoding (see --list-encodings)"));
-  app.add_option("--line-ending", lineEnding, helpText("Line ends to write: unix (default for conversions) or windows"))
+      ->check(acceptedBy(parseOutputEncoding, tr("is not a known encoding (see --list-encodings)")));
+  app.add_option("--line-ending", lineEnding,
+                 helpText(tr("Line ends to write: unix (default for conversions) or windows")))
       ->type_name("STYLE")
-      ->check(acceptedBy(parseLineEnding, "is not a line ending (unix or windows)"));
-  app.add_option("--offset", offset,
-                 helpText("Shift every cue by this time: seconds (-2.5 is earlier) or [-][HH:]MM:SS[.,]mmm; default 0"))
+      ->check(acceptedBy(parseLineEnding, tr("is not a line ending (unix or windows)")));
+  app.add_option(
+         "--offset", offset,
+         helpText(tr("Shift every cue by this time: seconds (-2.5 is earlier) or [-][HH:]MM:SS[.,]mmm; default 0")))
       ->type_name("TIME")
-      ->check(acceptedBy(parseOffsetSeconds, "is not an offset (such as 1.5, -0.25, 1:02.5 or -00:00:01,500)"))
+      ->check(acceptedBy(parseOffsetSeconds, tr("is not an offset (such as 1.5, -0.25, 1:02.5 or -00:00:01,500)")))
       ->check(acceptedBy(
           [](const std::string& value) {
             auto seconds = parseOffsetSeconds(value);
             return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
           },
-          "lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds"));
+          tr("lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds")));
   app.add_option("-o,--output-dir", outputFolder,
-                 helpText("Write every output into DIR (made if missing); -r keeps sub-folders"))
+                 helpText(tr("Write every output into DIR (made if missing); -r keeps sub-folders")))
       ->type_name("DIR");
-  app.add_flag("-n,--no-clobber", noClobber, helpText("Never replace an existing output: skip its input"));
+  app.add_flag("-n,--no-clobber", noClobber, helpText(tr("Never replace an existing output: skip its input")));
   app.add_flag("--dry-run", dryRun,
-               helpText("Convert in memory and print what each file would give (output or reason); write nothing"));
-  app.add_flag("-v,--verbose", verbose, helpText("Print a line for every file written"));
-  app.add_option("-j,--jobs", jobs, helpText("Convert N files at once; default: hardware threads (4 for small files)"))
+               helpText(tr("Convert in memory and print what each file would give (output or reason); write nothing")));
+  app.add_flag("-v,--verbose", verbose, helpText(tr("Print a line for every file written")));
+  app.add_option("-j,--jobs", jobs,
+                 helpText(tr("Convert N files at once; default: hardware threads (4 for small files)")))
       ->type_name("N")
       ->check(acceptedBy([](const std::string& value) { return parseJobCount(value).has_value(); },
-                         "is not a number of files from 1 to 4096"));
-  app.add_flag("--list-encodings", wantList, helpText("List the encodings (name, number, description) and exit"));
-  app.add_option("FILE", files, helpText("Subtitle files or folders to convert; - is standard input"))->type_name("");
-  const std::string scripting = "Folders, pipes and scripts";
-  app.add_flag("-r,--recursive", recursive, helpText("Also convert the subtitle files in sub-folders of FOLDER"))
+                         tr("is not a number of files from 1 to 4096")));
+  app.add_flag("--list-encodings", wantList, helpText(tr("List the encodings (name, number, description) and exit")));
+  app.add_option("FILE", files, helpText(tr("Subtitle files or folders to convert; - is standard input")))
+      ->type_name("");
+  const std::string scripting = tr("Folders, pipes and scripts");
+  app.add_flag("-r,--recursive", recursive, helpText(tr("Also convert the subtitle files in sub-folders of FOLDER")))
       ->group(scripting);
-  app.add_option("--from", from, helpText("Format of standard input: smi or srt; default: by its content"))
+  app.add_option("--from", from, helpText(tr("Format of standard input: smi or srt; default: by its content")))
       ->type_name("FORMAT")
-      ->check(acceptedBy(parseInputType, "is not an input format (smi or srt)"))
+      ->check(acceptedBy(parseInputType, tr("is not an input format (smi or srt)")))
       ->group(scripting);
-  app.add_flag("--stdout", toStandardOutput, helpText("Write the result of the one FILE to standard output"))
+  app.add_flag("--stdout", toStandardOutput, helpText(tr("Write the result of the one FILE to standard output")))
       ->group(scripting);
-  app.add_flag("--json", json, helpText("Report each file as one line of JSON on standard output"))->group(scripting);
-  const std::string languages = "Languages and styling";
+  app.add_flag("--json", json, helpText(tr("Report each file as one line of JSON on standard output")))
+      ->group(scripting);
+  const std::string languages = tr("Languages and styling");
   CLI::Option* toOption = app.get_option("--to");
-  app.add_option("--language", language, helpText("Keep one language: ko, en or a class name; with --merge: ko,en"))
+  app.add_option("--language", language, helpText(tr("Keep one language: ko, en or a class name; with --merge: ko,en")))
       ->type_name("CODE")
       ->group(languages);
   app.add_flag("--split-languages", splitLanguages,
-               helpText("Write a SubRip file per language: NAME.ko.srt, NAME.en.srt"))
+               helpText(tr("Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")))
       ->group(languages);
-  app.add_flag("--list-languages", wantLanguages, helpText("List each file's languages, classes and cue counts"))
+  app.add_flag("--list-languages", wantLanguages, helpText(tr("List each file's languages, classes and cue counts")))
       ->group(languages);
-  app.add_flag("--merge", merge, helpText("With --to smi: join the SubRip FILEs into one bilingual SAMI"))
+  app.add_flag("--merge", merge, helpText(tr("With --to smi: join the SubRip FILEs into one bilingual SAMI")))
       ->group(languages);
-  app.add_flag("--keep-styling", keepStyling, helpText("Keep <i>, <b>, <u> and <font color> as SubRip tags"))
+  app.add_flag("--keep-styling", keepStyling, helpText(tr("Keep <i>, <b>, <u> and <font color> as SubRip tags")))
       ->group(languages);
 
   std::reverse(args.begin(), args.end());  // CLI11 consumes from the back
@@ -484,7 +523,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   }
 
   if (wantList && !files.empty()) {
-    err << "subconv: --list-encodings takes no files\nRun 'subconv --help' for more information.\n";
+    err << tr("subconv: --list-encodings takes no files") << '\n' << usageHint();
     return kExitUsage;
   }
   if (wantList) {
@@ -493,7 +532,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return listed.finish(err) ? kExitSuccess : kExitFileFailed;
   }
   if (files.empty()) {
-    err << "subconv: no input files\nRun 'subconv --help' for more information.\n";
+    err << tr("subconv: no input files") << '\n' << usageHint();
     return kExitUsage;
   }
   const bool fromStandardInput = std::find(files.begin(), files.end(), "-") != files.end();
@@ -502,12 +541,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                              toOption->count() > 0 ? *parseOutputType(outputType) : SubtitleTypeNone,
                              fromStandardInput || toStandardOutput, json || dryRun || recursive);
       !refusal.empty()) {
-    err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
+    err << "subconv: " << refusal << '\n' << usageHint();
     return kExitUsage;
   }
   if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
                                              !outputFolder.empty() || noClobber || dryRun)) {
-    err << "subconv: " << refusal << "\nRun 'subconv --help' for more information.\n";
+    err << "subconv: " << refusal << '\n' << usageHint();
     return kExitUsage;
   }
 
@@ -537,13 +576,13 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                              return formatOfExtension(file) == SubtitleTypeSubRip;
                            });
     if (!allSubRip) {
-      err << "subconv: --merge joins two or more SubRip files (.srt)\nRun 'subconv --help' for more information.\n";
+      err << tr("subconv: --merge joins two or more SubRip files (.srt)") << '\n' << usageHint();
       return kExitUsage;
     }
     const MergeLanguages codes =
         mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
     if (!codes.usageError.empty()) {
-      err << "subconv: " << codes.usageError << "\nRun 'subconv --help' for more information.\n";
+      err << "subconv: " << codes.usageError << '\n' << usageHint();
       return kExitUsage;
     }
     if (!makeOutputFolder(outputFolder, false, err)) return kExitFileFailed;
@@ -613,8 +652,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     } else {
       ++written;
       if (verbose && !dryRun) {
-        status.message("subconv: " + outcome.path + " -> " + writtenPaths(outcome.result) + " (read as " +
-                       vq::displayName(outcome.result.inputEncoding) + ")");
+        status.message(trFormat("subconv: {1} -> {2} (read as {3})", {outcome.path, writtenPaths(outcome.result),
+                                                                      vq::displayName(outcome.result.inputEncoding)}));
       }
     }
     if (outcome.result.ok()) reportWarnings(status, outcome);
@@ -625,9 +664,13 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   status.finish();
 
   if (verbose && !dryRun) {
-    status.message("subconv: " + std::to_string(files.size()) + (files.size() == 1 ? " file: " : " files: ") +
-                   std::to_string(written) + " written, " + std::to_string(unchanged) + " unchanged, " +
-                   std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " skipped" : ""));
+    const char* tally = files.size() == 1
+                            ? (skipped ? N_("subconv: {1} file: {2} written, {3} unchanged, {4} failed, {5} skipped")
+                                       : N_("subconv: {1} file: {2} written, {3} unchanged, {4} failed"))
+                            : (skipped ? N_("subconv: {1} files: {2} written, {3} unchanged, {4} failed, {5} skipped")
+                                       : N_("subconv: {1} files: {2} written, {3} unchanged, {4} failed"));
+    status.message(trFormat(tally, {std::to_string(files.size()), std::to_string(written), std::to_string(unchanged),
+                                    std::to_string(failed), std::to_string(skipped)}));
   }
   if (!report.finish(err)) return kExitFileFailed;
   return failed || failedFolders ? kExitFileFailed : kExitSuccess;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/LanguageCommands.h"
 
+#include "cli/MessageCatalogue.h"
+
 #include "cli/JsonReport.h"
 #include "cli/PlanReport.h"
 #include "converter/SamiMerging.h"
@@ -15,7 +17,9 @@
 namespace subconv::cli {
 namespace {
 
-std::string cueCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " cue" : " cues"); }
+std::string cueCount(std::size_t count) {
+  return trFormat(count == 1 ? N_("{1} cue") : N_("{1} cues"), {std::to_string(count)});
+}
 
 std::string nameOf(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
@@ -62,7 +66,7 @@ int listLanguages(const std::vector<std::string>& files, const ConversionSetting
         read.status == SaveStatus::Failed ? std::vector<SamiLanguage>() : job.languages();
     if (read.status == SaveStatus::Failed) {
       failed = true;
-      err << "subconv: " << path << ": " << failureText(outcome) << '\n';
+      err << trFormat("subconv: {1}: {2}", {path, failureText(outcome)}) << '\n';
       if (json) out.line(jsonListingLine(outcome, languages));
       continue;
     }
@@ -71,7 +75,7 @@ int listLanguages(const std::vector<std::string>& files, const ConversionSetting
       continue;
     }
     if (languages.empty()) {
-      out.line(path + ": no language named: " + cueCount(job.subtitles()->size()));
+      out.line(trFormat("{1}: no language named: {2}", {path, cueCount(job.subtitles()->size())}));
       continue;
     }
     for (const SamiLanguage& language : languages) {
@@ -88,8 +92,8 @@ MergeLanguages mergeLanguages(const std::vector<std::string>& files, const std::
   MergeLanguages result;
   if (!given.empty()) {
     if (given.size() != files.size()) {
-      result.usageError = "--language gives " + std::to_string(given.size()) + " languages for " +
-                          std::to_string(files.size()) + " files to merge";
+      result.usageError = trFormat("--language gives {1} languages for {2} files to merge",
+                                   {std::to_string(given.size()), std::to_string(files.size())});
       return result;
     }
     for (const std::string& code : given) {
@@ -100,8 +104,10 @@ MergeLanguages mergeLanguages(const std::vector<std::string>& files, const std::
     for (const std::string& path : files) {
       std::string language = languageOfFileName(path);
       if (language.empty()) {
-        result.usageError = "cannot tell the language of " + path +
-                            " from its name (such as film.ko.srt); give them all with --language, such as ko,en";
+        result.usageError = trFormat(
+            "cannot tell the language of {1} from its name (such as film.ko.srt); give them all with --language, "
+            "such as ko,en",
+            {path});
         return result;
       }
       result.codes.push_back(std::move(language));
@@ -110,7 +116,7 @@ MergeLanguages mergeLanguages(const std::vector<std::string>& files, const std::
   for (std::size_t i = 0; i < result.codes.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (vq::asciiLowercase(result.codes[i]) == vq::asciiLowercase(result.codes[j])) {
-        result.usageError = files[j] + " and " + files[i] + " are both in " + result.codes[i];
+        result.usageError = trFormat("{1} and {2} are both in {3}", {files[j], files[i], result.codes[i]});
         return result;
       }
     }
@@ -140,7 +146,7 @@ int runMerge(const std::vector<std::string>& files, const std::vector<std::strin
     skipped.status = SaveStatus::Skipped;
     skipped.reason = FailureReason::OutputExists;
     skipped.outputPath = request.outputPath;
-    err << "subconv: note: " << files.front() << " skipped: " << reasonWithContext(skipped) << '\n';
+    err << trFormat("subconv: note: {1} skipped: {2}", {files.front(), reasonWithContext(skipped)}) << '\n';
     return 0;
   }
   const SaveResult result = mergeIntoBilingualSAMI(request);
@@ -152,7 +158,7 @@ int runMerge(const std::vector<std::string>& files, const std::vector<std::strin
       subject = shown.otherPath;
       shown.otherPath.clear();
     }
-    err << "subconv: " << subject << ": " << reasonWithContext(shown) << '\n';
+    err << trFormat("subconv: {1}: {2}", {subject, reasonWithContext(shown)}) << '\n';
     return 1;
   }
   if (verbose) {

@@ -1,6 +1,9 @@
 #include "cli/StatusOutput.h"
 
+#include "cli/MessageCatalogue.h"
+
 #include <algorithm>
+#include <string_view>
 
 namespace subconv::cli {
 namespace {
@@ -48,14 +51,15 @@ std::string StatusOutput::barPicture() const {
 
 void StatusOutput::drawLocked() {
   lastPicture_ = barPicture();
-  err_ << "\rConverting " << lastPicture_ << ' ' << done_ << '/' << total_;
+  err_ << '\r' << tr("Converting") << ' ' << lastPicture_ << ' ' << done_ << '/' << total_;
   drawn_ = true;
 }
 
 // Blanks over the bar rather than an escape sequence, so any terminal works.
 void StatusOutput::eraseLocked() {
   if (!drawn_) return;
-  const std::size_t width = 11 + lastPicture_.size() + 1 + 2 * std::to_string(total_).size() + 1;
+  const std::size_t width =
+      std::string_view(tr("Converting")).size() + 1 + lastPicture_.size() + 1 + 2 * std::to_string(total_).size() + 1;
   err_ << '\r' << std::string(width, ' ') << '\r';
   drawn_ = false;
 }

@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/MessageCatalogue.h"
 #include "kit/AllocatorSettings.h"
 #include "kit/FileIO.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // The default C-string encoding, the last resort of detection, follows
   // the locale.
   std::setlocale(LC_ALL, "");
+  subconv::cli::bindMessageCatalogue();
   std::ios::sync_with_stdio(false);
   vq::applyBatchAllocatorSettings();
   // Ctrl-C or a kill in the middle of a batch leaves no temporary files.

@@ -26,3 +26,38 @@ function(subconv_add_manual target)
   add_custom_target(${target}_manual ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${ARG_COMPONENT})
 endfunction()
+
+# subconv_add_translated_manual(TARGET LANGUAGE ko LOCALE ko_KR INCLUDE file.h2m COMPONENT component)
+# Builds <build>/man/LANGUAGE/TARGET.1.gz from the built TARGET's --help in
+# LOCALE.UTF-8, with the catalogue the target finds beside itself, and
+# installs it into the LANGUAGE manual folder. The locale is compiled into
+# the build folder (LOCPATH), so the page needs no locale installed on the
+# build machine, only the locales package's sources.
+find_program(SUBCONV_LOCALEDEF localedef REQUIRED)
+function(subconv_add_translated_manual target)
+  cmake_parse_arguments(ARG "" "LANGUAGE;LOCALE;INCLUDE;COMPONENT" "" ${ARGN})
+  set(locales ${PROJECT_BINARY_DIR}/locale)
+  set(locale ${locales}/${ARG_LOCALE}.UTF-8)
+  add_custom_command(
+    OUTPUT ${locale}/LC_MESSAGES/SYS_LC_MESSAGES
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${locales}
+    COMMAND ${SUBCONV_LOCALEDEF} -i ${ARG_LOCALE} -f UTF-8 ${locale}
+    COMMENT "Compiling the ${ARG_LOCALE}.UTF-8 locale for the ${ARG_LANGUAGE} manual pages"
+    VERBATIM)
+  set(page ${PROJECT_BINARY_DIR}/man/${ARG_LANGUAGE}/${target}.1)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/${ARG_LANGUAGE}
+    COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${locales} LANG=${ARG_LOCALE}.UTF-8 LC_ALL=${ARG_LOCALE}.UTF-8
+            ASAN_OPTIONS=detect_leaks=0
+            ${SUBCONV_HELP2MAN} --locale=${ARG_LOCALE}.UTF-8 --no-info --section=1 --include=${ARG_INCLUDE}
+            --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${SUBCONV_SED} -i "/^\\.TP\$/{n;s/\$/\\n.br/}" ${page}
+    COMMAND ${SUBCONV_GZIP} -9nf ${page}
+    DEPENDS ${target} ${ARG_INCLUDE} ${locale}/LC_MESSAGES/SYS_LC_MESSAGES
+            ${PROJECT_BINARY_DIR}/share/locale/${ARG_LANGUAGE}/LC_MESSAGES/${target}.mo
+    COMMENT "Writing the ${ARG_LANGUAGE} manual page ${target}(1)"
+    VERBATIM)
+  add_custom_target(${target}_manual_${ARG_LANGUAGE} ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${ARG_LANGUAGE}/man1 COMPONENT ${ARG_COMPONENT})
+endfunction()

@@ -58,7 +58,8 @@ expect_files() {
 }
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expect_files subconv usr/bin/subconv usr/share/man/man1/subconv.1.gz usr/share/bash-completion/completions/subconv \
-  usr/share/zsh/vendor-completions/_subconv usr/share/fish/vendor_completions.d/subconv.fish
+  usr/share/zsh/vendor-completions/_subconv usr/share/fish/vendor_completions.d/subconv.fish \
+  usr/share/locale/ko/LC_MESSAGES/subconv.mo usr/share/man/ko/man1/subconv.1.gz
 expect_files subconv-gui usr/bin/subconv-gui usr/share/applications/org.subconv.subconv.desktop \
   usr/share/metainfo/org.subconv.subconv.metainfo.xml usr/share/icons/hicolor/scalable/apps/org.subconv.subconv.svg \
   usr/share/man/man1/subconv-gui.1.gz usr/share/mime/packages/org.subconv.subconv.xml
@@ -75,6 +76,13 @@ cp "$source/tests/data/golden/bilingual-cp949.smi" "$work/films/film.smi"
 cmp "$work/films/film.srt" "$source/tests/data/golden/bilingual-cp949.expected.srt" ||
   fail "the packaged subconv wrote a different film.srt"
 [ "$("$tool" --version)" = "subconv $version" ] || fail "subconv --version: $("$tool" --version)"
+# The unpacked tool finds its catalogue beside itself, as the installed one does.
+if locale -a 2>/dev/null | grep -qix 'ko_KR.utf-\?8'; then
+  LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8 "$tool" --help | grep -q '^사용법: subconv' ||
+    fail "the packaged subconv --help is not Korean under ko_KR.UTF-8"
+else
+  echo "package_test: no ko_KR.UTF-8 locale here; the Korean --help is not checked" >&2
+fi
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$gui" --version)" = "subconv-gui $version" ] || fail "subconv-gui --version"
 
 # The examples build against the unpacked library and headers, both ways.

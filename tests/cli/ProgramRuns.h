@@ -22,21 +22,23 @@ struct ProgramRun {
   std::string err;
 };
 
-// Starts `program` with `args` in a pinned UTF-8 locale, standard input read
-// from `input`, standard output and error written to `outPath` and
-// `errPath`, in `workingFolder` when one is given; -1 when it cannot start.
+// Starts `program` with `args` in a pinned UTF-8 locale (or the locale
+// variables given, NAME=value each), standard input read from `input`,
+// standard output and error written to `outPath` and `errPath`, in
+// `workingFolder` when one is given; -1 when it cannot start.
 inline pid_t startProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                          const std::string& outPath, const std::string& errPath,
-                          const std::string& workingFolder = {}) {
+                          const std::string& outPath, const std::string& errPath, const std::string& workingFolder = {},
+                          const std::vector<std::string>& localeVariables = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}) {
   std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argStore) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  std::string lang = "LANG=C.UTF-8";
-  std::string lcAll = "LC_ALL=C.UTF-8";
-  std::string path = "PATH=/usr/bin:/bin";
-  char* envp[] = {lang.data(), lcAll.data(), path.data(), nullptr};
+  std::vector<std::string> environment = localeVariables;
+  environment.push_back("PATH=/usr/bin:/bin");
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
@@ -44,7 +46,7 @@ inline pid_t startProcess(const std::string& program, const std::vector<std::str
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
