@@ -70,6 +70,16 @@ QByteArray writeRaw(const QByteArray& folder, const QByteArray& name, const QByt
   return path;
 }
 
+// Removes files whose names no QString holds when it goes, before the
+// fixtures' folder does: QTemporaryDir cannot remove them and would leave
+// its folder behind.
+struct RawNames {
+  QList<QByteArray> paths;
+  ~RawNames() {
+    for (const QByteArray& path : paths) ::unlink(path.constData());
+  }
+};
+
 bool rawExists(const QByteArray& path) {
   struct stat info {};
   return ::stat(path.constData(), &info) == 0;
@@ -455,6 +465,7 @@ class FileIntakeTest : public QObject {
     FreshSettings settings;
     Fixtures files;
     const QByteArray folder = bytes(files.path(""));
+    const RawNames raw{{folder + '/' + kCp949Stem + ".smi", folder + '/' + kCp949Stem + ".srt"}};
     const QByteArray input = writeRaw(folder, kCp949Stem + ".smi", kSami);
     QVERIFY(!QFile::exists(QFile::decodeName(input)));  // what a QString path would have met
     LaunchedWindow launched;
@@ -480,6 +491,7 @@ class FileIntakeTest : public QObject {
     FreshSettings settings;
     Fixtures files;
     const QByteArray folder = bytes(files.path(""));
+    const RawNames raw{{folder + '/' + kCp949Stem + ".smi", folder + '/' + kCp949Stem + ".srt"}};
     writeRaw(folder, kCp949Stem + ".smi", kSami);
     LaunchedWindow launched;
     launched.window().show();
