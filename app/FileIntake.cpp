@@ -1,5 +1,6 @@
 #include "app/FileIntake.h"
 
+#include "app/AppDelegateTexts.h"
 #include "app/OverwriteQuestion.h"
 #include "converter/PathNames.h"
 #include "kit/RegexExtended.h"
@@ -19,7 +20,7 @@ constexpr const char* kRefusedNoCopy = QT_TRANSLATE_NOOP("AppDelegate", "These f
 constexpr const char* kRefusedType = QT_TRANSLATE_NOOP(
     "AppDelegate", "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1");
 
-QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
+using appdelegate::localized;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/OverwriteQuestion.h"
 
+#include "app/AppDelegateTexts.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -25,15 +27,12 @@ constexpr const char* kRetimeFilesText =
     QT_TRANSLATE_N_NOOP("AppDelegate", "These files would be re-timed in place (%n): %1");
 constexpr const char* kRetimeButton = QT_TRANSLATE_NOOP("AppDelegate", "&Re-time");
 constexpr const char* kSkipThemButton = QT_TRANSLATE_NOOP("AppDelegate", "Skip &Them");
-constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("AppDelegate", "Cancel");
+using appdelegate::kCancelButton;
 
 // How many names a question lists before it stops.
 constexpr int kNamesShown = 5;
 
-QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
-QString localized(const char* english, int n) {
-  return QCoreApplication::translate("AppDelegate", english, nullptr, n);
-}
+using appdelegate::localized;
 
 // A message box holds one check box of its own: the second goes below it,
 // above the buttons.

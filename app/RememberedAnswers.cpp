@@ -1,16 +1,13 @@
 #include "app/RememberedAnswers.h"
 
-#include "kit/ApplicationIdentity.h"
+#include "app/AppDelegateTexts.h"
 
 #include <QSettings>
 
 namespace subconv::app {
 namespace {
 
-QSettings openSettings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
-                   QString::fromUtf8(kApplicationName));
-}
+using appdelegate::openSettings;
 
 std::optional<Answer> answerOfWord(const QString& word) {
   if (word == u"Replace") return Answer::Replace;

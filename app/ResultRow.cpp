@@ -1,5 +1,7 @@
 #include "app/ResultRow.h"
 
+#include "app/AppDelegateTexts.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
@@ -87,10 +89,7 @@ const char* warningText(WarningKind kind) {
   return kSkippedBlocks;
 }
 
-QString localized(const char* english) { return QCoreApplication::translate("AppDelegate", english); }
-QString localized(const char* english, int n) {
-  return QCoreApplication::translate("AppDelegate", english, nullptr, n);
-}
+using appdelegate::localized;
 
 // The codes of the languages a file has, for a language it lacks.
 QString languagesInFile(const QList<OfferedLanguage>& languages) {
