@@ -17,7 +17,9 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& settings, bool write) {
+}  // namespace
+
+PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
   PlannedOutcome outcome;
   if (file.refusal) {
     outcome.result = *file.refusal;
@@ -26,7 +28,7 @@ PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& sett
 
   std::optional<vq::FileLock> lock;
   // A dry run replaces nothing, so it has no shift to lose to another run.
-  if (file.lockInput && write && !settings.dryRun) {
+  if (file.lockInput && !settings.dryRun) {
     lock.emplace(file.inputPath);
     // A file that cannot be opened is the job's to report: it cannot read it.
     if (lock->state() == vq::FileLock::State::LockFailed) {
@@ -98,7 +100,6 @@ PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& sett
       return done(std::move(skipped));
     }
   }
-  if (!write) return done(std::move(intended));
   // An output folder's sub-folders (a tree walked with -r) appear as their
   // first output is written.
   if (!settings.outputFolder.empty() && !settings.dryRun) {
@@ -115,16 +116,6 @@ PlannedOutcome runPlannedFile(const PlannedFile& file, const BatchSettings& sett
   }
   outcome.result = split ? job.saveEachLanguage(file.laterOutputRefusal) : job.save();
   return outcome;
-}
-
-}  // namespace
-
-PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
-  return runPlannedFile(file, settings, true);
-}
-
-PlannedOutcome previewPlannedFile(const PlannedFile& file, const BatchSettings& settings) {
-  return runPlannedFile(file, settings, false);
 }
 
 }  // namespace subconv

@@ -28,12 +28,4 @@ struct PlannedOutcome {
 // job throws (std::bad_alloc).
 PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& settings);
 
-// What convertPlannedFile would do, decided the same way but without a
-// write (and without the input's lock): the plan's refusal, a failure or a
-// skip known before writing, Unchanged, or Written with the path the job
-// would write (for a file per language, the SubRip path the languages are
-// named after). What only writing shows (a text the encoding cannot hold,
-// a time out of range) is not foreseen.
-PlannedOutcome previewPlannedFile(const PlannedFile& file, const BatchSettings& settings);
-
 }  // namespace subconv
