@@ -23,13 +23,9 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-// Runs the program in `folder` (its working directory); what it prints is
-// caught beside the folder, which then holds only what the program wrote.
+// Runs the program in `folder`, which then holds only what the program wrote.
 ProgramRun subconv(const TemporaryFolder& folder, const std::vector<std::string>& args) {
-  const fs::path outPath = folder.path().parent_path() / (folder.path().filename().string() + ".out");
-  const fs::path errPath = folder.path().parent_path() / (folder.path().filename().string() + ".err");
-  return testsupport::finishProcess(
-      testsupport::startProcess(SUBCONV_PROGRAM, args, "/dev/null", outPath, errPath, folder.path()), outPath, errPath);
+  return testsupport::runInFolder(SUBCONV_PROGRAM, folder, args);
 }
 
 const std::string kBilingual =

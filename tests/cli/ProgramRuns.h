@@ -70,4 +70,13 @@ inline ProgramRun finishProcess(pid_t pid, const std::string& outPath, const std
   return run;
 }
 
+// Runs `program` in `folder` (its working directory); what it prints is
+// caught beside the folder, which then holds only what the program wrote.
+inline ProgramRun runInFolder(const std::string& program, const TemporaryFolder& folder,
+                              const std::vector<std::string>& args) {
+  const std::filesystem::path outPath = folder.path().parent_path() / (folder.path().filename().string() + ".out");
+  const std::filesystem::path errPath = folder.path().parent_path() / (folder.path().filename().string() + ".err");
+  return finishProcess(startProcess(program, args, "/dev/null", outPath, errPath, folder.path()), outPath, errPath);
+}
+
 }  // namespace testsupport
