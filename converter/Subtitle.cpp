@@ -1,8 +1,8 @@
 #include "converter/Subtitle.h"
 
-#include "converter/LinearScans.h"
-#include "converter/PlainLines.h"
-#include "converter/SamiParagraph.h"
+#include "converter/sami/SamiParagraph.h"
+#include "converter/text/LinearScans.h"
+#include "converter/text/PlainLines.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 

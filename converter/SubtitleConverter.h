@@ -5,13 +5,13 @@
 // document held in memory and hand its output back as bytes (render()), for
 // standard input and output.
 
-#include "converter/ClassTimelines.h"
 #include "converter/InputDecoding.h"
-#include "converter/LanguageSelection.h"
-#include "converter/SamiLanguages.h"
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
 #include "converter/SubtitleTypes.h"
+#include "converter/sami/ClassTimelines.h"
+#include "converter/sami/LanguageSelection.h"
+#include "converter/sami/SamiLanguages.h"
 #include "kit/FileIO.h"
 
 #include <unicode/unistr.h>
