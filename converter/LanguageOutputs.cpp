@@ -4,6 +4,7 @@
 
 #include "converter/PathNames.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/AsciiCase.h"
 
 #include <algorithm>
@@ -45,7 +46,8 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   for (SamiLanguage& language : languages(false)) {
     if (!language.used) continue;
     const std::string tag = language.fileTag.empty() ? languageFileTag(language.code) : language.fileTag;
-    std::string path = deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + tag + ".srt";
+    std::string path =
+        deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + tag + outputExtension(SubtitleTypeSubRip);
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
@@ -69,13 +71,14 @@ const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle
 }
 
 SaveResult SubtitleConverter::saveSubRip() {
+  const SubtitleFormat& subRip = *subtitleFormat(SubtitleTypeSubRip);
   std::vector<Subtitle> expanded;
   const std::vector<Subtitle>& cues = cuesToWrite(expanded);
-  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
-  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(cues);
+  if (chosenClasses_) return writeCues(subRip, cuesOfClasses(cues, *chosenClasses_, keepStyling_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return writeCues(subRip, cues);
   const std::vector<SamiLanguage> found = samiLanguages(*subtitles_, samiClasses_, false);
   // A file that names no language at all is in the one asked for.
-  if (found.empty()) return saveSubRipCues(cues);
+  if (found.empty()) return writeCues(subRip, cues);
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](const SamiLanguage& language) { return languageMatches(language, language_); });
   if (chosen == found.end()) return languageAbsent(found);
@@ -98,12 +101,12 @@ SaveResult SubtitleConverter::saveSubRip() {
   }
   std::vector<Subtitle> kept = cuesOfClasses(cues, classes, keepStyling_);
   if (kept.empty()) return languageAbsent(found);
-  return saveSubRipCues(kept);
+  return writeCues(subRip, kept);
 }
 
 SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  return writeDocument(document, format);
 }
 
 SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {

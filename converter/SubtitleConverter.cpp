@@ -4,8 +4,8 @@
 #include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
-#include "converter/sami/SamiRetiming.h"
-#include "converter/subrip/SubRipRetiming.h"
+#include "converter/SubtitleFormat.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
@@ -83,7 +83,7 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   const SubtitleType expected = formatOfExtension(path);
   // With a fixed output type the content may turn out to be in it, whatever
   // the name says: the original is kept until a reader has spoken.
-  const bool fixedOutput = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  const bool fixedOutput = subtitleFormat(outputType_) != nullptr;
   joinLineEnds(*own, text && expected != SubtitleTypeNone && fixedOutput);
   readFile(path, *own, own);
   if (inputType_ != outputType_) forgetOriginalText();
@@ -124,16 +124,46 @@ void SubtitleConverter::loadingWithFile(const std::string& path, const icu::Unic
 void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeString& text,
                                  const std::shared_ptr<icu::UnicodeString>& own) {
   inputPath_ = path;
-  const SubtitleType format = formatOfExtension(path);
-  if (format == SubtitleTypeNone) return;
+  const SubtitleFormat* format = subtitleFormat(formatOfExtension(path));
+  if (!format) return;
   // The reader the name picks may write in a kept original that its own
   // output will not need: that text is then converted, not written back.
   const bool kept = originalIsDocument_;
-  if (format != outputType_) originalIsDocument_ = false;
-  inputType_ = format;
-  const bool accepted = format == SubtitleTypeSAMI ? readSAMI(text, own) : readSubRip(text, own);
+  if (format->type() != outputType_) originalIsDocument_ = false;
+  inputType_ = format->type();
+  const bool accepted = readWith(*format, text, own);
   originalIsDocument_ = kept;
-  if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
+  if (!accepted) readWithOthers(format, text, own);
+}
+
+bool SubtitleConverter::readWith(const SubtitleFormat& format, const icu::UnicodeString& text,
+                                 const std::shared_ptr<icu::UnicodeString>& own) {
+  // Only the text the job decoded itself is written where it lies, and not
+  // while it is kept as the original.
+  icu::UnicodeString* writable = own.get() == &text && !originalIsDocument_ ? own.get() : nullptr;
+  std::optional<ReadDocument> read = format.read(text, writable);
+  if (!read) return false;
+  inputType_ = format.type();
+  subtitles_ = std::move(read->cues);
+  styledSteps_ = std::move(read->styledSteps);
+  samiClasses_ = std::move(read->classes);
+  readWarnings_ = std::move(read->warnings);
+  document_ = documentFor(text, own);
+  return true;
+}
+
+void SubtitleConverter::readWithOthers(const SubtitleFormat* tried, const icu::UnicodeString& text,
+                                       const std::shared_ptr<icu::UnicodeString>& own) {
+  for (const SubtitleFormat* format : subtitleFormats())
+    if (format != tried && readWith(*format, text, own)) return;
+}
+
+bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
+  return readWith(*subtitleFormat(SubtitleTypeSAMI), text, nullptr);
+}
+
+bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
+  return readWith(*subtitleFormat(SubtitleTypeSubRip), text, nullptr);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
@@ -144,25 +174,7 @@ std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
   return std::make_shared<const icu::UnicodeString>(text);
 }
 
-void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
-  if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
-}
-
-void SubtitleConverter::noteLateSyncPoint(std::u16string_view document, std::u16string_view head,
-                                          std::u16string_view piece) {
-  size_t line = 0;
-  const bool first = std::none_of(readWarnings_.begin(), readWarnings_.end(),
-                                  [](const ConversionWarning& w) { return w.kind == WarningKind::LateSyncPoints; });
-  // The comment-free head has lost the comments' lines: no line there.
-  const std::u16string_view within = document;
-  if (first && !within.empty() && !isPartOf(piece, head) && isPartOf(piece, within)) {
-    line = 1;
-    const std::u16string_view before = within.substr(0, static_cast<size_t>(piece.data() - within.data()));
-    for (size_t i = 0; i < before.size(); ++i)
-      if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
-  }
-  addWarning(readWarnings_, WarningKind::LateSyncPoints, line);
-}
+void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) { readWithOthers(nullptr, text, nullptr); }
 
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
@@ -184,12 +196,7 @@ std::vector<ConversionWarning> SubtitleConverter::readingWarnings(SaveStatus sta
   return warnings;
 }
 
-SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
-  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI) return type;
-  if (inputType_ == SubtitleTypeSubRip) return SubtitleTypeSAMI;
-  if (inputType_ == SubtitleTypeSAMI) return SubtitleTypeSubRip;
-  return SubtitleTypeNone;
-}
+SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const { return outputFormatFor(type, inputType_); }
 
 SaveResult SubtitleConverter::intendedSave() const {
   SaveResult result = intendedOutcome();
@@ -266,8 +273,9 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
         "instead";
     return result;
   }
-  if (retimedInPlace_) return saveInOwnFormat(format);
-  return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
+  if (retimedInPlace_) return saveInOwnFormat(*subtitleFormat(format));
+  // Only a SubRip output takes one language of a SAMI input.
+  return format == SubtitleTypeSubRip ? saveSubRip() : writeCues(*subtitleFormat(format), *subtitles_);
 }
 
 bool SubtitleConverter::changesBesidesTimes() const {
@@ -299,8 +307,8 @@ std::string SubtitleConverter::sameFormatPath(SubtitleType format) const {
   return told.empty() ? inputPath_ : told;
 }
 
-SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
-  const std::string path = sameFormatPath(format);
+SaveResult SubtitleConverter::saveInOwnFormat(const SubtitleFormat& format) {
+  const std::string path = sameFormatPath(format.type());
   const StringEncoding encoding = sameFormatEncoding();
   const bool keepsMark = encoding == inputEncoding_;
   std::u16string_view text = originalText();
@@ -322,28 +330,11 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   }
   std::u16string pending;
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
-  if (format == SubtitleTypeSubRip) {
-    // Written as it is re-timed; a time out of range leaves the file alone.
-    if (!retimeSubRipDocument(text, sync_, put, &writeWarnings_)) {
-      SaveResult result;
-      result.reason = FailureReason::TimeOutOfRange;
-      return result;
-    }
-  } else {
-    if (!retimeSAMIDocument(text, sync_, put)) {
-      SaveResult result;
-      result.reason = FailureReason::TimeOutOfRange;
-      return result;
-    }
-    // A sync point moved below 0 is written at 0, where the next one there
-    // replaces it: the cues read say what that did to them.
-    std::size_t number = 0;
-    for (const Subtitle& cue : *subtitles_) {
-      ++number;
-      const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
-      if (shift == CueShift::BeforeZero) addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
-      if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
-    }
+  // Written as it is re-timed; a time out of range leaves the file alone.
+  if (!format.retime(text, sync_, *subtitles_, put, writeWarnings_)) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
   }
   // Never replace a file with one whose every cue the offset moved away.
   const ConversionWarning* gone = nullptr;
@@ -379,7 +370,7 @@ vq::PriorLook SubtitleConverter::priorLookAt(const std::string& path) const {
 std::string SubtitleConverter::outputPath(SubtitleType format) const {
   const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
   if (!told.empty()) return told;
-  return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  return deletingPathExtension(inputPath_) + outputExtension(format);
 }
 
 void SubtitleConverter::writeInputMark(DocumentOutput& output) const {
@@ -398,13 +389,31 @@ std::string SubtitleConverter::fileToWrite(const std::string& path) const {
   return inputPath_.empty() ? std::string() : path;
 }
 
-SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
-  const SubtitleType format = std::string_view(extension) == ".smi" ? SubtitleTypeSAMI : SubtitleTypeSubRip;
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, SubtitleType format) {
   const std::string path = outputPath(format);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
                         priorLookAt(path), renderTarget_);
   output.write(document);
   return finishOutput(output, path);
+}
+
+SaveResult SubtitleConverter::writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues) {
+  const std::string path = outputPath(format.type());
+  std::optional<DocumentOutput> output;
+  const OpenOutput open = [&]() -> DocumentOutput& {
+    if (!output)
+      output.emplace(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+                     priorLookAt(path), renderTarget_);
+    return *output;
+  };
+  const WriteSettings settings{sync_, keepStyling_, inputEncoding_};
+  const FailureReason failure = format.write(cues, settings, open, writeWarnings_);
+  if (failure != FailureReason::None) {
+    SaveResult result;
+    result.reason = failure;
+    return result;
+  }
+  return finishOutput(open(), path);
 }
 
 SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::string& path) {

@@ -28,6 +28,7 @@ namespace subconv {
 
 class DocumentOutput;
 struct MemoryTarget;
+class SubtitleFormat;
 
 class SubtitleConverter {
  public:
@@ -172,22 +173,25 @@ class SubtitleConverter {
   // the SubRip reader cleans its cues' texts where they lie.
   void readFile(const std::string& path, const icu::UnicodeString& text,
                 const std::shared_ptr<icu::UnicodeString>& own);
-  bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
-  // Counts a sync point too late to read, at `piece` of `document` or of
-  // its comment-free `head`; an empty `document` (moved about while read)
-  // tells no line.
-  void noteLateSyncPoint(std::u16string_view document, std::u16string_view head, std::u16string_view piece);
-  bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  // One format's reader: true when it took the text, whose cues, report
+  // and document are then the job's.
+  bool readWith(const SubtitleFormat& format, const icu::UnicodeString& text,
+                const std::shared_ptr<icu::UnicodeString>& own);
+  // The readers of every format but `tried`, in the registry's order, until
+  // one takes the text.
+  void readWithOthers(const SubtitleFormat* tried, const icu::UnicodeString& text,
+                      const std::shared_ptr<icu::UnicodeString>& own);
   // intendedSave() without what the reader reports.
   SaveResult intendedOutcome() const;
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
-  // Writers: each renders the cues (at least one) and writes them beside
-  // the input.
-  SaveResult saveSAMI();
+  // Renders `cues` (at least one) in `format` and writes them beside the
+  // input.
+  SaveResult writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues);
+  // The SubRip output of the language chosen (setLanguage) or being
+  // written (saveEachLanguage).
   SaveResult saveSubRip();
-  SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
   // Where a document in the input's own format goes, and how it is written
   // there: in which encoding, with which mark and line ends.
   std::string sameFormatPath(SubtitleType format) const;
@@ -198,7 +202,7 @@ class SubtitleConverter {
   bool changesBesidesTimes() const;
   // Writes the original text back in its format, re-timed by the offset
   // (when it is not 0) and with the same-format changes.
-  SaveResult saveInOwnFormat(SubtitleType format);
+  SaveResult saveInOwnFormat(const SubtitleFormat& format);
 
   // Where a writer's output goes: `path`, or no file for a job read from
   // memory. The writers stream into a DocumentOutput and end with
@@ -209,7 +213,7 @@ class SubtitleConverter {
   void writeInputMark(DocumentOutput& output) const;
   SaveResult finishOutput(DocumentOutput& output, const std::string& path);
   // A document made whole elsewhere, written as the writers write theirs.
-  SaveResult writeDocument(std::u16string_view document, const char* extension);
+  SaveResult writeDocument(std::u16string_view document, SubtitleType format);
 
   double sync_;
   StringEncoding inputEncoding_;

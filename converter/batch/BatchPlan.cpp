@@ -2,6 +2,7 @@
 
 #include "converter/PathNames.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/SubtitleFormats.h"
 
 #include <sys/stat.h>
 
@@ -67,11 +68,12 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-SubtitleType opposite(SubtitleType format) {
-  return format == SubtitleTypeSAMI ? SubtitleTypeSubRip : SubtitleTypeSAMI;
-}
+// The format the content may turn out to be in when the name's format is
+// `format`'s counterpart (SubtitleFormats.h): for the two formats of
+// today, each other's.
+SubtitleType opposite(SubtitleType format) { return outputFormatFor(SubtitleTypeNone, format); }
 
-bool isFixedFormat(SubtitleType type) { return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip; }
+bool isFixedFormat(SubtitleType type) { return subtitleFormat(type) != nullptr; }
 
 // The output folder, or its sub-folder `subFolder`.
 std::string outputFolderFor(const std::string& outputFolder, const std::string& subFolder) {
@@ -86,7 +88,7 @@ std::string outputPathFor(const std::string& input, SubtitleType format, Subtitl
   std::string base = input;
   if (!outputFolder.empty()) base = outputFolder + (outputFolder.back() == '/' ? "" : "/") + nameOf(input);
   if (format == inputFormat) return base;
-  return deletingPathExtension(base) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  return deletingPathExtension(base) + outputExtension(format);
 }
 
 // Names an output whether it exists or not: an existing file by its device

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SAMI reader of the conversion job.
+// The SAMI reader.
 
-#include "converter/SubtitleConverter.h"
 #include "converter/WritableText.h"
 #include "converter/sami/ClassTimelines.h"
 #include "converter/sami/SamiComments.h"
+#include "converter/sami/SamiFormat.h"
 #include "converter/sami/SamiLanguages.h"
 #include "converter/sami/SamiTime.h"
 #include "converter/text/LinearScans.h"
@@ -95,11 +95,28 @@ class Compaction {
   size_t kept_ = 0;
 };
 
+// Counts a sync point too late to read, at `piece` of `document` or of
+// its comment-free `head`; an empty `document` (moved about while read)
+// tells no line.
+void noteLateSyncPoint(std::vector<ConversionWarning>& warnings, std::u16string_view document, std::u16string_view head,
+                       std::u16string_view piece) {
+  size_t line = 0;
+  const bool first = std::none_of(warnings.begin(), warnings.end(),
+                                  [](const ConversionWarning& w) { return w.kind == WarningKind::LateSyncPoints; });
+  // The comment-free head has lost the comments' lines: no line there.
+  const std::u16string_view within = document;
+  if (first && !within.empty() && !isPartOf(piece, head) && isPartOf(piece, within)) {
+    line = 1;
+    const std::u16string_view before = within.substr(0, static_cast<size_t>(piece.data() - within.data()));
+    for (size_t i = 0; i < before.size(); ++i)
+      if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
+  }
+  addWarning(warnings, WarningKind::LateSyncPoints, line);
+}
+
 }  // namespace
 
-bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) { return readSAMI(text, nullptr); }
-
-bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) {
+std::optional<ReadDocument> SamiFormat::read(const icu::UnicodeString& text, icu::UnicodeString* writable) const {
   std::u16string head;
   std::u16string_view document = vq::view(text);
   SamiPieces pieces(document, head);
@@ -107,11 +124,10 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
   // SubRip): the first is held until the second shows.
   std::u16string_view first;
   std::u16string_view second;
-  if (!pieces.found() || !pieces.next(first) || !pieces.next(second)) return false;
+  if (!pieces.found() || !pieces.next(first) || !pieces.next(second)) return std::nullopt;
 
-  inputType_ = SubtitleTypeSAMI;
-  readWarnings_.clear();
-  samiClasses_ = samiClassesOfStyleSheet(samiHead(document));
+  ReadDocument read;
+  read.classes = samiClassesOfStyleSheet(samiHead(document));
   auto contentOf = [&](const SyncBlock& block) {
     const char16_t* base = block.start & kInHead ? head.data() : document.data();
     return std::u16string_view(base + (block.start & ~kInHead), block.length);
@@ -123,8 +139,8 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
   blocks.reserve(std::max<size_t>(document.size() / 48, 2048));
   {
     // Only a large document is worth the moves.
-    const bool compacts = own && !originalIsDocument_ && document.size() >= kLeastCompactedUnits;
-    Compaction compaction(compacts ? own.get() : nullptr, document);
+    const bool compacts = writable && document.size() >= kLeastCompactedUnits;
+    Compaction compaction(compacts ? writable : nullptr, document);
     const std::u16string_view ahead[] = {first, second};
     auto nextPiece = [&, taken = size_t{0}](std::u16string_view& piece) mutable {
       if (taken < std::size(ahead)) {
@@ -138,7 +154,7 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
       std::optional<SyncPoint> point = firstSyncPoint(piece);
       if (!point) continue;
       if (isPastLatestSamiTime(point->digits)) {
-        noteLateSyncPoint(compaction.active() ? std::u16string_view() : document, head, piece);
+        noteLateSyncPoint(read.warnings, compaction.active() ? std::u16string_view() : document, head, piece);
         continue;
       }
       const double time = samiSecondsFromDigits(point->digits);  // read before a move may cover it
@@ -163,11 +179,9 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
   auto earlier = [](const SyncBlock& a, const SyncBlock& b) { return a.time < b.time; };
   if (!std::is_sorted(blocks.begin(), blocks.end(), earlier)) std::stable_sort(blocks.begin(), blocks.end(), earlier);
 
-  std::vector<Subtitle> cues;
   // At most a cue a block; memory reserved but never filled is never touched.
-  cues.reserve(blocks.size());
-  std::vector<StyledStep> steps;
-  ClassTimelines timelines(document, cues, steps);
+  read.cues.reserve(blocks.size());
+  ClassTimelines timelines(document, read.cues, read.styledSteps);
 
   std::u16string joined;
   for (size_t i = 0; i < blocks.size();) {
@@ -190,10 +204,7 @@ bool SubtitleConverter::readSAMI(const icu::UnicodeString& text, const std::shar
     i = next;
   }
   timelines.finish();
-  subtitles_ = std::move(cues);
-  styledSteps_ = std::move(steps);
-  document_ = documentFor(text, own);
-  return true;
+  return read;
 }
 
 }  // namespace subconv

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SAMI writer of the conversion job.
+// The SAMI writer.
 
 #include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
-#include "converter/SubtitleConverter.h"
+#include "converter/sami/SamiFormat.h"
 #include "converter/sami/SamiLanguages.h"
 #include "converter/sami/SamiParagraph.h"
 #include "converter/sami/SamiTime.h"
@@ -108,40 +108,42 @@ bool overlapsByClass(const std::vector<Span>& spans, const std::vector<Subtitle>
 
 }  // namespace
 
-SaveResult SubtitleConverter::saveSAMI() {
+FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
+                                const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
+  const double sync = settings.offset;
   // A cue without text shows nothing and is not written. One that ends
   // before it starts, or lasts no whole millisecond (a SubRip cue typed
   // with one time twice), is shown until the next cue starts, at most as
   // long as a document's last text; its end is looked up among the few
   // such cues, by place.
   std::vector<Span> spans;
-  spans.reserve(subtitles_->size());
+  spans.reserve(cues.size());
   std::vector<std::pair<std::uint32_t, std::int32_t>> shownEnds;  // cue, end
   std::vector<Span> unended;
   auto endOf = [&](const Span& span) {
-    const auto end = static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+    const auto end = static_cast<std::int32_t>(samiMilliseconds(cues[span.cue].end(sync)));
     if (end > span.start || shownEnds.empty()) return end;
     auto shown = std::lower_bound(shownEnds.begin(), shownEnds.end(), std::make_pair(span.cue, INT32_MIN));
     return shown != shownEnds.end() && shown->first == span.cue ? shown->second : end;
   };
-  for (size_t i = 0; i < subtitles_->size(); ++i) {
-    const Subtitle& cue = (*subtitles_)[i];
+  for (size_t i = 0; i < cues.size(); ++i) {
+    const Subtitle& cue = cues[i];
     if (showsNothing(cue)) continue;
-    const double start = cue.storedStart + sync_;
-    const double end = cue.storedEnd + sync_;
+    const double start = cue.storedStart + sync;
+    const double end = cue.storedEnd + sync;
     // An offset never pushes a time past the latest a file holds; without
     // one, the times are those read, bounded as the readers bound them.
-    if (sync_ > 0 && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
-      writeWarnings_.clear();
-      return SaveResult{SaveStatus::Failed, FailureReason::TimeOutOfRange, {}, {}};
+    if (sync > 0 && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
+      warnings.clear();
+      return FailureReason::TimeOutOfRange;
     }
     const CueShift shift = cueShift(start, end);
     if (shift == CueShift::BeforeZero) {
-      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, i + 1);
+      addWarning(warnings, WarningKind::CuesBeforeZero, i + 1);
       continue;
     }
-    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, i + 1);
-    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))), static_cast<std::uint32_t>(i)};
+    if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, i + 1);
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync))), static_cast<std::uint32_t>(i)};
     if (endOf(span) > span.start) {
       spans.push_back(span);
     } else {
@@ -164,25 +166,23 @@ SaveResult SubtitleConverter::saveSAMI() {
           std::min<long long>({next == starts.end() ? INT64_MAX : *next, static_cast<long long>(span.start) + longest,
                                kLatestSamiMilliseconds});
       if (until <= span.start) {
-        addWarning(writeWarnings_, WarningKind::EmptyCuesLeftOut, span.cue + 1u);
+        addWarning(warnings, WarningKind::EmptyCuesLeftOut, span.cue + 1u);
         continue;
       }
-      addWarning(writeWarnings_, WarningKind::EmptyCuesShown, span.cue + 1u);
+      addWarning(warnings, WarningKind::EmptyCuesShown, span.cue + 1u);
       shownEnds.emplace_back(span.cue, static_cast<std::int32_t>(until));
       spans.push_back(span);
     }
     std::sort(shownEnds.begin(), shownEnds.end());
   }
   if (spans.empty()) {
-    writeWarnings_.clear();
-    return SaveResult{SaveStatus::Failed, FailureReason::NoSubtitles, {}, {}};
+    warnings.clear();
+    return FailureReason::NoSubtitles;
   }
   if (!std::is_sorted(spans.begin(), spans.end(), earlier)) std::stable_sort(spans.begin(), spans.end(), earlier);
 
-  const std::string path = outputPath(SubtitleTypeSAMI);
-  DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        priorLookAt(path), renderTarget_);
-  const bool korean = isKorean(inputEncoding_);
+  DocumentOutput& output = open();
+  const bool korean = isKorean(settings.inputEncoding);
   // Upper-case tags, as the files of other tools have them: desktops tell a
   // SAMI file by "<SAMI>" at its start.
   std::u16string document =
@@ -227,7 +227,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   std::vector<const Span*> active;
   size_t nextStart = 0;
   size_t nextEnd = 0;
-  if (overlapsByClass(spans, *subtitles_, endOf)) {
+  if (overlapsByClass(spans, cues, endOf)) {
     // Cues of a SAMI input whose classes are timed apart: each sync point
     // changes only the classes whose cue ends or starts there (a "&nbsp;"
     // paragraph of the class ends its cue, unless a cue of the same class
@@ -241,14 +241,14 @@ SaveResult SubtitleConverter::saveSAMI() {
       ended.clear();
       std::erase_if(active, [&](const Span* span) {
         if (endOf(*span) > moment) return false;
-        for (std::u16string_view name : classesOfCue((*subtitles_)[span->cue])) ended.push_back(name);
+        for (std::u16string_view name : classesOfCue(cues[span->cue])) ended.push_back(name);
         return true;
       });
       starting.clear();
       for (; nextStart < spans.size() && spans[nextStart].start == moment; ++nextStart) {
         active.push_back(&spans[nextStart]);
         starting.push_back(&spans[nextStart]);
-        for (std::u16string_view name : classesOfCue((*subtitles_)[spans[nextStart].cue])) std::erase(ended, name);
+        for (std::u16string_view name : classesOfCue(cues[spans[nextStart].cue])) std::erase(ended, name);
       }
       if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
       appendSyncTag(document, moment);
@@ -262,13 +262,13 @@ SaveResult SubtitleConverter::saveSAMI() {
       for (const Span* span : starting) {
         if (!first) document.push_back(u'\n');
         first = false;
-        appendCue((*subtitles_)[span->cue], {});
+        appendCue(cues[span->cue], {});
       }
       document.push_back(u'\n');
     }
     document.append(u"</BODY>\n</SAMI>");
     output.take(document);
-    return finishOutput(output, path);
+    return FailureReason::None;
   }
   while (nextStart < spans.size() || nextEnd < ends.size()) {
     long long moment = nextStart < spans.size() ? std::min(spans[nextStart].start, ends[nextEnd]) : ends[nextEnd];
@@ -285,13 +285,13 @@ SaveResult SubtitleConverter::saveSAMI() {
     }
     for (size_t i = 0; i < active.size(); ++i) {
       if (i > 0) document.push_back(u'\n');
-      appendCue((*subtitles_)[active[i]->cue], opener);
+      appendCue(cues[active[i]->cue], opener);
     }
     document.push_back(u'\n');
   }
   document.append(u"</BODY>\n</SAMI>\n");  // a text file's last line ends too
   output.take(document);
-  return finishOutput(output, path);
+  return FailureReason::None;
 }
 
 void appendSamiParagraph(std::u16string& out, std::u16string_view markup) {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SubRip reader and writer of the conversion job.
+// The SubRip reader, writer and re-timing.
 
+#include "converter/subrip/SubRipFormat.h"
 #include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
-#include "converter/SubtitleConverter.h"
 #include "converter/WritableText.h"
 #include "converter/sami/SamiTime.h"
 #include "converter/subrip/SubRipBlocks.h"
 #include "converter/subrip/SubRipCleaning.h"
+#include "converter/subrip/SubRipRetiming.h"
 #include "converter/subrip/SubRipStyling.h"
 #include "converter/subrip/SubRipTime.h"
 #include "converter/text/LinearScans.h"
@@ -70,20 +71,23 @@ std::optional<std::u16string_view> cleanedInPlace(char16_t* units, size_t length
 
 }  // namespace
 
-bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) { return readSubRip(text, nullptr); }
+std::span<const std::string_view> SubRipFormat::extensions() const {
+  static constexpr std::string_view kExtensions[] = {"srt"};
+  return kExtensions;
+}
 
-bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) {
+std::optional<ReadDocument> SubRipFormat::read(const icu::UnicodeString& text, icu::UnicodeString* writableText) const {
   const std::u16string_view document = vq::view(text);
   SubRipBlocks read(document);
-  if (!read.isSubRip()) return false;
+  if (!read.isSubRip()) return std::nullopt;
 
-  inputType_ = SubtitleTypeSubRip;
-  std::vector<Subtitle> cues;
+  ReadDocument taken;
+  std::vector<Subtitle>& cues = taken.cues;
   cues.reserve(read.mostBlocks());
   {
     // Cues are cleaned where they lie only in the text the job decoded
     // itself, and not when that text is kept as the original.
-    const WritableText writable(originalIsDocument_ ? nullptr : own.get(), document);
+    const WritableText writable(writableText, document);
     for (SubRipBlock block; read.next(block);) {
       if (!block.readable) continue;
       auto start = subRipSecondsFromString(block.startStamp);
@@ -112,18 +116,15 @@ bool SubtitleConverter::readSubRip(const icu::UnicodeString& text, const std::sh
       }
     }
   }
-  subtitles_ = std::move(cues);
-  document_ = documentFor(text, own);
-  readWarnings_.clear();
-  addWarning(readWarnings_, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
-  addWarning(readWarnings_, WarningKind::MistypedTimeLines, read.firstMistypedLine(), read.mistyped());
-  return true;
+  addWarning(taken.warnings, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
+  addWarning(taken.warnings, WarningKind::MistypedTimeLines, read.firstMistypedLine(), read.mistyped());
+  return taken;
 }
 
-SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) {
-  const std::string path = outputPath(SubtitleTypeSubRip);
-  DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        priorLookAt(path), renderTarget_);
+FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
+                                  const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
+  const double sync = settings.offset;
+  DocumentOutput& output = open();
   // Written out a piece at a time: the whole document is never held.
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);
@@ -133,23 +134,19 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     ++number;
     const icu::UnicodeString& plain = cue.plain();
     if (plain.isEmpty()) continue;  // an empty cue takes no number
-    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    const CueShift shift = cueShift(cue.storedStart + sync, cue.storedEnd + sync);
     if (shift == CueShift::BeforeZero) {
-      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+      addWarning(warnings, WarningKind::CuesBeforeZero, number);
       continue;
     }
-    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
+    if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, number);
     // The cue's plain text is written where it is, unless it is styled.
-    const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
+    const bool styled = settings.keepStyling && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
     const icu::UnicodeString& text = styled ? styledText : plain;
-    const double start = cue.start(sync_);
-    const double end = cue.end(sync_);
-    if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {
-      SaveResult result;
-      result.reason = FailureReason::TimeOutOfRange;
-      return result;
-    }
+    const double start = cue.start(sync);
+    const double end = cue.end(sync);
+    if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) return FailureReason::TimeOutOfRange;
     ++counter;
     appendDecimal(document, counter);
     document.push_back(u'\n');
@@ -164,13 +161,14 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     document.append(u"\n\n"sv);
   }
   // Never replace a file with an empty document.
-  if (counter == 0) {
-    SaveResult result;
-    result.reason = FailureReason::NoSubtitles;
-    return result;
-  }
+  if (counter == 0) return FailureReason::NoSubtitles;
   output.take(document);
-  return finishOutput(output, path);
+  return FailureReason::None;
+}
+
+bool SubRipFormat::retime(std::u16string_view document, double offset, const std::vector<Subtitle>& /*cues*/,
+                          const PutText& put, std::vector<ConversionWarning>& warnings) const {
+  return retimeSubRipDocument(document, offset, put, &warnings);
 }
 
 }  // namespace subconv
