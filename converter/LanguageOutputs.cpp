@@ -119,13 +119,13 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     for (const LanguageOutput& output : outputs)
       if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
   }
-  const std::string subRipPath = subRipOutputPath_;
+  const OutputTarget subRipTarget = outputTargets_[SubtitleTypeSubRip];
   SaveResult result;
   SaveResult lastWritten;
   bool failed = false;
   std::vector<std::string> written;
   for (const LanguageOutput& output : outputs) {
-    subRipOutputPath_ = output.path;
+    outputTargets_[SubtitleTypeSubRip].path = output.path;
     chosenClasses_ = &output.language.classes;
     SaveResult one = save();
     chosenClasses_ = nullptr;
@@ -140,7 +140,7 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     failed = true;
     break;
   }
-  subRipOutputPath_ = subRipPath;
+  outputTargets_[SubtitleTypeSubRip] = subRipTarget;
   if (!failed && !written.empty()) {
     result = std::move(lastWritten);
     result.outputPath = written.front();

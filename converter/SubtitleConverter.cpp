@@ -300,10 +300,11 @@ std::string SubtitleConverter::sameFormatPath(SubtitleType format) const {
     // In place unless the batch named another path (an output folder); a
     // SAMI file goes where the writer's output would.
     if (format == SubtitleTypeSAMI) return outputPath(SubtitleTypeSAMI);
-    return subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
+    const std::string& told = toldPath(format);
+    return told.empty() ? inputPath_ : told;
   }
   // A document under the other format's name stays under its own name.
-  const std::string& told = byName == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  const std::string& told = toldPath(byName);
   return told.empty() ? inputPath_ : told;
 }
 
@@ -351,26 +352,26 @@ SaveResult SubtitleConverter::saveInOwnFormat(const SubtitleFormat& format) {
 }
 
 void SubtitleConverter::setOutputPath(SubtitleType format, std::string path, vq::PriorLook look) {
-  if (format == SubtitleTypeSAMI) {
-    samiOutputPath_ = std::move(path);
-    samiOutputLook_ = look;
-  }
-  if (format == SubtitleTypeSubRip) {
-    subRipOutputPath_ = std::move(path);
-    subRipOutputLook_ = look;
-  }
+  if (subtitleFormat(format)) outputTargets_[format] = {std::move(path), look};
 }
 
 vq::PriorLook SubtitleConverter::priorLookAt(const std::string& path) const {
-  if (!path.empty() && path == samiOutputPath_) return samiOutputLook_;
-  if (!path.empty() && path == subRipOutputPath_) return subRipOutputLook_;
+  if (path.empty()) return vq::PriorLook::None;
+  for (const auto& [format, target] : outputTargets_)
+    if (target.path == path) return target.look;
   return vq::PriorLook::None;
 }
 
 std::string SubtitleConverter::outputPath(SubtitleType format) const {
-  const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  const std::string& told = toldPath(format);
   if (!told.empty()) return told;
   return deletingPathExtension(inputPath_) + outputExtension(format);
+}
+
+const std::string& SubtitleConverter::toldPath(SubtitleType format) const {
+  static const std::string kNone;
+  const auto target = outputTargets_.find(format);
+  return target == outputTargets_.end() ? kNone : target->second.path;
 }
 
 void SubtitleConverter::writeInputMark(DocumentOutput& output) const {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -235,10 +236,14 @@ class SubtitleConverter {
   std::vector<StyledStep> styledSteps_;
   const std::vector<Subtitle>& cuesToWrite(std::vector<Subtitle>& expanded) const;
   std::string inputPath_;
-  std::string samiOutputPath_;
-  std::string subRipOutputPath_;
-  vq::PriorLook samiOutputLook_ = vq::PriorLook::None;
-  vq::PriorLook subRipOutputLook_ = vq::PriorLook::None;
+  // The output paths told, by format, and what the caller saw at each.
+  struct OutputTarget {
+    std::string path;
+    vq::PriorLook look = vq::PriorLook::None;
+  };
+  std::map<SubtitleType, OutputTarget> outputTargets_;
+  // The path told for `format`; empty when none was.
+  const std::string& toldPath(SubtitleType format) const;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   // The decoded input as it was, line ends included, for an output in the
