@@ -75,11 +75,12 @@ class SubtitleFormat {
   // an input of this one; None when that request means nothing here.
   virtual SubtitleType counterpart() const = 0;
 
-  // Reads `text` (decoded, line ends joined to "\n"). Nothing when the text
-  // is not in this format: then nothing was written in `writable` either,
-  // and another format may try. `writable`, when given, is `text` itself,
-  // which the reader may then rewrite where it lies (the cues refer into
-  // what it leaves); without it the text is only read.
+  // Reads `text` (decoded; a job joins its "\r\n" line ends to "\n" first,
+  // but a reader takes every kind). Nothing when the text is not in this
+  // format: then nothing was written in `writable` either, and another
+  // format may try. `writable`, when given, is `text` itself, which the
+  // reader may then rewrite where it lies (the cues refer into what it
+  // leaves); without it the text is only read.
   virtual std::optional<ReadDocument> read(const icu::UnicodeString& text, icu::UnicodeString* writable) const = 0;
 
   // Writes `cues` (at least one) as a document of this format into the
