@@ -15,6 +15,7 @@
 #include "cli/StatusOutput.h"
 #include "converter/SubRipTime.h"
 #include "kit/ApplicationIdentity.h"
+#include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
@@ -335,7 +336,13 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   if (files.front() == "-") {
     // The stream keeps no error code; the read that failed left it in errno.
     errno = 0;
-    std::optional<std::string> bytes = readAllBytes(in);
+    // Standard input is held to the same limit as a file.
+    bool tooLarge = false;
+    std::optional<std::string> bytes = readAllBytes(in, vq::kLargestReadableFile, tooLarge);
+    if (tooLarge) {
+      err << tr("subconv: standard input too large (the limit is 256 MB)") << '\n';
+      return kExitFileFailed;
+    }
     if (!bytes) {
       const int error = errno;
       err << (error ? trFormat("subconv: cannot read standard input: {1}", {std::strerror(error)})
