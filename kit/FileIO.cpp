@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,10 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<int>::is_al
 std::atomic<bool> gEnding{false};
 std::atomic<int> gCreating{0};
 
+// deferSignalEnding: the handler notes the first signal here and returns.
+std::atomic<bool> gDeferred{false};
+std::atomic<int> gEndingSignal{0};
+
 class ListedTemporary {
  public:
   explicit ListedTemporary(const std::string& path) : path_(new char[path.size() + 1]) {
@@ -76,6 +81,12 @@ class ListedTemporary {
 };
 
 extern "C" void removeTemporariesAndEnd(int signal) {
+  int none = 0;
+  if (gDeferred.load() && gEndingSignal.compare_exchange_strong(none, signal)) {
+    // Writes stop here; the caller ends the process once its work is told.
+    gEnding.store(true);
+    return;
+  }
   gEnding.store(true);
   // Bounded: the writer may be the very thread this handler interrupted.
   for (int wait = 0; wait < 200 && gCreating.load() > 0; ++wait) {
@@ -434,6 +445,12 @@ WriteOutcome AtomicFileWriter::commit() {
   State& s = *state_;
   if (s.failure) return *s.failure;
   if (s.committed) return {true, {}, WriteProblem::None};
+  // A run told to end commits nothing more: what it reports written is
+  // exactly what was renamed into place.
+  if (gEnding.load()) {
+    s.abandon(failure(s.path, EINTR));
+    return *s.failure;
+  }
   const int fd = s.temporary.fd;
   const std::string& path = s.path;
   if (s.lookAtCommit) {
@@ -558,6 +575,20 @@ std::size_t removeStaleTemporaries(const std::string& folder, long olderThanSeco
   }
   ::closedir(entries);
   return removed;
+}
+
+void deferSignalEnding() { gDeferred.store(true); }
+
+int endingSignal() { return gEndingSignal.load(); }
+
+void reopenWrites() {
+  if (gEndingSignal.load() != 0) gEnding.store(false);
+}
+
+void endBySignal(int signal) {
+  gDeferred.store(false);
+  removeTemporariesAndEnd(signal);
+  std::_Exit(128 + signal);  // only if the signal's default action is to go on
 }
 
 void removeTemporaryFilesOnSignals() {

@@ -153,4 +153,20 @@ std::size_t removeStaleTemporaries(const std::string& folder, long olderThanSeco
 // the process ignores stay ignored. Programs call it once, early.
 void removeTemporaryFilesOnSignals();
 
+// After removeTemporaryFilesOnSignals, for a batch that must tell what it
+// did before it ends: the first of those signals no longer ends the process
+// but is noted (endingSignal), and from then on no temporary file is made
+// and no write is committed (they fail with EINTR), while every commit that
+// reported success stands. The caller finishes its report, then calls
+// endBySignal. A second signal ends the process at once, as above.
+void deferSignalEnding();
+// The signal noted since deferSignalEnding; 0 while none came.
+int endingSignal();
+// Once the work a noted signal stopped is over (no write of it under way):
+// writes may be made again, for the caller's own report of what was left.
+void reopenWrites();
+// Removes any temporary file still listed and ends the process by
+// `signal`, as if it had not been deferred.
+[[noreturn]] void endBySignal(int signal);
+
 }  // namespace vq

@@ -217,9 +217,8 @@ void age(const std::string& path, int days) {
 
 TEST_F(FileKeepingTest, OnlyOldUnlockedTemporariesOfOursAreSweptAway) {
   // The debris of a killed run, and everything that only looks like it.
-  for (const char* name :
-       {".subconv-Ab3dE9", ".subconv-fresh1", ".subconv-locked", ".subconv-toolong1", ".subconv-a-b-c", "subconv-Ab3dE9",
-        ".subconv-nobody", "film.srt"})
+  for (const char* name : {".subconv-Ab3dE9", ".subconv-fresh1", ".subconv-locked", ".subconv-toolong1",
+                           ".subconv-a-b-c", "subconv-Ab3dE9", ".subconv-nobody", "film.srt"})
     put(name, "x");
   const bool root = ::geteuid() == 0;
   if (root) {
@@ -250,10 +249,9 @@ TEST_F(FileKeepingTest, OnlyOldUnlockedTemporariesOfOursAreSweptAway) {
   ::waitpid(writer, nullptr, 0);
   ::close(ready[0]);
   ::close(ready[1]);
-  std::vector<std::string> left = {".subconv-a-b-c",  ".subconv-fifo00", ".subconv-folder",
-                                   ".subconv-fresh1", ".subconv-locked", ".subconv-nobody",
-                                   ".subconv-symlnk", ".subconv-toolong1", ".subconv-twolnk",
-                                   "film.srt",        "subconv-Ab3dE9"};
+  std::vector<std::string> left = {".subconv-a-b-c",  ".subconv-fifo00", ".subconv-folder", ".subconv-fresh1",
+                                   ".subconv-locked", ".subconv-nobody", ".subconv-symlnk", ".subconv-toolong1",
+                                   ".subconv-twolnk", "film.srt",        "subconv-Ab3dE9"};
   if (!root) left.erase(left.begin() + 5);  // the process's own file: swept with the first
   EXPECT_EQ(names(), left);
   // Nobody holds it now.
