@@ -108,6 +108,30 @@ TEST(EdgeSafetyProgram, AFileOfMoreLanguagesThanTheSplitLimitFailsWithNoFileWrit
   EXPECT_FALSE(folder.exists("hostile.srt"));
 }
 
+// What a run killed by SIGKILL left: a temporary file two days old. The
+// next run that writes there removes it, and leaves a fresh one (another
+// run may be filling it) and a dry run's folder alone.
+TEST(EdgeSafetyProgram, ARunSweepsTheOldTemporaryFilesOfAKilledRunFromTheFolderItWritesTo) {
+  TemporaryFolder folder;
+  fs::create_directories(folder.file("films"));
+  fs::create_directories(folder.file("looked"));
+  folder.write("films/film.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n");
+  folder.write("looked/film.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n");
+  for (const char* name : {"films/.subconv-Old123", "films/.subconv-New456", "looked/.subconv-Old123"})
+    folder.write(name, "half a film");
+  const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(folder.file("films/.subconv-Old123"), twoDaysAgo);
+  fs::last_write_time(folder.file("looked/.subconv-Old123"), twoDaysAgo);
+
+  const ProgramRun run = subconv(folder, {"--offset", "1", "films/film.srt"});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  const ProgramRun dryRun = subconv(folder, {"--dry-run", "--offset", "1", "looked/film.srt"});
+  EXPECT_EQ(dryRun.exit, 0) << dryRun.err;
+  EXPECT_FALSE(folder.exists("films/.subconv-Old123"));
+  EXPECT_TRUE(folder.exists("films/.subconv-New456"));
+  EXPECT_TRUE(folder.exists("looked/.subconv-Old123"));
+}
+
 // A SubRip film of `cues` cues, each at whole seconds plus `shiftMs`.
 std::string subRipFilm(int cues, int shiftMs) {
   std::string text;

@@ -38,7 +38,8 @@ TEST(UnfinishedBatch, TheListIsNulSeparatedPrivateAndMakesItsFolders) {
   testsupport::TemporaryFolder folder;
   const std::string list = folder.file("state/subconv/unfinished.list");
   ASSERT_EQ(writeUnfinishedList(list, {"a b.srt", "dir/\xED\x95\x9C.srt", "new\nline.srt"}), std::nullopt);
-  EXPECT_EQ(folder.read("state/subconv/unfinished.list"), std::string("a b.srt\0dir/\xED\x95\x9C.srt\0new\nline.srt\0", 33));
+  EXPECT_EQ(folder.read("state/subconv/unfinished.list"),
+            std::string("a b.srt\0dir/\xED\x95\x9C.srt\0new\nline.srt\0", 33));
   struct stat info {};
   ASSERT_EQ(::stat(list.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
