@@ -177,6 +177,7 @@ void AppDelegate::applicationWillTerminate() {
   if (_keepStylingCheckBox) settings.setValue(QLatin1String(kKeepStylingKey), _keepStylingCheckBox->isChecked());
   if (_window) settings.setValue(QLatin1String(kWindowGeometryKey), _window->saveGeometry());
   settings.sync();
+  saveSettings();
 }
 
 void AppDelegate::applicationDidHide() { _hide = true; }

@@ -5,6 +5,7 @@
 // wherever they are shown from.
 
 #include "kit/ApplicationIdentity.h"
+#include "models/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -27,10 +28,15 @@ inline QString localized(const char* english, int n) {
   return QCoreApplication::translate("AppDelegate", english, nullptr, n);
 }
 
+// The window's settings; saveSettings() puts what changed in them into the
+// settings file (models/SettingsFile.h).
 inline QSettings openSettings() {
+  vq::useSettingsFile();
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kApplicationName),
                    QString::fromUtf8(kApplicationName));
 }
+
+inline void saveSettings() { vq::saveSettingsFile(); }
 
 inline void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);

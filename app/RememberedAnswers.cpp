@@ -8,6 +8,7 @@ namespace subconv::app {
 namespace {
 
 using appdelegate::openSettings;
+using appdelegate::saveSettings;
 
 std::optional<Answer> answerOfWord(const QString& word) {
   if (word == u"Replace") return Answer::Replace;
@@ -26,13 +27,16 @@ const char* RememberedAnswers::keyOf(Question question) {
 }
 
 void RememberedAnswers::migrateStoredAnswers() {
-  QSettings settings = openSettings();
-  const QString legacy = QLatin1String(kLegacyExistingFilesKey);
-  if (!settings.contains(legacy)) return;
-  const std::optional<Answer> answer = answerOfWord(settings.value(legacy).toString());
-  if (answer && !settings.contains(QLatin1String(kReplaceExistingKey)))
-    settings.setValue(QLatin1String(kReplaceExistingKey), wordOf(*answer));
-  settings.remove(legacy);
+  {
+    QSettings settings = openSettings();
+    const QString legacy = QLatin1String(kLegacyExistingFilesKey);
+    if (!settings.contains(legacy)) return;
+    const std::optional<Answer> answer = answerOfWord(settings.value(legacy).toString());
+    if (answer && !settings.contains(QLatin1String(kReplaceExistingKey)))
+      settings.setValue(QLatin1String(kReplaceExistingKey), wordOf(*answer));
+    settings.remove(legacy);
+  }
+  saveSettings();
 }
 
 std::optional<Answer> RememberedAnswers::answer(Question question) const {
@@ -46,12 +50,15 @@ bool RememberedAnswers::isStored(Question question) const {
 
 void RememberedAnswers::remember(Question question, Answer answer, bool acrossSessions) {
   _session[indexOf(question)] = answer;
-  if (acrossSessions) openSettings().setValue(QLatin1String(keyOf(question)), wordOf(answer));
+  if (!acrossSessions) return;
+  openSettings().setValue(QLatin1String(keyOf(question)), wordOf(answer));
+  saveSettings();
 }
 
 void RememberedAnswers::forget(Question question) {
   _session[indexOf(question)].reset();
   openSettings().remove(QLatin1String(keyOf(question)));
+  saveSettings();
 }
 
 }  // namespace subconv::app

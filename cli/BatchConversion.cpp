@@ -16,6 +16,7 @@ namespace subconv::cli {
 FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& settings) {
   FileOutcome outcome;
   outcome.path = file.inputPath;
+  outcome.inPlace = file.lockInput;
   try {
     PlannedOutcome done = convertPlannedFile(file, settings);
     outcome.result = std::move(done.result);
@@ -41,11 +42,27 @@ unsigned threadsFor(const BatchPlan& plan) {
   return static_cast<unsigned>(std::min<std::uint64_t>(hardware, wanted));
 }
 
+namespace {
+
+FileOutcome notStarted(const PlannedFile& file) {
+  FileOutcome outcome;
+  outcome.path = file.inputPath;
+  outcome.inPlace = file.lockInput;
+  outcome.notStarted = true;
+  return outcome;
+}
+
+}  // namespace
+
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders,
                   const std::vector<std::optional<InputLook>>& looks, std::uint64_t inputBytesInFlight) {
   if (paths.empty()) return;
   const BatchPlan plan(paths, settings, subFolders, looks);
+  auto runJob = [&](std::size_t index) {
+    if (callbacks.stopped && callbacks.stopped()) return notStarted(plan.files()[index]);
+    return convertFile(plan.files()[index], settings);
+  };
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::optional<FileOutcome>> outcomes(paths.size());
@@ -87,7 +104,7 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
     // there is no thread to start and no wake-up per file.
     report(takeReady(), done);
     for (std::size_t index : jobs) {
-      outcomes[index] = convertFile(plan.files()[index], settings);
+      outcomes[index] = runJob(index);
       ++done;
       report(takeReady(), done);
     }
@@ -108,7 +125,7 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
         roomMade.wait(lock, [&] { return bytesInFlight == 0 || bytesInFlight + size <= inputBytesInFlight; });
         bytesInFlight += size;
       }
-      FileOutcome outcome = convertFile(plan.files()[index], settings);
+      FileOutcome outcome = runJob(index);
       {
         std::lock_guard lock(mutex);
         bytesInFlight -= size;

@@ -25,6 +25,8 @@ struct FileOutcome {
   SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as
   std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
   std::string internalError;                  // what an escaped exception said; result is Failed then
+  bool inPlace = false;                       // the job may rewrite its input in place (re-timing, re-encoding)
+  bool notStarted = false;                    // the batch stopped before this job began; result is Failed then
 };
 
 struct BatchCallbacks {
@@ -33,6 +35,9 @@ struct BatchCallbacks {
   std::function<void(const FileOutcome&)> onOutcome;
   // The number of files done so far, in whatever order they finish.
   std::function<void(std::size_t done)> onProgress;
+  // Asked before each job starts: true once the batch is to stop, and that
+  // job and every later one are handed back notStarted.
+  std::function<bool()> stopped;
 };
 
 // How much input the jobs of a batch read at once, at most: further jobs

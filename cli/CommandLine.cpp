@@ -13,8 +13,10 @@
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
+#include "cli/UnfinishedBatch.h"
 #include "converter/subrip/SubRipTime.h"
 #include "kit/ApplicationIdentity.h"
+#include "kit/FileIO.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"
 
@@ -32,6 +34,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifndef SUBCONV_VERSION
 #define SUBCONV_VERSION "unknown"
@@ -335,7 +338,13 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   if (files.front() == "-") {
     // The stream keeps no error code; the read that failed left it in errno.
     errno = 0;
-    std::optional<std::string> bytes = readAllBytes(in);
+    // Standard input is held to the same limit as a file.
+    bool tooLarge = false;
+    std::optional<std::string> bytes = readAllBytes(in, vq::kLargestReadableFile, tooLarge);
+    if (tooLarge) {
+      err << tr("subconv: standard input too large (the limit is 256 MB)") << '\n';
+      return kExitFileFailed;
+    }
     if (!bytes) {
       const int error = errno;
       err << (error ? trFormat("subconv: cannot read standard input: {1}", {std::strerror(error)})
@@ -367,6 +376,25 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
   CheckedOutput standardOutput(out);
   standardOutput.write(document);
   return standardOutput.finish(err) ? kExitSuccess : kExitFileFailed;
+}
+
+// The list of the files an interrupted batch did not finish, and how to go
+// on with them.
+void reportUnfinished(const std::vector<std::string>& unfinished, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& files, std::ostream& err) {
+  const std::optional<std::string> list = unfinishedListPath();
+  if (!list) {
+    err << tr("subconv: cannot write the list of the files not done: no home folder") << '\n';
+    return;
+  }
+  if (std::optional<std::string> error = writeUnfinishedList(*list, unfinished)) {
+    err << trFormat("subconv: cannot write the list of the files not done: {1}", {*error}) << '\n';
+    return;
+  }
+  err << trFormat("subconv: interrupted; the list of the files not done ({1}) is {2}",
+                  {std::to_string(unfinished.size()), *list})
+      << '\n'
+      << trFormat("subconv: to go on with them alone: {1}", {resumeCommand(*list, arguments, files)}) << '\n';
 }
 
 std::string skippedLine(const FileOutcome& outcome) {
@@ -406,6 +434,7 @@ int runSubconv(std::vector<std::string> args, std::ostream& out, std::ostream& e
 
 int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
                bool errIsTerminal) {
+  const std::vector<std::string> givenArguments = args;  // for the command that resumes an interrupted batch
   CLI::App app(tr(kDescription), kApplicationName);
   app.footer(tr(kFooter));
   app.get_formatter()->column_width(kHelpColumn);
@@ -593,7 +622,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   }
 
   const DiscoveredInputs inputs = discoverInputs(files, recursive);
-  files = inputs.files;
+  const std::vector<std::string> givenFiles = std::exchange(files, inputs.files);
   if (wantLanguages) {
     CheckedOutput listed(out);
     const int status = listLanguages(files, settings, json, listed, err);
@@ -626,8 +655,21 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::size_t unchanged = 0;
   std::size_t failed = 0;
   std::size_t skipped = 0;
+  // A signal lets the files at work finish or fail whole, starts no more,
+  // and the files not done are listed for the next run: run again over the
+  // whole batch, re-timing would shift the files already done once more.
+  if (!dryRun) vq::deferSignalEnding();
+  std::vector<std::string> unfinished;
+  bool anyInPlace = false;
   BatchCallbacks callbacks;
+  callbacks.stopped = [] { return vq::endingSignal() != 0; };
   callbacks.onOutcome = [&](const FileOutcome& outcome) {
+    anyInPlace = anyInPlace || outcome.inPlace;
+    const bool failedOutcome = !outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed;
+    if (outcome.notStarted || (failedOutcome && vq::endingSignal() != 0)) {
+      unfinished.push_back(outcome.path);
+      return;
+    }
     reportFoldersBefore(written + unchanged + failed + skipped);
     if (json) {
       report.line(jsonReportLine(outcome));
@@ -671,6 +713,14 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                                        : N_("subconv: {1} files: {2} written, {3} unchanged, {4} failed"));
     status.message(trFormat(tally, {std::to_string(files.size()), std::to_string(written), std::to_string(unchanged),
                                     std::to_string(failed), std::to_string(skipped)}));
+  }
+  if (const int signal = vq::endingSignal()) {
+    vq::reopenWrites();  // every job is over
+    if (anyInPlace && !unfinished.empty()) reportUnfinished(unfinished, givenArguments, givenFiles, err);
+    report.finish(err);
+    out.flush();
+    err.flush();
+    vq::endBySignal(signal);
   }
   if (!report.finish(err)) return kExitFileFailed;
   return failed || failedFolders ? kExitFileFailed : kExitSuccess;

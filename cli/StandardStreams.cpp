@@ -42,10 +42,18 @@ FileOutcome renderJob(std::string path, MakeJob makeJob, UnchangedBytes unchange
 
 }  // namespace
 
-std::optional<std::string> readAllBytes(std::istream& in) {
+std::optional<std::string> readAllBytes(std::istream& in, std::uint64_t limit, bool& tooLarge) {
+  tooLarge = false;
   std::string bytes;
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (bytes.size() + got > limit) {
+      tooLarge = true;
+      return std::nullopt;
+    }
+    bytes.append(chunk, got);
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/BatchConversion.h"
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@ namespace subconv::cli {
 // The path under which messages name standard input.
 inline constexpr const char* kStandardInputName = "standard input";
 
-// All of `in`, byte for byte; nothing when reading fails.
-std::optional<std::string> readAllBytes(std::istream& in);
+// All of `in`, byte for byte, up to `limit` bytes; nothing when reading
+// fails or when the stream holds more (`tooLarge` set), so that an endless
+// stream (/dev/zero) ends the read at the limit instead of filling memory.
+std::optional<std::string> readAllBytes(std::istream& in, std::uint64_t limit, bool& tooLarge);
 
 // Converts `bytes` (read as `from`: SAMI, SubRip, or None to let the
 // content decide) and sets `document` to what standard output gets: the

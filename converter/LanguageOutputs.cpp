@@ -115,6 +115,12 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
           ? languageOutputs()
           : std::vector<LanguageOutput>();
   if (outputs.empty()) return save();  // the batch plan has seen to the usual output
+  if (outputs.size() > kLargestLanguageSplit) {
+    SaveResult refused;
+    refused.reason = FailureReason::TooManyLanguages;
+    refused.detail = std::to_string(outputs.size()) + " languages, at most " + std::to_string(kLargestLanguageSplit);
+    return refused;
+  }
   if (refusal) {
     for (const LanguageOutput& output : outputs)
       if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;

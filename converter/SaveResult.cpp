@@ -56,6 +56,8 @@ const char* describeFailure(FailureReason reason) {
       return "holds SubRip; its SAMI would replace it: rename it or use -o DIR";
     case FailureReason::OutputOfAnotherInput:
       return "it is the output of another input of this batch, which replaces it";
+    case FailureReason::TooManyLanguages:
+      return "too many languages for a file each";
   }
   return "";
 }

@@ -45,7 +45,15 @@ enum class FailureReason {
   // Skipped: the file is another input's output in this batch (otherPath),
   // which replaces it; it is not converted itself.
   OutputOfAnotherInput,
+  // Each language to its own file, and the input has more languages than
+  // one input may write files for (kLargestLanguageSplit): none is written.
+  TooManyLanguages,
 };
+
+// The most files one input is split into, one per language: real films
+// have two or three, and a style sheet of thousands of classes must not
+// fill a folder with thousands of files.
+inline constexpr std::size_t kLargestLanguageSplit = 32;
 
 struct SaveResult {
   SaveStatus status = SaveStatus::Failed;

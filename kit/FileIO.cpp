@@ -1,8 +1,11 @@
 #include "kit/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,24 +14,18 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace vq {
 namespace {
-
-mode_t processUmask() {
-  // umask can only be read by setting it; do it once, before worker threads.
-  static const mode_t mask = [] {
-    mode_t old = ::umask(022);
-    ::umask(old);
-    return old;
-  }();
-  return mask;
-}
 
 WriteOutcome failure(const std::string& what, int error, WriteProblem problem = WriteProblem::System) {
   return {false, what + ": " + std::strerror(error), problem};
@@ -51,6 +48,10 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<int>::is_al
 // the handler waits for that to finish, so no file appears after its sweep.
 std::atomic<bool> gEnding{false};
 std::atomic<int> gCreating{0};
+
+// deferSignalEnding: the handler notes the first signal here and returns.
+std::atomic<bool> gDeferred{false};
+std::atomic<int> gEndingSignal{0};
 
 class ListedTemporary {
  public:
@@ -80,6 +81,12 @@ class ListedTemporary {
 };
 
 extern "C" void removeTemporariesAndEnd(int signal) {
+  int none = 0;
+  if (gDeferred.load() && gEndingSignal.compare_exchange_strong(none, signal)) {
+    // Writes stop here; the caller ends the process once its work is told.
+    gEnding.store(true);
+    return;
+  }
   gEnding.store(true);
   // Bounded: the writer may be the very thread this handler interrupted.
   for (int wait = 0; wait < 200 && gCreating.load() > 0; ++wait) {
@@ -100,12 +107,15 @@ extern "C" void removeTemporariesAndEnd(int signal) {
   ::raise(signal);
 }
 
+constexpr char kTemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kTemporaryPrefix = ".subconv-";
+constexpr std::size_t kTemporaryRandomLetters = 6;
+
 std::string temporaryName() {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string name = ".subconv-";
-  for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(generator)]);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTemporaryLetters - 2);
+  std::string name(kTemporaryPrefix);
+  for (std::size_t i = 0; i < kTemporaryRandomLetters; ++i) name.push_back(kTemporaryLetters[pick(generator)]);
   return name;
 }
 
@@ -130,12 +140,84 @@ int createTemporary(const std::string& folder, Temporary& temporary, mode_t mode
     const int error = errno;
     gCreating.fetch_sub(1);
     if (fd >= 0) {
+      // Held while the file is filled, so that another run sweeping old
+      // temporaries away knows this one is still being written. A file
+      // system without locks only loses that second sign; age still counts.
+      ::flock(fd, LOCK_EX | LOCK_NB);
       temporary = {fd, std::move(path), std::move(listing)};
       return 0;
     }
     if (error != EEXIST) return error;
   }
   return EEXIST;
+}
+
+constexpr const char* kAccessACL = "system.posix_acl_access";
+
+// The names of the extended attributes of the file at `path` (a link is
+// not followed); empty when it has none or the file system keeps none.
+std::vector<std::string> attributeNames(const char* path) {
+  std::vector<char> list;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = ::llistxattr(path, nullptr, 0);
+    if (size <= 0) return {};
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::llistxattr(path, list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return {};  // ERANGE: the list grew meanwhile
+    list.clear();
+  }
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::find(list.begin() + static_cast<std::ptrdiff_t>(at), list.end(), '\0') - list.begin();
+    if (end > at) names.emplace_back(list.data() + at, end - at);
+    at = end + 1;
+  }
+  return names;
+}
+
+// Gives the file open as `fd` the access ACL and the extended attributes
+// of the file at `path`, which it is about to replace, as cp -a does. Any
+// the file system or the process cannot set (security.*, trusted.*, a file
+// system without attributes) stay behind: the replacement then has what a
+// replacement had before, and the bytes matter more. An ACL the temporary
+// file took from its folder's default goes when the old file had none.
+void copyExtendedAttributes(const std::string& path, int fd) {
+  const std::vector<std::string> names = attributeNames(path.c_str());
+  bool hadAccessACL = false;
+  std::vector<char> value;
+  for (const std::string& name : names) {
+    if (name == kAccessACL) hadAccessACL = true;
+    const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (got < 0) continue;
+    ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(got), 0);
+  }
+  if (!hadAccessACL) ::fremovexattr(fd, kAccessACL);
+}
+
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomLetters || !name.starts_with(kTemporaryPrefix))
+    return false;
+  const std::string_view letters(kTemporaryLetters, sizeof kTemporaryLetters - 1);
+  return name.substr(kTemporaryPrefix.size()).find_first_not_of(letters) == std::string_view::npos;
+}
+
+// Sweeps each folder once per process, at its first file written: the
+// debris of a killed run is found by the next run that writes there.
+void sweepFolderOnce(const std::string& folder) {
+  static std::mutex guard;
+  static std::set<std::string> swept;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (!swept.insert(folder).second) return;
+  }
+  removeStaleTemporaries(folder);
 }
 
 }  // namespace
@@ -152,14 +234,17 @@ struct OpenedFile {
   int error = 0;  // errno of an Unreadable
 };
 
-OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
+// `followLinks` false: a link, even to a regular file, is NotRegularFile.
+OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLook look, bool followLinks = true) {
   struct stat info {};
   if (look != PriorLook::RegularFile) {
-    if (::stat(path.c_str(), &info) != 0) return {-1, 0, ReadProblem::Unreadable, errno};
+    if ((followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+      return {-1, 0, ReadProblem::Unreadable, errno};
     if (!S_ISREG(info.st_mode)) return {-1, 0, ReadProblem::NotRegularFile};
   }
   // Without O_NONBLOCK a FIFO put in the file's place since would block here.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0 && errno == ELOOP && !followLinks) return {-1, 0, ReadProblem::NotRegularFile};
   if (fd < 0) return {-1, 0, ReadProblem::Unreadable, errno};
   ReadProblem problem = ReadProblem::None;
   int error = 0;
@@ -178,10 +263,8 @@ OpenedFile openRegularFile(const std::string& path, std::uint64_t limit, PriorLo
   return {fd, static_cast<std::size_t>(info.st_size), ReadProblem::None};
 }
 
-}  // namespace
-
-ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
-  const OpenedFile file = openRegularFile(path, limit, look);
+// The whole of a file openRegularFile opened (and the descriptor closed).
+ReadOutcome readOpenedFile(const OpenedFile& file, std::uint64_t limit) {
   if (file.problem != ReadProblem::None) return {std::nullopt, file.problem, file.error};
   const int fd = file.fd;
   auto done = [fd](ReadProblem problem, int error = 0) -> ReadOutcome {
@@ -209,6 +292,16 @@ ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorL
   }
   ::close(fd);
   return {std::move(bytes), ReadProblem::None};
+}
+
+}  // namespace
+
+ReadOutcome readRegularFile(const std::string& path, std::uint64_t limit, PriorLook look) {
+  return readOpenedFile(openRegularFile(path, limit, look), limit);
+}
+
+ReadOutcome readPrivateFile(const std::string& path, std::uint64_t limit) {
+  return readOpenedFile(openRegularFile(path, limit, PriorLook::None, false), limit);
 }
 
 ReadProblem readRegularFileInto(const std::string& path, const std::function<char*(std::size_t size)>& place,
@@ -244,11 +337,13 @@ std::optional<std::string> readFileBytes(const std::string& path) { return readR
 
 struct AtomicFileWriter::State {
   std::string path;
+  std::string folder;  // the folder of path, where the temporary is made
   struct stat existing {};
   bool present = false;
   bool replacingFile = false;
   mode_t mode = 0;
   bool lookAtCommit = false;  // the caller saw the name free: the rename must not replace anything
+  WriteRules rules;
   Temporary temporary;
   std::optional<WriteOutcome> failure;  // the first failure; the temporary file is gone by then
   bool committed = false;
@@ -271,20 +366,29 @@ std::optional<WriteOutcome> AtomicFileWriter::State::judgeTarget() {
   present = ::lstat(path.c_str(), &existing) == 0;
   replacingFile = present && S_ISREG(existing.st_mode);
   if (present && S_ISDIR(existing.st_mode)) return vq::failure(path, EISDIR);
+  if (present && !replacingFile && rules.leaveLinks)
+    return vq::refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
   if (present && !replacingFile && !S_ISLNK(existing.st_mode))
     return vq::refusal(path, "not a regular file, left alone", WriteProblem::NotRegularFile);
   if (replacingFile) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
       return vq::refusal(path, "the file is read-only", WriteProblem::ReadOnly);
-    mode = existing.st_mode & 07777;
+    mode = rules.mode ? static_cast<mode_t>(*rules.mode) : existing.st_mode & 07777;
   }
   return std::nullopt;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : state_(new State) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : AtomicFileWriter(path, look, {}) {}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look, const WriteRules& rules)
+    : state_(new State) {
   State& s = *state_;
   s.path = path;
-  s.mode = 0666 & ~processUmask();
+  s.rules = rules;
+  // The umask, or the folder's default ACL where it has one, takes from
+  // these what it takes, as for any program's new file: handing the kernel
+  // bits already less the umask would narrow a default ACL's mask.
+  s.mode = rules.mode ? static_cast<mode_t>(*rules.mode) : 0666;
   s.lookAtCommit = look == PriorLook::Free;
   if (!s.lookAtCommit) {
     s.failure = s.judgeTarget();
@@ -292,12 +396,17 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, PriorLook look) : st
   }
 
   std::string::size_type slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  // A new file is made with its permissions at once (the umask is already
-  // out of them); a replacement starts private and takes the old file's
-  // owner and bits before it is renamed into place.
-  if (int error = createTemporary(folder, s.temporary, s.replacingFile ? 0600 : s.mode))
+  const std::string& folder = s.folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  // A new file is made with its permissions at once; a replacement starts
+  // private and takes the old file's owner, bits and attributes before it
+  // is renamed into place. A private new file stays private whatever the
+  // folder's default ACL says.
+  if (int error = createTemporary(folder, s.temporary, s.replacingFile ? 0600 : s.mode)) {
     s.failure = failure(path, error);
+  } else if (!s.replacingFile && rules.mode) {
+    ::fremovexattr(s.temporary.fd, kAccessACL);
+    ::fchmod(s.temporary.fd, s.mode);
+  }
 }
 
 std::optional<WriteOutcome> AtomicFileWriter::refusal(const std::string& path) {
@@ -336,6 +445,12 @@ WriteOutcome AtomicFileWriter::commit() {
   State& s = *state_;
   if (s.failure) return *s.failure;
   if (s.committed) return {true, {}, WriteProblem::None};
+  // A run told to end commits nothing more: what it reports written is
+  // exactly what was renamed into place.
+  if (gEnding.load()) {
+    s.abandon(failure(s.path, EINTR));
+    return *s.failure;
+  }
   const int fd = s.temporary.fd;
   const std::string& path = s.path;
   if (s.lookAtCommit) {
@@ -354,6 +469,7 @@ WriteOutcome AtomicFileWriter::commit() {
         return *s.failure;
       }
       s.committed = true;
+      sweepFolderOnce(s.folder);
       return {true, {}, WriteProblem::None};
     }
     // EINVAL: the file system cannot rename without replacing.
@@ -387,6 +503,15 @@ WriteOutcome AtomicFileWriter::commit() {
     s.abandon(failure(path, errno));
     return *s.failure;
   }
+  // After fchmod, which would set the ACL's mask from the group bits. A
+  // file made private keeps no ACL that could open it to others.
+  if (s.replacingFile) {
+    if (s.rules.mode) {
+      ::fremovexattr(fd, kAccessACL);
+    } else {
+      copyExtendedAttributes(path, fd);
+    }
+  }
   // Before a file is replaced its successor must be on disk, or a crash could
   // leave neither. A new file has no predecessor to lose, so it skips the wait.
   if (s.present && ::fsync(fd) != 0) {
@@ -404,6 +529,7 @@ WriteOutcome AtomicFileWriter::commit() {
   }
   s.temporary.listing.reset();
   s.committed = true;
+  sweepFolderOnce(s.folder);
   return {true, {}, WriteProblem::None};
 }
 
@@ -411,6 +537,58 @@ WriteOutcome writeFileAtomically(const std::string& path, std::string_view bytes
   AtomicFileWriter writer(path);
   writer.write(bytes);
   return writer.commit();
+}
+
+WriteOutcome writePrivateFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path, PriorLook::None, WriteRules{true, 0600});
+  writer.write(bytes);
+  return writer.commit();
+}
+
+std::size_t removeStaleTemporaries(const std::string& folder, long olderThanSeconds) {
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return 0;
+  DIR* entries = ::fdopendir(folderFd);
+  if (!entries) {
+    ::close(folderFd);
+    return 0;
+  }
+  const time_t now = ::time(nullptr);
+  const uid_t user = ::geteuid();
+  std::size_t removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!isTemporaryName(entry->d_name)) continue;
+    struct stat named {};
+    if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != user || named.st_nlink != 1 || now - named.st_mtime <= olderThanSeconds)
+      continue;
+    const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {};
+    // A writer still filling it holds the lock, whatever the file's age;
+    // the name must still be the file looked at and locked.
+    if (::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  ::closedir(entries);
+  return removed;
+}
+
+void deferSignalEnding() { gDeferred.store(true); }
+
+int endingSignal() { return gEndingSignal.load(); }
+
+void reopenWrites() {
+  if (gEndingSignal.load() != 0) gEnding.store(false);
+}
+
+void endBySignal(int signal) {
+  gDeferred.store(false);
+  removeTemporariesAndEnd(signal);
+  std::_Exit(128 + signal);  // only if the signal's default action is to go on
 }
 
 void removeTemporaryFilesOnSignals() {

@@ -80,6 +80,14 @@ std::optional<URL> bundleURL() {
   return fileURLWithPath(executable.parent_path().native(), true);
 }
 
+std::optional<std::string> stateFolderPath() {
+  const std::optional<std::string> state = environment("XDG_STATE_HOME");
+  if (state && state->front() == '/') return state;  // relative values are invalid
+  const std::optional<std::string> home = homeDirectory();
+  if (!home) return std::nullopt;
+  return *home + "/.local/state";
+}
+
 URL temporaryURL() { return URL{environment("TMPDIR").value_or("/tmp/")}; }
 
 std::optional<URL> documentURL() {

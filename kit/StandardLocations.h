@@ -4,6 +4,7 @@
 // the user's documents folder.
 
 #include <optional>
+#include <string>
 
 #include "kit/URL.h"
 
@@ -21,5 +22,9 @@ URL temporaryURL();
 // $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else ~/Documents when
 // that folder exists; nothing when there is neither.
 std::optional<URL> documentURL();
+
+// The folder of the user's state files, as a path: $XDG_STATE_HOME when it
+// is absolute, else ~/.local/state; nothing without a home.
+std::optional<std::string> stateFolderPath();
 
 }  // namespace vq

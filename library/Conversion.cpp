@@ -116,6 +116,8 @@ Error publicError(FailureReason reason) {
     case FailureReason::DuplicateInput:
     case FailureReason::OutputExists:
     case FailureReason::OutputOfAnotherInput:
+    // Nor does it split a file by language.
+    case FailureReason::TooManyLanguages:
       break;
   }
   return Error::Other;

@@ -5,12 +5,10 @@
 #include <QString>
 #include <QVariant>
 
-#include <sys/stat.h>
-
 #include <memory>
 
-#include "kit/Log.h"
 #include "models/SealedPropertyList.h"
+#include "models/SettingsFile.h"
 #include "models/UserDefaultsEntry.h"
 
 namespace vq {
@@ -19,6 +17,7 @@ namespace {
 // A fresh QSettings per use: its status reports the first error it met, so
 // a long-lived one would answer every later save with an old failure.
 std::unique_ptr<QSettings> applicationSettings() {
+  useSettingsFile();
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                      QString::fromUtf8(VQUserDefaults::kSettingsOrganization),
                                      QString::fromUtf8(VQUserDefaults::kSettingsApplication));
@@ -60,18 +59,12 @@ bool VQUserDefaults::synchronize() {
   std::optional<ByteBuffer> sealed = sealPropertyList(dictionary(), storeKey_);
   if (!sealed) return false;
   std::unique_ptr<QSettings> defaults = applicationSettings();
-  // Qt's writer follows a link at the settings file and writes into a
-  // device node as into a file; anything but a plain file there is left alone.
-  const std::string settingsFile = defaults->fileName().toStdString();
-  struct stat info {};
-  if (::lstat(settingsFile.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    logLine(settingsFile + ": not a regular file; the settings were not saved");
-    return false;
-  }
   defaults->setValue(QString::fromStdString(userDefaultsKey_),
                      QByteArray(reinterpret_cast<const char*>(sealed->data()), static_cast<qsizetype>(sealed->size())));
   defaults->sync();
-  return defaults->status() == QSettings::NoError;
+  // The settings file itself is written only through the file layer, which
+  // leaves a link or a device there alone.
+  return defaults->status() == QSettings::NoError && saveSettingsFile();
 }
 
 }  // namespace vq

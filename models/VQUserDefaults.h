@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store that keeps all its values in one sealed entry of the
 // application's per-user settings (QSettings, the same store as the
-// remembered window settings). It is a VQModel: values live in the backing
+// remembered window settings, read and written through SettingsFile.h). It is a VQModel: values live in the backing
 // dictionary and are reached through dynamic properties of a subclass,
 // valueForKey and setValue; synchronize() seals the dictionary into the
 // entry. The entry's name and key derive from the application identifier
@@ -59,7 +59,8 @@ class VQUserDefaults : public VQModel {
   // a property-list value (one "%@: %@" line), when sealing fails, for the
   // in-memory store, when the settings file cannot be saved, or when
   // something other than a regular file (a link, a device) sits at its path
-  // (one line naming it; that thing is left alone).
+  // (one line naming it, when the settings are read or at the save; that
+  // thing is left alone).
   bool synchronize();
   bool write() override { return synchronize(); }
 

@@ -613,6 +613,10 @@
         <source>it is the output of another input of this batch, which replaces it</source>
         <translation>이 작업의 다른 입력 파일이 만드는 출력 파일이라 그 결과로 바뀝니다</translation>
     </message>
+    <message>
+        <source>too many languages for a file each</source>
+        <translation>언어가 너무 많아 언어마다 파일을 만들 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "models/SettingsFile.h"
+
 #include <cstdlib>
 
 namespace subconv::app::test {
@@ -28,9 +30,16 @@ void prepareEnvironment() {
   if (qEnvironmentVariableIsEmpty("LANG")) qputenv("LANG", "C.UTF-8");
 }
 
-FreshSettings::FreshSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
+FreshSettings::FreshSettings() : previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.path()));
+}
+
+FreshSettings::~FreshSettings() { qputenv("XDG_CONFIG_HOME", previousConfigHome_); }
+
+QString FreshSettings::file() const { return folder_.path() + QStringLiteral("/subconv/subconv.conf"); }
 
 std::unique_ptr<QSettings> FreshSettings::open() {
+  vq::useSettingsFile();
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("subconv"),
                                      QStringLiteral("subconv"));
 }

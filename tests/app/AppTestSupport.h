@@ -18,16 +18,24 @@
 
 namespace subconv::app::test {
 
-// Points the settings store of UserScope at a new empty folder.
+// Points the settings file at a new empty folder (XDG_CONFIG_HOME), until
+// it goes.
 class FreshSettings {
  public:
   FreshSettings();
+  ~FreshSettings();
+  FreshSettings(const FreshSettings&) = delete;
+  FreshSettings& operator=(const FreshSettings&) = delete;
   QString folder() const { return folder_.path(); }
-  // The store the program reads and writes.
+  // The settings file itself, which the program reads at start and writes
+  // when it saves.
+  QString file() const;
+  // The store the program reads and writes (its working copy of the file).
   static std::unique_ptr<QSettings> open();
 
  private:
   QTemporaryDir folder_;
+  QByteArray previousConfigHome_;
 };
 
 // A window built from the form, launched (or not yet) with fresh settings.

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <csignal>
+
+#include "kit/Log.h"
 
 using subconv::app::AppDelegate;
 using subconv::app::ApplicationEventBridge;
@@ -298,6 +304,92 @@ class LaunchTest : public QObject {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     QCOMPARE(FreshSettings::open()->value(AppDelegate::kOutputTypeKey).toString(), QString("smi"));
+  }
+
+  // The file as an earlier version left it, written by QSettings itself.
+  void anEarlierVersionsSettingsFileIsReadAndSavedPrivately() {
+    FreshSettings settings;
+    QDir().mkpath(QFileInfo(settings.file()).path());
+    QFile file(settings.file());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Choices]\nInputEncoding=Korean (EUC)\nOutputType=smi\n\n[General]\nUnknownKey=kept\n");
+    file.close();
+    QFile::setPermissions(settings.file(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    LaunchedWindow launched;
+    QCOMPARE(launched.delegate().inputCharsetPopUpButton()->currentText(), QString("Korean (EUC)"));
+    QCOMPARE(launched.delegate().outputTypePopUpButton()->currentText(), QString("SAMI (smi)"));
+    launched.delegate().lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
+    launched.delegate().applicationWillTerminate();
+
+    QSettings saved(settings.file(), QSettings::IniFormat);
+    QCOMPARE(saved.value(AppDelegate::kInputEncodingKey).toString(), QString("Korean (EUC)"));
+    QCOMPARE(saved.value(AppDelegate::kLineDelimiterKey).toString(), QString("crlf"));
+    QCOMPARE(saved.value("UnknownKey").toString(), QString("kept"));
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(settings.file()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0600u);  // it was 0604
+  }
+
+  // A link, a FIFO (whose plain open would hang the window) and a huge file
+  // at the settings file's name: the window starts with its defaults, says
+  // so once, and quitting writes nothing there or through it.
+  void somethingElseAtTheSettingsFileIsLeftAlone_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link") << "link";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("1 GB file") << "huge";
+  }
+
+  void somethingElseAtTheSettingsFileIsLeftAlone() {
+    QFETCH(QString, planted);
+    FreshSettings settings;
+    const QString path = settings.file();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QString elsewhere = settings.folder() + "/elsewhere.conf";
+    const QByteArray theirs = "[Choices]\nOutputType=smi\n";
+    {
+      QFile target(elsewhere);
+      QVERIFY(target.open(QIODevice::WriteOnly));
+      target.write(theirs);
+    }
+    if (planted == "link") {
+      QVERIFY(QFile::link(elsewhere, path));
+    } else if (planted == "fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      QFile huge(path);
+      QVERIFY(huge.open(QIODevice::WriteOnly));
+      QVERIFY(huge.resize(qint64{1} << 30));  // sparse: nothing is filled
+    }
+    QStringList logged;
+    auto previous = vq::setLogSink([&logged](const std::string& line) { logged << QString::fromStdString(line); });
+    {
+      LaunchedWindow launched;
+      QCOMPARE(launched.delegate().outputTypePopUpButton()->currentText(), QString("SubRip (srt)"));
+      launched.delegate().lineDelimiterPopUpButton()->setCurrentText("Windows (CRLF)");
+      launched.delegate().applicationWillTerminate();
+    }
+    vq::setLogSink(previous);
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.front().startsWith(path + ": ") && logged.front().contains("left alone"),
+             qPrintable(logged.front()));
+
+    QFileInfo info(path);
+    if (planted == "link") {
+      QVERIFY(info.isSymLink());
+    } else if (planted == "fifo") {
+      struct stat status {};
+      QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+      QVERIFY(S_ISFIFO(status.st_mode));
+    } else {
+      QCOMPARE(info.size(), qint64{1} << 30);
+    }
+    QFile target(elsewhere);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), theirs);
+    QCOMPARE(
+        QDir(QFileInfo(path).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+        QStringList{"subconv.conf"});
   }
 
   void setEnabledLocksCaptionsPopUpsAndSyncInOrder() {

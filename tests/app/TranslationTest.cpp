@@ -123,7 +123,8 @@ class TranslationTest : public QObject {
                                  FailureReason::LanguageAbsent,
                                  FailureReason::SAMIUnderOutputName,
                                  FailureReason::SubRipUnderOutputName,
-                                 FailureReason::OutputOfAnotherInput}) {
+                                 FailureReason::OutputOfAnotherInput,
+                                 FailureReason::TooManyLanguages}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }

@@ -93,7 +93,7 @@ class EnvironmentTest : public ::testing::Test {
     std::optional<vq::URL> url = vq::documentURL();
     return url ? url->text : "(nothing)";
   }
-  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "TMPDIR"};
+  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "TMPDIR"};
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
   testsupport::TemporaryFolder root_;
 };
@@ -112,6 +112,23 @@ TEST_F(EnvironmentTest, TemporaryURLIsTheTmpdirTextOrTmp) {
     const vq::URL url = vq::temporaryURL();
     EXPECT_EQ(url.text, c.text);
     EXPECT_FALSE(url.isFileURL());
+  }
+}
+
+TEST_F(EnvironmentTest, TheStateFolderIsAnAbsoluteXdgStateHomeOrUnderHome) {
+  struct Case {
+    const char* stateHome;  // null: unset
+    std::string path;
+  } cases[] = {{nullptr, home().string() + "/.local/state"},
+               {"", home().string() + "/.local/state"},
+               {"relative/state", home().string() + "/.local/state"},
+               {"/srv/state", "/srv/state"}};
+  for (const Case& c : cases) {
+    if (c.stateHome)
+      ::setenv("XDG_STATE_HOME", c.stateHome, 1);
+    else
+      ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(vq::stateFolderPath(), c.path) << (c.stateHome ? c.stateHome : "(unset)");
   }
 }
 
