@@ -559,7 +559,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   // rewritten only in what was asked for.
   settings.outputEncodingChosen = app.get_option("--output-encoding")->count() > 0 && settings.outputEncoding != 0;
   settings.lineDelimiterChosen = app.get_option("--line-ending")->count() > 0;
-  settings.offset = *parseOffsetSeconds(offset);
+  settings.timeMap = *parseOffsetSeconds(offset);
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;
   settings.language = merge ? "" : language;

@@ -56,7 +56,7 @@ FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, co
       kStandardInputName,
       [&] {
         SubtitleConverter job(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                              settings.lineDelimiter, settings.offset);
+                              settings.lineDelimiter, settings.timeMap);
         job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);
@@ -70,7 +70,7 @@ FileOutcome convertFileToDocument(const std::string& path, const ConversionSetti
       path,
       [&] {
         SubtitleConverter job(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                              settings.lineDelimiter, settings.offset);
+                              settings.lineDelimiter, settings.timeMap);
         job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);

@@ -119,7 +119,7 @@ SaveResult SubtitleConverter::saveSAMI() {
   std::vector<std::pair<std::uint32_t, std::int32_t>> shownEnds;  // cue, end
   std::vector<Span> unended;
   auto endOf = [&](const Span& span) {
-    const auto end = static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(sync_)));
+    const auto end = static_cast<std::int32_t>(samiMilliseconds((*subtitles_)[span.cue].end(timeMap_)));
     if (end > span.start || shownEnds.empty()) return end;
     auto shown = std::lower_bound(shownEnds.begin(), shownEnds.end(), std::make_pair(span.cue, INT32_MIN));
     return shown != shownEnds.end() && shown->first == span.cue ? shown->second : end;
@@ -127,11 +127,13 @@ SaveResult SubtitleConverter::saveSAMI() {
   for (size_t i = 0; i < subtitles_->size(); ++i) {
     const Subtitle& cue = (*subtitles_)[i];
     if (showsNothing(cue)) continue;
-    const double start = cue.storedStart + sync_;
-    const double end = cue.storedEnd + sync_;
-    // An offset never pushes a time past the latest a file holds; without
-    // one, the times are those read, bounded as the readers bound them.
-    if (sync_ > 0 && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
+    const double start = timeMap_.apply(cue.storedStart);
+    const double end = timeMap_.apply(cue.storedEnd);
+    // A map never pushes a time past the latest a file holds; without one
+    // that moves times later, the times are those read, bounded as the
+    // readers bound them.
+    if (timeMap_.mayMoveLater() &&
+        std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
       writeWarnings_.clear();
       return SaveResult{SaveStatus::Failed, FailureReason::TimeOutOfRange, {}, {}};
     }
@@ -141,7 +143,7 @@ SaveResult SubtitleConverter::saveSAMI() {
       continue;
     }
     if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, i + 1);
-    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync_))), static_cast<std::uint32_t>(i)};
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(timeMap_))), static_cast<std::uint32_t>(i)};
     if (endOf(span) > span.start) {
       spans.push_back(span);
     } else {

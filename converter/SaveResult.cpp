@@ -56,6 +56,10 @@ const char* describeFailure(FailureReason reason) {
       return "holds SubRip; its SAMI would replace it: rename it or use -o DIR";
     case FailureReason::OutputOfAnotherInput:
       return "it is the output of another input of this batch, which replaces it";
+    case FailureReason::SyncCueAbsent:
+      return "a sync point names a SubRip cue number the file does not hold";
+    case FailureReason::SyncScaleUnusable:
+      return "the sync points give no scale from 0.5 to 2 for this file";
   }
   return "";
 }

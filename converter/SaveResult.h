@@ -45,6 +45,12 @@ enum class FailureReason {
   // Skipped: the file is another input's output in this batch (otherPath),
   // which replaces it; it is not converted itself.
   OutputOfAnotherInput,
+  // A sync point names a SubRip cue by a number the file does not hold
+  // (detail: "#N"), or the file is not SubRip.
+  SyncCueAbsent,
+  // The file's cues that the sync points name give no usable scale (detail:
+  // why).
+  SyncScaleUnusable,
 };
 
 struct SaveResult {

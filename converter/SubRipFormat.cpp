@@ -133,7 +133,7 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     ++number;
     const icu::UnicodeString& plain = cue.plain();
     if (plain.isEmpty()) continue;  // an empty cue takes no number
-    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    const CueShift shift = cueShift(timeMap_.apply(cue.storedStart), timeMap_.apply(cue.storedEnd));
     if (shift == CueShift::BeforeZero) {
       addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
       continue;
@@ -143,8 +143,8 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
     const icu::UnicodeString& text = styled ? styledText : plain;
-    const double start = cue.start(sync_);
-    const double end = cue.end(sync_);
+    const double start = cue.start(timeMap_);
+    const double end = cue.end(timeMap_);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) {
       SaveResult result;
       result.reason = FailureReason::TimeOutOfRange;

@@ -45,9 +45,9 @@ FailureReason writeFailure(vq::WriteProblem problem) {
 }  // namespace
 
 SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
-                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync,
-                                     vq::PriorLook inputLook)
-    : sync_(sync),
+                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
+                                     TimeMap timeMap, vq::PriorLook inputLook)
+    : timeMap_(timeMap),
       inputEncoding_(inputEncoding),
       outputEncoding_(outputEncoding),
       lineDelimiterType_(lineDelimiterType),
@@ -212,7 +212,7 @@ SaveResult SubtitleConverter::intendedOutcome() const {
     return result;
   }
   if (format == inputType_) {
-    if (sync_ == 0 && !changesBesidesTimes()) {
+    if (timeMap_.isIdentity() && !changesBesidesTimes()) {
       result.status = SaveStatus::Unchanged;
       return result;
     }
@@ -315,7 +315,7 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   const bool windows = sameFormatLineEnds_ ? sameFormatWindowsLineEnds() : restoresWindowsLineEnds();
   DocumentOutput output(encoding, !keepsMark, windows, fileToWrite(path), priorLookAt(path), renderTarget_);
   if (keepsMark) writeInputMark(output);
-  if (sync_ == 0) {
+  if (timeMap_.isIdentity()) {
     // Only the encoding or the line ends change: every character stays.
     output.write(text);
     return finishOutput(output, path);
@@ -324,13 +324,13 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
   if (format == SubtitleTypeSubRip) {
     // Written as it is re-timed; a time out of range leaves the file alone.
-    if (!retimeSubRipDocument(text, sync_, put, &writeWarnings_)) {
+    if (!retimeSubRipDocument(text, timeMap_, put, &writeWarnings_)) {
       SaveResult result;
       result.reason = FailureReason::TimeOutOfRange;
       return result;
     }
   } else {
-    if (!retimeSAMIDocument(text, sync_, put)) {
+    if (!retimeSAMIDocument(text, timeMap_, put)) {
       SaveResult result;
       result.reason = FailureReason::TimeOutOfRange;
       return result;
@@ -340,7 +340,7 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
     std::size_t number = 0;
     for (const Subtitle& cue : *subtitles_) {
       ++number;
-      const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+      const CueShift shift = cueShift(timeMap_.apply(cue.storedStart), timeMap_.apply(cue.storedEnd));
       if (shift == CueShift::BeforeZero) addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
       if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
     }

@@ -116,6 +116,9 @@ Error publicError(FailureReason reason) {
     case FailureReason::DuplicateInput:
     case FailureReason::OutputExists:
     case FailureReason::OutputOfAnotherInput:
+    // Cue numbers come only from a batch's sync points.
+    case FailureReason::SyncCueAbsent:
+    case FailureReason::SyncScaleUnusable:
       break;
   }
   return Error::Other;
