@@ -613,6 +613,14 @@
         <source>it is the output of another input of this batch, which replaces it</source>
         <translation>이 작업의 다른 입력 파일이 만드는 출력 파일이라 그 결과로 바뀝니다</translation>
     </message>
+    <message>
+        <source>a sync point names a SubRip cue number the file does not hold</source>
+        <translation>싱크 지점이 가리키는 SubRip 자막 번호가 파일에 없습니다</translation>
+    </message>
+    <message>
+        <source>the sync points give no scale from 0.5 to 2 for this file</source>
+        <translation>싱크 지점으로 구한 이 파일의 배율이 0.5에서 2 사이가 아닙니다</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
