@@ -49,10 +49,10 @@ struct TimingPoint {
 
 enum class SyncProblem {
   None,
-  NoPoints,       // neither one point nor two
-  SameOldTimes,   // two points at one time: no scale follows
-  ScaleNotAbove0, // the new times run backwards (or stand still)
-  ScaleOutOfRange // beyond kSmallestTimeScale to kLargestTimeScale
+  NoPoints,        // neither one point nor two
+  SameOldTimes,    // two points at one time: no scale follows
+  ScaleNotAbove0,  // the new times run backwards (or stand still)
+  ScaleOutOfRange  // beyond kSmallestTimeScale to kLargestTimeScale
 };
 
 struct SyncSolution {

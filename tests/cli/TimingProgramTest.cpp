@@ -113,13 +113,15 @@ TEST(TimingProgram, SyncPointsGiveAShiftOrAScale) {
     std::vector<std::string> points;
     const char* expected;
   } cases[] = {
-      {{"00:00:24,000=00:00:25,500"}, "1\n00:00:25,500 --> 00:00:49,500\nHello\n\n"
-                                      "7\n01:20:01.500 --> 01:20:25,500\n<i>World</i>\n"},
+      {{"00:00:24,000=00:00:25,500"},
+       "1\n00:00:25,500 --> 00:00:49,500\nHello\n\n"
+       "7\n01:20:01.500 --> 01:20:25,500\n<i>World</i>\n"},
       {{"24=25.025", "1:20:00=1:23:25"}, kSubRipAtNtscFilm.c_str()},
       {{"#1=25.025", "#7=01:23:25,000"}, kSubRipAtNtscFilm.c_str()},
       {{"#7=1:23:25", "24=25.025"}, kSubRipAtNtscFilm.c_str()},
-      {{"#7=1:20:01.5"}, "1\n00:00:25,500 --> 00:00:49,500\nHello\n\n"
-                         "7\n01:20:01.500 --> 01:20:25,500\n<i>World</i>\n"},
+      {{"#7=1:20:01.5"},
+       "1\n00:00:25,500 --> 00:00:49,500\nHello\n\n"
+       "7\n01:20:01.500 --> 01:20:25,500\n<i>World</i>\n"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
@@ -141,7 +143,8 @@ TEST(TimingProgram, ACueNumberNotInTheFileFailsThatFile) {
   EXPECT_EQ(run.exit, 1);
   EXPECT_THAT(run.err, HasSubstr("film.srt: a sync point names a SubRip cue number the file does not hold (#9)"));
   EXPECT_EQ(folder.read("film.srt"), kSubRip);
-  EXPECT_EQ(folder.read("other.srt"), "1\n00:00:25,000 --> 00:00:49,000\nHello\n\n9\n00:01:01,000 --> 00:01:03,000\nX\n");
+  EXPECT_EQ(folder.read("other.srt"),
+            "1\n00:00:25,000 --> 00:00:49,000\nHello\n\n9\n00:01:01,000 --> 00:01:03,000\nX\n");
 }
 
 TEST(TimingProgram, TimingOptionsThatGiveNoSensibleMapAreUsageErrors) {
@@ -188,14 +191,22 @@ TEST(TimingProgram, TimesPushedPastEitherBoundAreReported) {
     const char* says;
   } cases[] = {
       {"late.srt", "1\n60:00:00,000 --> 60:00:02,000\nLate\n", {"--frame-rate", "48:24"}, 1, "past 99:59:59.999"},
-      {"late.smi", "<SAMI><BODY><SYNC Start=216000000><P>Late<SYNC Start=216002000><P>&nbsp;</BODY></SAMI>",
-       {"--to", "smi", "--frame-rate", "48:24"}, 1, "past 99:59:59.999"},
-      {"early.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:30,000 --> 00:00:31,000\nB\n",
-       {"--sync", "10=0", "--sync", "20=15"}, 0, "1 cue would lie wholly before 00:00:00 with the offset"},
+      {"late.smi",
+       "<SAMI><BODY><SYNC Start=216000000><P>Late<SYNC Start=216002000><P>&nbsp;</BODY></SAMI>",
+       {"--to", "smi", "--frame-rate", "48:24"},
+       1,
+       "past 99:59:59.999"},
+      {"early.srt",
+       "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:30,000 --> 00:00:31,000\nB\n",
+       {"--sync", "10=0", "--sync", "20=15"},
+       0,
+       "1 cue would lie wholly before 00:00:00 with the offset"},
       {"early.smi",
        "<SAMI><BODY><SYNC Start=1000><P>A<SYNC Start=2000><P>&nbsp;<SYNC Start=30000><P>B<SYNC "
        "Start=31000><P>&nbsp;</BODY></SAMI>",
-       {"--to", "smi", "--sync", "10=0", "--sync", "20=15"}, 0, "would lie wholly before 00:00:00 with the offset"},
+       {"--to", "smi", "--sync", "10=0", "--sync", "20=15"},
+       0,
+       "would lie wholly before 00:00:00 with the offset"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;

@@ -24,14 +24,34 @@ TEST(TimingText, FrameRatesAreNamesFractionsOrDecimals) {
     const char* text;
     std::optional<double> rate;
   } cases[] = {
-      {"film", 24},         {"FILM", 24},          {"ntsc-film", kNtscFilm}, {"pal", 25},
-      {"Ntsc", kNtsc},      {"25", 25},            {"24000/1001", kNtscFilm}, {"30000/1001", kNtsc},
+      {"film", 24},
+      {"FILM", 24},
+      {"ntsc-film", kNtscFilm},
+      {"pal", 25},
+      {"Ntsc", kNtsc},
+      {"25", 25},
+      {"24000/1001", kNtscFilm},
+      {"30000/1001", kNtsc},
       // The decimals editors print stand for the NTSC fractions.
-      {"23.976", kNtscFilm}, {"29.97", kNtsc},     {"23.9760", 23.976},      {"50.", 50},
-      {".5", 0.5},          {" 25 ", 25},          {"0", std::nullopt},      {"0/1", std::nullopt},
-      {"25/0", std::nullopt}, {"-25", std::nullopt}, {"25fps", std::nullopt}, {"1e2", std::nullopt},
-      {"", std::nullopt},   {"secam", std::nullopt}, {"24/1.5", std::nullopt}, {"/", std::nullopt},
-      {"inf", std::nullopt}, {"nan", std::nullopt}, {"2..5", std::nullopt},
+      {"23.976", kNtscFilm},
+      {"29.97", kNtsc},
+      {"23.9760", 23.976},
+      {"50.", 50},
+      {".5", 0.5},
+      {" 25 ", 25},
+      {"0", std::nullopt},
+      {"0/1", std::nullopt},
+      {"25/0", std::nullopt},
+      {"-25", std::nullopt},
+      {"25fps", std::nullopt},
+      {"1e2", std::nullopt},
+      {"", std::nullopt},
+      {"secam", std::nullopt},
+      {"24/1.5", std::nullopt},
+      {"/", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"2..5", std::nullopt},
   };
   for (const auto& c : cases) {
     const std::optional<double> rate = subconv::readFrameRate(c.text);
