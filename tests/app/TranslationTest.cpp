@@ -123,7 +123,9 @@ class TranslationTest : public QObject {
                                  FailureReason::LanguageAbsent,
                                  FailureReason::SAMIUnderOutputName,
                                  FailureReason::SubRipUnderOutputName,
-                                 FailureReason::OutputOfAnotherInput}) {
+                                 FailureReason::OutputOfAnotherInput,
+                                 FailureReason::SyncCueAbsent,
+                                 FailureReason::SyncScaleUnusable}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }
