@@ -79,8 +79,9 @@ AdjustTimingDialog::AdjustTimingDialog(const TimeMap& current, QString secondsUn
   frameRateButton_->setObjectName(QStringLiteral("frameRateButton"));
   fromRateBox_ = rateBox("fromRateBox", 2);
   toRateBox_ = rateBox("toRateBox", 1);
-  fromRateBox_->setToolTip(tr("The frame rate the subtitles were timed for: a name, or a number such as 25 or "
-                              "24000/1001"));
+  fromRateBox_->setToolTip(
+      tr("The frame rate the subtitles were timed for: a name, or a number such as 25 or "
+         "24000/1001"));
   toRateBox_->setToolTip(tr("The frame rate of the video they are shown with"));
 
   syncPointsButton_ = new QRadioButton(tr("&Two points: the right times of the first and the last line"));

@@ -95,8 +95,7 @@ class AdjustTimingTest : public QObject {
                                  << QStringList{"--frame-rate", "pal:ntsc-film"} << "x 1.043 + 0.0 s";
     QTest::newRow("typed rates") << "frameRateButton" << QStringList{"25", "24000/1001"}
                                  << QStringList{"--frame-rate", "25:23.976"} << "x 1.043 + 0.0 s";
-    QTest::newRow("offset") << "offsetButton" << QStringList{"-1.5"} << QStringList{"--offset", "-1.5"}
-                            << "-1.5 sec";
+    QTest::newRow("offset") << "offsetButton" << QStringList{"-1.5"} << QStringList{"--offset", "-1.5"} << "-1.5 sec";
   }
 
   void theDialogsMapConvertsAsTheToolDoes() {
