@@ -589,6 +589,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     err << "subconv: " << refusal << '\n' << usageHint();
     return kExitUsage;
   }
+  // A joined file's cues come from several files, each numbered its own way.
+  if (merge && !settings.cueSyncPoints.empty()) {
+    err << "subconv: " << tr("--sync #N names a cue of one file; --merge joins several: give times") << '\n'
+        << usageHint();
+    return kExitUsage;
+  }
   // A dry run shows what the options made of every time.
   if (verbose && dryRun && settings.cueSyncPoints.empty()) err << "subconv: " << timeMapLine(settings.timeMap) << '\n';
   settings.outputFolder = outputFolder;

@@ -168,6 +168,7 @@ TEST(TimingProgram, TimingOptionsThatGiveNoSensibleMapAreUsageErrors) {
       {{"--sync", "#x=1"}, "is not a sync point"},
       {{"--sync", "1=-2"}, "is not a sync point"},
       {{"--sync", "1="}, "is not a sync point"},
+      {{"--to", "smi", "--merge", "--sync", "#1=2", "other.srt"}, "--merge joins several"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
