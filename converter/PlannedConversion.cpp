@@ -44,13 +44,13 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
                         settings.lineDelimiter, settings.timeMap,
                         file.inputSeenRegular ? vq::PriorLook::RegularFile : vq::PriorLook::None);
   outcome.inputType = job.inputType();
+  if (job.subtitles()) outcome.cues = job.subtitles()->size();
   if (!settings.cueSyncPoints.empty() && job.subtitles()) {
     if (std::optional<SaveResult> refusal = setSyncPointsOf(job, settings.cueSyncPoints)) {
       outcome.result = std::move(*refusal);
       return outcome;
     }
   }
-  if (job.subtitles()) outcome.cues = job.subtitles()->size();
   if (!file.samiOutputPath.empty())
     job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));
   if (!file.subRipOutputPath.empty())

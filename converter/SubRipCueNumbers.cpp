@@ -56,6 +56,7 @@ std::optional<double> subRipCueStart(std::u16string_view document, std::size_t n
 std::optional<SaveResult> setSyncPointsOf(SubtitleConverter& job, std::vector<TimingPoint> points) {
   SaveResult refusal;
   refusal.status = SaveStatus::Failed;
+  refusal.inputEncoding = job.inputEncoding();  // it was read: the report says how
   for (TimingPoint& point : points) {
     if (!point.oldCue) continue;
     const std::optional<double> start = job.subRipCueStart(*point.oldCue);

@@ -145,6 +145,11 @@ TEST(TimingProgram, ACueNumberNotInTheFileFailsThatFile) {
   EXPECT_EQ(folder.read("film.srt"), kSubRip);
   EXPECT_EQ(folder.read("other.srt"),
             "1\n00:00:25,000 --> 00:00:49,000\nHello\n\n9\n00:01:01,000 --> 00:01:03,000\nX\n");
+  // The report still says what was read.
+  const ProgramRun json = subconv(folder, {"--json", "--sync", "#8=61", "film.srt"});
+  EXPECT_EQ(json.exit, 1);
+  EXPECT_THAT(json.out, HasSubstr("\"status\":\"failed\",\"reason\":\"a sync point names a SubRip cue number "
+                                  "the file does not hold: #8\",\"encoding\":\"Unicode (UTF-8)\",\"cues\":2,"));
 }
 
 TEST(TimingProgram, TimingOptionsThatGiveNoSensibleMapAreUsageErrors) {
