@@ -25,6 +25,7 @@ struct FileOutcome {
   SubtitleType inputType = SubtitleTypeNone;  // the format the file was read as
   std::optional<std::size_t> cues;            // how many cues a reader found; absent when none accepted the text
   std::string internalError;                  // what an escaped exception said; result is Failed then
+  std::optional<TimeMap> timeMap;             // solved from the file's cues that sync points name
 };
 
 struct BatchCallbacks {

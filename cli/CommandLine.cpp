@@ -671,6 +671,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     } else if (dryRun) {
       report.line(dryRunLine(outcome));
     }
+    if (verbose && dryRun && outcome.timeMap)
+      status.message(trFormat("subconv: {1}: {2}", {outcome.path, timeMapLine(*outcome.timeMap)}));
     // A dry run's line on standard output says it all.
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;

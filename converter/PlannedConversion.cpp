@@ -50,6 +50,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
       outcome.result = std::move(*refusal);
       return outcome;
     }
+    outcome.timeMap = job.timeMap();
   }
   if (!file.samiOutputPath.empty())
     job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));

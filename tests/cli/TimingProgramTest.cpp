@@ -244,6 +244,8 @@ TEST(TimingProgram, AVerboseDryRunShowsTheMapAndWritesNothing) {
       {{"--frame-rate", "ntsc-film:pal"}, "subconv: times x 0.959041 + 0.000 s\n"},
       {{"--frame-rate", "film:film", "--offset", "-1.5"}, "subconv: times x 1.000000 + -1.500 s\n"},
       {{"--sync", "24=25.025", "--sync", "4800=5005"}, "subconv: times x 1.042708 + 0.000 s\n"},
+      // Solved from each file's own cues: told per file.
+      {{"--sync", "#1=25.025", "--sync", "#7=5005"}, "subconv: film.srt: times x 1.042708 + 0.000 s\n"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
