@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
-    <name>AdjustTimingDialog</name>
+    <name>subconv::app::AdjustTimingDialog</name>
     <message>
         <source>x %1 + %2 s</source>
         <translation>x %1 + %2초</translation>
