@@ -16,6 +16,7 @@
 // progress and status (AppDelegateBatch.cpp), the result list and its
 // actions (AppDelegateResults.cpp) and the sync field (AppDelegateSync.cpp).
 
+#include "app/AdjustTimingDialog.h"
 #include "app/BatchArguments.h"
 #include "app/BatchRunner.h"
 #include "app/ChoiceSettings.h"
@@ -155,6 +156,16 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void updateSyncTextField(double seconds);
   // The sync field's editing ended: normalise what it holds when valid.
   void controlTextDidEndEditing();
+  // Opens the Adjust Timing dialog on the batch's map, with the selected
+  // row's file's first and last line filled in; its result becomes the
+  // batch's map.
+  void adjustTiming();
+  AdjustTimingDialog* timingDialog() const { return _timingDialog; }
+  // The batch's map: a pure offset shows in the Sync field as an offset,
+  // which stays editable; any other map shows shortly (shortMapText), read
+  // only until an offset replaces it.
+  void setTimeMap(const TimeMap& map);
+  TimeMap timeMap() const;
   // While the user types: invalid text shows in the error colour, with the
   // reason in the status line.
   void controlTextDidChange();
@@ -230,6 +241,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void setLineDelimiterPopUpButton(QComboBox* popUp) { _lineDelimiterPopUpButton = popUp; }
   QLineEdit* syncTextField() const { return _syncTextField; }
   void setSyncTextField(QLineEdit* field) { _syncTextField = field; }
+  QPushButton* adjustTimingButton() const { return _adjustTimingButton; }
+  void setAdjustTimingButton(QPushButton* button) { _adjustTimingButton = button; }
   // All languages together, each to its own file, or one the last batch found.
   QComboBox* languagesPopUpButton() const { return _languagesPopUpButton; }
   void setLanguagesPopUpButton(QComboBox* popUp) { _languagesPopUpButton = popUp; }
@@ -327,6 +340,12 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QComboBox> _outputCharsetPopUpButton;
   QPointer<QComboBox> _lineDelimiterPopUpButton;
   QPointer<QLineEdit> _syncTextField;
+  QPointer<QPushButton> _adjustTimingButton;
+  QPointer<AdjustTimingDialog> _timingDialog;
+  // A map from the Adjust Timing dialog that is more than an offset; unset
+  // while the Sync field's offset is the map.
+  std::optional<TimeMap> _scaledTiming;
+  QString _offsetToolTip;  // the Sync field's own, while it shows such a map
   QPointer<QComboBox> _languagesPopUpButton;
   QPointer<QCheckBox> _keepStylingCheckBox;
   QPointer<QProgressBar> _progressIndicator;

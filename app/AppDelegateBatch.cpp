@@ -37,7 +37,7 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
     return;
   }
   const BatchArguments arguments = batchArguments();
-  updateSyncTextField(arguments.sync);
+  if (!_scaledTiming) updateSyncTextField(arguments.sync);
 
   // The plan says where every output goes before anything is written, and
   // refuses an output that would replace another input of the batch.
@@ -61,7 +61,7 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
     const bool split = arguments.splitLanguages && !inPlace &&
                        formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
                        row.output.toStdString() == planned.subRipOutputPath;
-    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
+    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0 || arguments.scale != 1)) {
       if (split) {
         row.existingOutputs = existingSplitOutputs(row.output);
       } else if (pathExists(row.output)) {

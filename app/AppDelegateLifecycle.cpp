@@ -236,7 +236,7 @@ void AppDelegate::setEnabled(bool enabled) {
       _lineDelimiterLabelTextField, _syncLabelTextField,         _languagesLabelTextField,
       _outputTypePopUpButton,       _inputCharsetPopUpButton,    _outputCharsetPopUpButton,
       _lineDelimiterPopUpButton,    _languagesPopUpButton,       _syncTextField,
-      _keepStylingCheckBox,
+      _keepStylingCheckBox,         _adjustTimingButton,
   };
   for (QWidget* control : controls) {
     if (control) control->setEnabled(enabled);

@@ -66,6 +66,7 @@ BatchArguments AppDelegate::batchArguments() const {
       lineDelimiter && (*lineDelimiter == localized(kWindowsTitle) || *lineDelimiter == localized(kUnixTitle));
   const SyncReading sync = readSyncField();
   arguments.sync = sync.ok() ? sync.seconds : 0;
+  if (_scaledTiming) arguments.scale = _scaledTiming->scale;
   applyLanguageChoice(_languagesPopUpButton, arguments);
   arguments.keepStyling = _keepStylingCheckBox && _keepStylingCheckBox->isChecked();
   return arguments;

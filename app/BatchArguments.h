@@ -19,7 +19,10 @@ struct BatchArguments {
   StringEncoding inputEncoding = 0;
   StringEncoding outputEncoding = 0;
   LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
+  // Every time t becomes scale * t + sync: an offset alone, or a scale as
+  // well from the Adjust Timing dialog.
   double sync = 0;
+  double scale = 1;
   // A SAMI input written as SubRip: the one language kept (a code such as
   // "ko"; empty keeps them all together), or a file for each language.
   std::string language{};

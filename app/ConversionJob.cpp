@@ -11,7 +11,7 @@ BatchSettings settingsOf(const BatchArguments& arguments) {
   settings.inputEncoding = arguments.inputEncoding;
   settings.outputEncoding = arguments.outputEncoding;
   settings.lineDelimiter = arguments.lineDelimiter;
-  settings.offset = arguments.sync;
+  settings.timeMap = TimeMap(arguments.scale, arguments.sync);
   settings.language = arguments.language;
   settings.splitLanguages = arguments.splitLanguages;
   settings.keepStyling = arguments.keepStyling;

@@ -37,6 +37,7 @@ WindowResource::WindowResource()
   delegate.setOutputCharsetPopUpButton(ui.outputCharsetPopUpButton);
   delegate.setLineDelimiterPopUpButton(ui.lineDelimiterPopUpButton);
   delegate.setSyncTextField(ui.syncTextField);
+  delegate.setAdjustTimingButton(ui.adjustTimingButton);
   delegate.setLanguagesPopUpButton(ui.languagesPopUpButton);
   delegate.setKeepStylingCheckBox(ui.keepStylingCheckBox);
   delegate.setProgressIndicator(ui.progressIndicator);
@@ -66,6 +67,7 @@ WindowResource::WindowResource()
                    Qt::QueuedConnection);
   QObject::connect(ui.syncTextField, &QLineEdit::editingFinished, &delegate, &AppDelegate::controlTextDidEndEditing);
   QObject::connect(ui.syncTextField, &QLineEdit::textEdited, &delegate, &AppDelegate::controlTextDidChange);
+  QObject::connect(ui.adjustTimingButton, &QPushButton::clicked, &delegate, &AppDelegate::adjustTiming);
 }
 
 WindowResource::~WindowResource() = default;

@@ -8,6 +8,7 @@
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/TimingText.h"
 #include "converter/batch/BatchPlan.h"
 #include "converter/batch/PlannedConversion.h"
 
@@ -60,13 +61,14 @@ BenchFolder& folder() {
 // every write replaces a file, which the engine flushes to disk first.
 void convertRepeatedly(benchmark::State& state, const std::string& path, std::size_t bytes,
                        subconv::SubtitleType outputType,
-                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
-                       bool replaceOutput = false) {
+                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix, bool replaceOutput = false,
+                       const subconv::TimeMap& timeMap = {}) {
   const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
   subconv::BatchSettings settings;
   settings.outputType = outputType;
   settings.outputEncoding = vq::kEncodingUTF8;
   settings.lineDelimiter = lineEnds;
+  settings.timeMap = timeMap;
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
@@ -98,6 +100,18 @@ void filmToSubRip(benchmark::State& state) {
 
 void filmToSubRipReplacing(benchmark::State& state) {
   convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix, true);
+}
+
+// A film re-timed on its way: a scale costs what a shift does, one multiply
+// a time.
+void filmToSubRipWithOffset(benchmark::State& state) {
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix, false,
+                    subconv::TimeMap(1.5));
+}
+
+void filmToSubRipWithFrameRate(benchmark::State& state) {
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip, subconv::LineDelimiterTypeUnix, false,
+                    subconv::readFrameRateChange("pal:ntsc-film").map);
 }
 
 // The reader and the plain rendering alone, without file, decoding or
@@ -165,6 +179,8 @@ void registerAdversarial() {
 
 BENCHMARK(filmToSubRip)->Name("Film/SamiToSubRip")->Unit(benchmark::kMillisecond);
 BENCHMARK(filmToSubRipReplacing)->Name("Film/SamiToSubRipReplacing")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(filmToSubRipWithOffset)->Name("Film/SamiToSubRipOffset")->Unit(benchmark::kMillisecond);
+BENCHMARK(filmToSubRipWithFrameRate)->Name("Film/SamiToSubRipFrameRate")->Unit(benchmark::kMillisecond);
 BENCHMARK(filmParseAndRender)->Name("Film/ParseAndRender")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -22,6 +22,7 @@ FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& setti
     outcome.result = std::move(done.result);
     outcome.inputType = done.inputType;
     outcome.cues = done.cues;
+    outcome.timeMap = done.timeMap;
   } catch (const std::exception& exception) {
     outcome.result = SaveResult{};
     outcome.internalError = exception.what();

@@ -27,6 +27,7 @@ struct FileOutcome {
   std::string internalError;                  // what an escaped exception said; result is Failed then
   bool inPlace = false;                       // the job may rewrite its input in place (re-timing, re-encoding)
   bool notStarted = false;                    // the batch stopped before this job began; result is Failed then
+  std::optional<TimeMap> timeMap;             // solved from the file's cues that sync points name
 };
 
 struct BatchCallbacks {

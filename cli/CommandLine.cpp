@@ -13,6 +13,7 @@
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
+#include "cli/TimingOptions.h"
 #include "cli/UnfinishedBatch.h"
 #include "converter/subrip/SubRipTime.h"
 #include "kit/ApplicationIdentity.h"
@@ -452,6 +453,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   std::string outputEncoding = "utf-8";
   std::string lineEnding = "unix";
   std::string offset = "0";
+  std::string frameRate;
+  std::vector<std::string> syncPoints;
   bool verbose = false;
   bool wantList = false;
   unsigned jobs = 0;  // the batch decides
@@ -494,6 +497,25 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
             return !seconds || std::fabs(*seconds) <= kLargestSubRipSeconds;
           },
           tr("lies beyond 359999.999 seconds (99:59:59.999), the latest time a subtitle file holds")));
+  const std::string timingGroup = tr("Timing beyond an offset");
+  app.add_option("--frame-rate", frameRate,
+                 helpText(tr("Re-time for another frame rate: FROM:TO, such as pal:ntsc-film or 25:23.976")))
+      ->type_name("FROM:TO")
+      ->check(acceptedBy(
+          [](const std::string& value) { return readFrameRateChange(value).problem != FrameRateProblem::NotRates; },
+          tr("is not a frame-rate change (FROM:TO, such as pal:ntsc-film, 25:23.976 or "
+             "25:24000/1001)")))
+      ->check(acceptedBy(parseFrameRateChange, tr("changes the times by more than twice (FROM/TO outside 0.5 to 2)")))
+      ->group(timingGroup);
+  app.add_option("--sync", syncPoints,
+                 helpText(tr("Move the line at OLD to NEW: OLD=NEW, once (a shift) or twice (first and last "
+                             "line); OLD may be #N, SubRip cue N")))
+      ->type_name("OLD=NEW")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(acceptedBy(parseSyncPoint, tr("is not a sync point (OLD=NEW, such as 1:02.5=1:04 or #12=00:01:04,000)")))
+      ->group(timingGroup);
   app.add_option("-o,--output-dir", outputFolder,
                  helpText(tr("Write every output into DIR (made if missing); -r keeps sub-folders")))
       ->type_name("DIR");
@@ -588,7 +610,22 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   // rewritten only in what was asked for.
   settings.outputEncodingChosen = app.get_option("--output-encoding")->count() > 0 && settings.outputEncoding != 0;
   settings.lineDelimiterChosen = app.get_option("--line-ending")->count() > 0;
-  settings.offset = *parseOffsetSeconds(offset);
+  TimingArguments timing;
+  if (app.get_option("--offset")->count() > 0) timing.offset = *parseOffsetSeconds(offset);
+  if (app.get_option("--frame-rate")->count() > 0) timing.frameRate = frameRate;
+  timing.syncPoints = syncPoints;
+  if (const std::string refusal = applyTimingArguments(timing, settings); !refusal.empty()) {
+    err << "subconv: " << refusal << '\n' << usageHint();
+    return kExitUsage;
+  }
+  // A joined file's cues come from several files, each numbered its own way.
+  if (merge && !settings.cueSyncPoints.empty()) {
+    err << "subconv: " << tr("--sync #N names a cue of one file; --merge joins several: give times") << '\n'
+        << usageHint();
+    return kExitUsage;
+  }
+  // A dry run shows what the options made of every time.
+  if (verbose && dryRun && settings.cueSyncPoints.empty()) err << "subconv: " << timeMapLine(settings.timeMap) << '\n';
   settings.outputFolder = outputFolder;
   settings.noClobber = noClobber;
   settings.language = merge ? "" : language;
@@ -676,6 +713,8 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     } else if (dryRun) {
       report.line(dryRunLine(outcome));
     }
+    if (verbose && dryRun && outcome.timeMap)
+      status.message(trFormat("subconv: {1}: {2}", {outcome.path, timeMapLine(*outcome.timeMap)}));
     // A dry run's line on standard output says it all.
     if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
       ++failed;

@@ -138,7 +138,7 @@ int runMerge(const std::vector<std::string>& files, const std::vector<std::strin
   request.inputEncoding = settings.inputEncoding;
   request.outputEncoding = settings.outputEncoding;
   request.lineDelimiter = settings.lineDelimiter;
-  request.offset = settings.offset;
+  request.timeMap = settings.timeMap;
   request.outputPath = mergeOutputPath(files, settings.outputFolder);
   struct stat info {};
   if (settings.noClobber && ::lstat(request.outputPath.c_str(), &info) == 0) {

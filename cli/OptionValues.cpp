@@ -25,6 +25,19 @@ std::optional<double> parseOffsetSeconds(std::string_view text) {
   return readOffsetText(text, argument);
 }
 
+std::optional<FrameRateChange> parseFrameRateChange(std::string_view text) {
+  if (text.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  const FrameRateChange change = readFrameRateChange(text);
+  if (change.problem != FrameRateProblem::None) return std::nullopt;
+  return change;
+}
+
+std::optional<TimingPoint> parseSyncPoint(std::string_view text) {
+  OffsetNotation argument;
+  argument.fieldText = false;
+  return readSyncPoint(text, argument);
+}
+
 std::optional<StringEncoding> parseInputEncoding(std::string_view text) { return parseEncodingOrKeyword(text, "auto"); }
 
 std::optional<StringEncoding> parseOutputEncoding(std::string_view text) {

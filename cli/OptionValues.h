@@ -4,6 +4,7 @@
 // does not accept, so the caller can report a usage error.
 
 #include "converter/SubtitleTypes.h"
+#include "converter/TimingText.h"
 
 #include <optional>
 #include <string_view>
@@ -15,6 +16,14 @@ namespace subconv::cli {
 // reads them. Refuses empty text, white space, units ("1.5s"), exponents,
 // infinities and NaN. The caller bounds the value.
 std::optional<double> parseOffsetSeconds(std::string_view text);
+
+// FROM:TO as readFrameRateChange reads it, without white space; nothing
+// also for a change whose scale is out of range.
+std::optional<FrameRateChange> parseFrameRateChange(std::string_view text);
+
+// OLD=NEW as readSyncPoint reads it, OLD and NEW in the --offset forms (or
+// #N for OLD).
+std::optional<TimingPoint> parseSyncPoint(std::string_view text);
 
 // "auto" (or 0) for detection, otherwise any name parseEncodingName knows.
 // Detection is 0.

@@ -1,5 +1,6 @@
 #include "cli/StandardStreams.h"
 
+#include "converter/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/FileIO.h"
 
@@ -7,17 +8,20 @@ namespace subconv::cli {
 namespace {
 
 // Runs `makeJob`'s job and renders it; `unchangedBytes` gives what an
-// unchanged input passes on.
+// unchanged input passes on; sync points naming cues are solved against it.
 template <typename MakeJob, typename UnchangedBytes>
-FileOutcome renderJob(std::string path, MakeJob makeJob, UnchangedBytes unchangedBytes, std::string& document) {
+FileOutcome renderJob(std::string path, const ConversionSettings& settings, MakeJob makeJob,
+                      UnchangedBytes unchangedBytes, std::string& document) {
   FileOutcome outcome;
   outcome.path = std::move(path);
   document.clear();
   try {
     SubtitleConverter job = makeJob();
-    outcome.result = job.render(document);
     outcome.inputType = job.inputType();
     if (job.subtitles()) outcome.cues = job.subtitles()->size();
+    std::optional<SaveResult> refusal;
+    if (!settings.cueSyncPoints.empty() && job.subtitles()) refusal = setSyncPointsOf(job, settings.cueSyncPoints);
+    outcome.result = refusal ? std::move(*refusal) : job.render(document);
     if (outcome.result.status == SaveStatus::Unchanged) {
       // A file left unchanged keeps its bytes; through a pipe that means
       // passing them on as they came.
@@ -61,10 +65,10 @@ std::optional<std::string> readAllBytes(std::istream& in, std::uint64_t limit, b
 FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, const ConversionSettings& settings,
                                    std::string& document) {
   return renderJob(
-      kStandardInputName,
+      kStandardInputName, settings,
       [&] {
         SubtitleConverter job(bytes, from, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                              settings.lineDelimiter, settings.offset);
+                              settings.lineDelimiter, settings.timeMap);
         job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);
@@ -75,10 +79,10 @@ FileOutcome convertBytesToDocument(std::string_view bytes, SubtitleType from, co
 
 FileOutcome convertFileToDocument(const std::string& path, const ConversionSettings& settings, std::string& document) {
   return renderJob(
-      path,
+      path, settings,
       [&] {
         SubtitleConverter job(path, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                              settings.lineDelimiter, settings.offset);
+                              settings.lineDelimiter, settings.timeMap);
         job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
         job.setLanguage(settings.language);
         job.setKeepStyling(settings.keepStyling);

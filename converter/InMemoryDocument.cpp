@@ -10,8 +10,8 @@ namespace subconv {
 
 SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
                                      StringEncoding inputEncoding, StringEncoding outputEncoding,
-                                     LineDelimiterType lineDelimiterType, double sync)
-    : sync_(sync),
+                                     LineDelimiterType lineDelimiterType, TimeMap timeMap)
+    : timeMap_(timeMap),
       inputEncoding_(inputEncoding),
       outputEncoding_(outputEncoding),
       lineDelimiterType_(lineDelimiterType),

@@ -58,6 +58,10 @@ const char* describeFailure(FailureReason reason) {
       return "it is the output of another input of this batch, which replaces it";
     case FailureReason::TooManyLanguages:
       return "too many languages for a file each";
+    case FailureReason::SyncCueAbsent:
+      return "a sync point names a SubRip cue number the file does not hold";
+    case FailureReason::SyncScaleUnusable:
+      return "the sync points give no scale from 0.5 to 2 for this file";
   }
   return "";
 }

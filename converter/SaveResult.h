@@ -48,6 +48,12 @@ enum class FailureReason {
   // Each language to its own file, and the input has more languages than
   // one input may write files for (kLargestLanguageSplit): none is written.
   TooManyLanguages,
+  // A sync point names a SubRip cue by a number the file does not hold
+  // (detail: "#N"), or the file is not SubRip.
+  SyncCueAbsent,
+  // The file's cues that the sync points name give no usable scale (detail:
+  // why).
+  SyncScaleUnusable,
 };
 
 // The most files one input is split into, one per language: real films

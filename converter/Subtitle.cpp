@@ -163,8 +163,8 @@ Subtitle& Subtitle::operator=(Subtitle&& other) noexcept {
 
 Subtitle::~Subtitle() { release(); }
 
-double Subtitle::start(double offset) const { return std::max(storedStart + offset, 0.0); }
-double Subtitle::end(double offset) const { return std::max(storedEnd + offset, 0.0); }
+double Subtitle::start(const TimeMap& map) const { return std::max(map.apply(storedStart), 0.0); }
+double Subtitle::end(const TimeMap& map) const { return std::max(map.apply(storedEnd), 0.0); }
 
 namespace {
 

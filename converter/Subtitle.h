@@ -4,6 +4,7 @@
 // the markup of its kind; the renderings convert on demand.
 
 #include "converter/SubtitleTypes.h"
+#include "converter/TimeMap.h"
 
 #include <unicode/unistr.h>
 
@@ -36,11 +37,11 @@ class Subtitle {
   Subtitle& operator=(Subtitle&& other) noexcept;
   ~Subtitle();
 
-  // The times moved by `offset` seconds, never below 0. The offset is the
-  // job's at the time of writing: a cue holds none of its own, which would go
-  // stale when the job's offset changes after reading.
-  double start(double offset) const;
-  double end(double offset) const;
+  // The times through `map` (an offset: moved by its seconds), never below
+  // 0. The map is the job's at the time of writing: a cue holds none of its
+  // own, which would go stale when the job's map changes after reading.
+  double start(const TimeMap& map) const;
+  double end(const TimeMap& map) const;
 
   // The text as SAMI markup: SubRip line breaks become "<br>\n", "&" and
   // every "<" that does not begin a style tag (<i>, <b>, <u>, <font ...> and

@@ -45,9 +45,9 @@ FailureReason writeFailure(vq::WriteProblem problem) {
 }  // namespace
 
 SubtitleConverter::SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
-                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync,
-                                     vq::PriorLook inputLook)
-    : sync_(sync),
+                                     StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
+                                     TimeMap timeMap, vq::PriorLook inputLook)
+    : timeMap_(timeMap),
       inputEncoding_(inputEncoding),
       outputEncoding_(outputEncoding),
       lineDelimiterType_(lineDelimiterType),
@@ -219,7 +219,7 @@ SaveResult SubtitleConverter::intendedOutcome() const {
     return result;
   }
   if (format == inputType_) {
-    if (sync_ == 0 && !changesBesidesTimes()) {
+    if (timeMap_.isIdentity() && !changesBesidesTimes()) {
       result.status = SaveStatus::Unchanged;
       return result;
     }
@@ -324,7 +324,7 @@ SaveResult SubtitleConverter::saveInOwnFormat(const SubtitleFormat& format) {
   const bool windows = sameFormatLineEnds_ ? sameFormatWindowsLineEnds() : restoresWindowsLineEnds();
   DocumentOutput output(encoding, !keepsMark, windows, fileToWrite(path), priorLookAt(path), renderTarget_);
   if (keepsMark) writeInputMark(output);
-  if (sync_ == 0) {
+  if (timeMap_.isIdentity()) {
     // Only the encoding or the line ends change: every character stays.
     output.write(text);
     return finishOutput(output, path);
@@ -332,7 +332,7 @@ SaveResult SubtitleConverter::saveInOwnFormat(const SubtitleFormat& format) {
   std::u16string pending;
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
   // Written as it is re-timed; a time out of range leaves the file alone.
-  if (!format.retime(text, sync_, *subtitles_, put, writeWarnings_)) {
+  if (!format.retime(text, timeMap_, *subtitles_, put, writeWarnings_)) {
     SaveResult result;
     result.reason = FailureReason::TimeOutOfRange;
     return result;
@@ -407,7 +407,7 @@ SaveResult SubtitleConverter::writeCues(const SubtitleFormat& format, const std:
                      priorLookAt(path), renderTarget_);
     return *output;
   };
-  const WriteSettings settings{sync_, keepStyling_, inputEncoding_};
+  const WriteSettings settings{timeMap_, keepStyling_, inputEncoding_};
   const FailureReason failure = format.write(cues, settings, open, writeWarnings_);
   if (failure != FailureReason::None) {
     SaveResult result;

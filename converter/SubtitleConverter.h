@@ -38,7 +38,7 @@ class SubtitleConverter {
   // for the format the input is not in. `inputLook`: what the caller just
   // saw at `path`, spared a second look.
   SubtitleConverter(std::string path, SubtitleType outputType, StringEncoding inputEncoding,
-                    StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, double sync,
+                    StringEncoding outputEncoding, LineDelimiterType lineDelimiterType, TimeMap timeMap,
                     vq::PriorLook inputLook = vq::PriorLook::None);
   // Reads and decodes `bytes`, a document without a path. inputType SAMI or
   // SubRip picks the first reader as an extension would; SubtitleTypeNone
@@ -46,7 +46,7 @@ class SubtitleConverter {
   // Such a job has no path: save() writes nothing and fails with CannotWrite.
   SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
                     StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
-                    double sync);
+                    TimeMap timeMap);
 
   // Writes the output of outputType(). Never replaces a file with an empty
   // or partial one.
@@ -87,9 +87,15 @@ class SubtitleConverter {
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
-  // The offset in seconds; the writers apply the one set when they run.
-  double sync() const { return sync_; }
-  void setSync(double sync) { sync_ = sync; }
+  // The map of every time; the writers apply the one set when they run.
+  // An offset in seconds is the map with scale 1: sync() is its shift.
+  double sync() const { return timeMap_.shift; }
+  void setSync(double sync) { timeMap_ = TimeMap(sync); }
+  const TimeMap& timeMap() const { return timeMap_; }
+  void setTimeMap(const TimeMap& map) { timeMap_ = map; }
+  // The start of the cue numbered `number` in a SubRip input, as read;
+  // nothing for another input or a number it does not hold.
+  std::optional<double> subRipCueStart(std::size_t number) const;
   StringEncoding inputEncoding() const { return inputEncoding_; }
   void setInputEncoding(StringEncoding encoding) { inputEncoding_ = encoding; }
   StringEncoding outputEncoding() const { return outputEncoding_; }
@@ -216,7 +222,7 @@ class SubtitleConverter {
   // A document made whole elsewhere, written as the writers write theirs.
   SaveResult writeDocument(std::u16string_view document, SubtitleType format);
 
-  double sync_;
+  TimeMap timeMap_;
   StringEncoding inputEncoding_;
   StringEncoding outputEncoding_;
   LineDelimiterType lineDelimiterType_;

@@ -49,7 +49,7 @@ struct ReadDocument {
 
 // How a writer writes: the settings of the job that it reads.
 struct WriteSettings {
-  double offset = 0;                 // seconds added to every time
+  TimeMap timeMap;                   // what every time becomes
   bool keepStyling = false;          // styling the format can show is kept
   StringEncoding inputEncoding = 0;  // the input's, which some headers follow
 };
@@ -92,11 +92,11 @@ class SubtitleFormat {
                               std::vector<ConversionWarning>& warnings) const = 0;
 
   // Hands `document`, a text this format's reader took, to `put` with every
-  // time the reader takes moved by `offset` seconds and every other unit as
-  // it is; `cues` are those the reader gave. False when a moved time lies
-  // out of range, and then what was put is only a beginning. Cues the
-  // offset moved before 0 are counted into `warnings`.
-  virtual bool retime(std::u16string_view document, double offset, const std::vector<Subtitle>& cues,
+  // time the reader takes mapped by `map` and every other unit as it is;
+  // `cues` are those the reader gave. False when a mapped time lies out of
+  // range, and then what was put is only a beginning. Cues the map moved
+  // before 0 are counted into `warnings`.
+  virtual bool retime(std::u16string_view document, const TimeMap& map, const std::vector<Subtitle>& cues,
                       const PutText& put, std::vector<ConversionWarning>& warnings) const = 0;
 };
 

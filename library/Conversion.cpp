@@ -118,6 +118,9 @@ Error publicError(FailureReason reason) {
     case FailureReason::OutputOfAnotherInput:
     // Nor does it split a file by language.
     case FailureReason::TooManyLanguages:
+    // Cue numbers come only from a batch's sync points.
+    case FailureReason::SyncCueAbsent:
+    case FailureReason::SyncScaleUnusable:
       break;
   }
   return Error::Other;

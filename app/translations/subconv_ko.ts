@@ -2,7 +2,106 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
+    <name>subconv::app::AdjustTimingDialog</name>
+    <message>
+        <source>x %1 + %2 s</source>
+        <translation>x %1 + %2초</translation>
+    </message>
+    <message>
+        <source>Adjust Timing</source>
+        <translation>시간 조정</translation>
+    </message>
+    <message>
+        <source>&amp;Offset: every line moved by the same time</source>
+        <translation>싱크(&amp;O): 모든 줄을 같은 시간만큼 옮김</translation>
+    </message>
+    <message>
+        <source>Seconds such as 1.5 or -2, or a time such as 1:30.5; negative is earlier</source>
+        <translation>1.5나 -2 같은 초, 또는 1:30.5 같은 시간; 음수는 더 일찍</translation>
+    </message>
+    <message>
+        <source>&amp;Frame rate: timed for one release, shown with another</source>
+        <translation>프레임 속도(&amp;F): 다른 영상에 맞춘 자막을 이 영상에 맞춤</translation>
+    </message>
+    <message>
+        <source>The frame rate the subtitles were timed for: a name, or a number such as 25 or 24000/1001</source>
+        <translation>자막을 맞춘 프레임 속도: 이름, 또는 25나 24000/1001 같은 숫자</translation>
+    </message>
+    <message>
+        <source>The frame rate of the video they are shown with</source>
+        <translation>자막을 함께 볼 영상의 프레임 속도</translation>
+    </message>
+    <message>
+        <source>&amp;Two points: the right times of the first and the last line</source>
+        <translation>두 지점(&amp;T): 첫 줄과 마지막 줄의 맞는 시간</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>원래 속도:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>영상 속도:</translation>
+    </message>
+    <message>
+        <source>Now shown at</source>
+        <translation>지금 나오는 시간</translation>
+    </message>
+    <message>
+        <source>Should show at</source>
+        <translation>나와야 할 시간</translation>
+    </message>
+    <message>
+        <source>First line:</source>
+        <translation>첫 줄:</translation>
+    </message>
+    <message>
+        <source>Last line:</source>
+        <translation>마지막 줄:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5</source>
+        <translation>&quot;%1&quot;은(는) 싱크 값이 아닙니다. 1.5나 -2 같은 초, 또는 1:30.5 같은 시간을 입력하세요</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time; type a time such as 1:02:03,500 or seconds such as 62.5</source>
+        <translation>&quot;%1&quot;은(는) 시간이 아닙니다. 1:02:03,500 같은 시간이나 62.5 같은 초를 입력하세요</translation>
+    </message>
+    <message>
+        <source>A frame rate is a name from the list or a number such as 25, 23.976 or 24000/1001</source>
+        <translation>프레임 속도는 목록의 이름이나 25, 23.976, 24000/1001 같은 숫자입니다</translation>
+    </message>
+    <message>
+        <source>These frame rates change the times by more than twice</source>
+        <translation>이 프레임 속도로는 시간이 두 배 넘게 바뀝니다</translation>
+    </message>
+    <message>
+        <source>The first and the last line are shown at the same time now: give two different times</source>
+        <translation>첫 줄과 마지막 줄이 지금 같은 시간에 나옵니다: 서로 다른 두 시간을 주세요</translation>
+    </message>
+    <message>
+        <source>The last line must show after the first</source>
+        <translation>마지막 줄은 첫 줄보다 뒤에 나와야 합니다</translation>
+    </message>
+    <message>
+        <source>These times change the times by more than twice</source>
+        <translation>이 시간으로는 시간이 두 배 넘게 바뀝니다</translation>
+    </message>
+</context>
+<context>
     <name>AppDelegate</name>
+    <message>
+        <source>Every time is scaled and moved as Adjust Timing set it; give an offset there to type one here again</source>
+        <translation>시간 조정에서 정한 대로 모든 시간의 배율과 위치를 바꿉니다. 여기에 다시 입력하려면 그곳에서 싱크를 주세요</translation>
+    </message>
     <message>
         <source>SAMI (smi)</source>
         <translation>SAMI (smi)</translation>
@@ -617,6 +716,14 @@
         <source>too many languages for a file each</source>
         <translation>언어가 너무 많아 언어마다 파일을 만들 수 없습니다</translation>
     </message>
+    <message>
+        <source>a sync point names a SubRip cue number the file does not hold</source>
+        <translation>싱크 지점이 가리키는 SubRip 자막 번호가 파일에 없습니다</translation>
+    </message>
+    <message>
+        <source>the sync points give no scale from 0.5 to 2 for this file</source>
+        <translation>싱크 지점으로 구한 이 파일의 배율이 0.5에서 2 사이가 아닙니다</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
@@ -663,6 +770,14 @@
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Ad&amp;just Timing...</source>
+        <translation>시간 조정(&amp;J)...</translation>
+    </message>
+    <message>
+        <source>Fix subtitles that drift: change the frame rate, or give the right times of the first and the last line</source>
+        <translation>점점 어긋나는 자막을 고칩니다: 프레임 속도를 바꾸거나 첫 줄과 마지막 줄의 맞는 시간을 주세요</translation>
+    </message>
     <message>
         <source>Subtitle Converter</source>
         <translation>자막 변환기</translation>

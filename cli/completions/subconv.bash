@@ -43,6 +43,8 @@ _subconv_argument_values() {
     --to:*) printf '%s\n' srt smi other ;;
     --from:*) printf '%s\n' smi srt ;;
     --line-ending:*) printf '%s\n' unix windows ;;
+    # The named rates both ways; a number such as 25:23.976 is typed.
+    --frame-rate:*) printf '%s\n' pal:ntsc-film ntsc-film:pal pal:film film:pal ntsc-film:film film:ntsc-film ntsc:ntsc-film ntsc-film:ntsc ;;
     --input-encoding:*ENC*) echo auto; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
     --output-encoding:*ENC*) echo same; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
     *:*ENC*) "$program" --list-encodings 2>/dev/null | cut -f1 ;;
@@ -51,7 +53,8 @@ _subconv_argument_values() {
 
 _subconv() {
   local cur prev words cword split
-  _init_completion -s || return
+  # A FROM:TO rate change is one word, not three.
+  _init_completion -s -n : || return
   local program=${words[0]}
   local table
   table=$(_subconv_option_table "$program")
@@ -70,6 +73,7 @@ _subconv() {
         for value in $(_subconv_argument_values "$program" "$prev" "$argument"); do
           [[ $value == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$value")")
         done
+        __ltrim_colon_completions "$cur"
         ;;
     esac
     return

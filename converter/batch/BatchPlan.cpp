@@ -357,7 +357,8 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
     };
   }
 
-  const bool rewrites = settings.offset != 0 || settings.outputEncodingChosen || settings.lineDelimiterChosen;
+  const bool rewrites = !settings.timeMap.isIdentity() || !settings.cueSyncPoints.empty() ||
+                        settings.outputEncodingChosen || settings.lineDelimiterChosen;
   for (std::size_t i = 0; i < count; ++i) {
     PlannedFile& file = files_[i];
     if (file.refusal) continue;

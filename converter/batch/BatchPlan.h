@@ -23,6 +23,7 @@
 #include "converter/PathNames.h"  // formatOfExtension, for the plan's callers
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
+#include "converter/TimeMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,11 @@ struct BatchSettings {
   // rewrites a file that is already in the output format.
   bool outputEncodingChosen = false;
   bool lineDelimiterChosen = false;
-  double offset = 0;
+  // What every time becomes (an offset: the map with scale 1).
+  TimeMap timeMap;
+  // Points that name a SubRip cue by its number: each job solves them
+  // against its own file, in place of timeMap.
+  std::vector<TimingPoint> cueSyncPoints;
   // Every output goes into this folder under the input's file name (with the
   // output format's extension); empty: beside its input.
   std::string outputFolder;

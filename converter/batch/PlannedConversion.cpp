@@ -1,5 +1,6 @@
 #include "converter/batch/PlannedConversion.h"
 
+#include "converter/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/FileLock.h"
 
@@ -40,10 +41,17 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
 
   auto seen = [](bool free) { return free ? vq::PriorLook::Free : vq::PriorLook::None; };
   SubtitleConverter job(file.inputPath, settings.outputType, settings.inputEncoding, settings.outputEncoding,
-                        settings.lineDelimiter, settings.offset,
+                        settings.lineDelimiter, settings.timeMap,
                         file.inputSeenRegular ? vq::PriorLook::RegularFile : vq::PriorLook::None);
   outcome.inputType = job.inputType();
   if (job.subtitles()) outcome.cues = job.subtitles()->size();
+  if (!settings.cueSyncPoints.empty() && job.subtitles()) {
+    if (std::optional<SaveResult> refusal = setSyncPointsOf(job, settings.cueSyncPoints)) {
+      outcome.result = std::move(*refusal);
+      return outcome;
+    }
+    outcome.timeMap = job.timeMap();
+  }
   if (!file.samiOutputPath.empty())
     job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));
   if (!file.subRipOutputPath.empty())

@@ -19,6 +19,8 @@ struct PlannedOutcome {
   // The languages of a SAMI input (cues not counted), when the settings ask
   // for them: what a window offers to pick from after a batch.
   std::vector<SamiLanguage> languages;
+  // The map solved from the file's own cues, for sync points that name them.
+  std::optional<TimeMap> timeMap;
 };
 
 // A refused file is not opened: its outcome is the plan's refusal. Otherwise

@@ -11,15 +11,15 @@ std::span<const std::string_view> SamiFormat::extensions() const {
   return kExtensions;
 }
 
-bool SamiFormat::retime(std::u16string_view document, double offset, const std::vector<Subtitle>& cues,
+bool SamiFormat::retime(std::u16string_view document, const TimeMap& map, const std::vector<Subtitle>& cues,
                         const PutText& put, std::vector<ConversionWarning>& warnings) const {
-  if (!retimeSAMIDocument(document, offset, put)) return false;
+  if (!retimeSAMIDocument(document, map, put)) return false;
   // A sync point moved below 0 is written at 0, where the next one there
   // replaces it: the cues read say what that did to them.
   std::size_t number = 0;
   for (const Subtitle& cue : cues) {
     ++number;
-    const CueShift shift = cueShift(cue.storedStart + offset, cue.storedEnd + offset);
+    const CueShift shift = cueShift(map.apply(cue.storedStart), map.apply(cue.storedEnd));
     if (shift == CueShift::BeforeZero) addWarning(warnings, WarningKind::CuesBeforeZero, number);
     if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, number);
   }

@@ -25,7 +25,7 @@ class SamiFormat final : public SubtitleFormat {
                       std::vector<ConversionWarning>& warnings) const override;
   // Only the digits of the sync points' start attributes change
   // (SamiRetiming.h).
-  bool retime(std::u16string_view document, double offset, const std::vector<Subtitle>& cues, const PutText& put,
+  bool retime(std::u16string_view document, const TimeMap& map, const std::vector<Subtitle>& cues, const PutText& put,
               std::vector<ConversionWarning>& warnings) const override;
 };
 

@@ -39,10 +39,10 @@ struct Span {
   const Subtitle* cue;
 };
 
-std::vector<Span> spansOf(const std::vector<Subtitle>& cues, double offset) {
+std::vector<Span> spansOf(const std::vector<Subtitle>& cues, const TimeMap& map) {
   std::vector<Span> spans;
   for (const Subtitle& cue : cues) {
-    Span span{samiMilliseconds(cue.start(offset)), samiMilliseconds(cue.end(offset)), &cue};
+    Span span{samiMilliseconds(cue.start(map)), samiMilliseconds(cue.end(map)), &cue};
     if (span.end > span.start && !cue.samiShowsNothing()) spans.push_back(span);
   }
   std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
@@ -87,11 +87,11 @@ SamiClassRule samiClassForLanguage(std::string_view language) {
   return {name + "CC", std::string(language), lang};
 }
 
-std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, double offset) {
+std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, const TimeMap& map) {
   std::vector<std::vector<Span>> spans;
   std::vector<long long> moments;
   for (const LanguageTrack& track : tracks) {
-    spans.push_back(spansOf(*track.cues, offset));
+    spans.push_back(spansOf(*track.cues, map));
     for (const Span& span : spans.back()) {
       moments.push_back(span.start);
       moments.push_back(span.end);
@@ -173,7 +173,7 @@ SaveResult mergeIntoBilingualSAMI(const MergeRequest& request) {
   for (const std::string& path : request.paths) {
     if (sameFile(path, request.outputPath)) return failure(FailureReason::OutputIsAnInput, path);
     auto job = std::make_unique<SubtitleConverter>(path, SubtitleTypeSAMI, request.inputEncoding,
-                                                   request.outputEncoding, request.lineDelimiter, request.offset);
+                                                   request.outputEncoding, request.lineDelimiter, request.timeMap);
     if (job->readProblem() != FailureReason::None) {
       SaveResult unread = failure(job->readProblem(), path);
       unread.detail = job->readDetail();
@@ -185,7 +185,7 @@ SaveResult mergeIntoBilingualSAMI(const MergeRequest& request) {
   std::vector<LanguageTrack> tracks;
   for (size_t i = 0; i < jobs.size(); ++i)
     tracks.push_back({i < request.languages.size() ? request.languages[i] : "", &*jobs[i]->subtitles()});
-  const std::u16string document = bilingualSAMIDocument(tracks, request.offset);
+  const std::u16string document = bilingualSAMIDocument(tracks, request.timeMap);
   if (document.empty()) return failure(FailureReason::NoSubtitles);
   SubtitleConverter& writer = *jobs.front();
   writer.setOutputPath(SubtitleTypeSAMI, request.outputPath);

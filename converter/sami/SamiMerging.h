@@ -34,7 +34,7 @@ struct LanguageTrack {
 // ends, holding a paragraph of every class: its cues then shown, or "&nbsp;".
 // Cues that show nothing or last no whole millisecond are left out. Nothing
 // when no track has a cue to show.
-std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, double offset);
+std::u16string bilingualSAMIDocument(const std::vector<LanguageTrack>& tracks, const TimeMap& map);
 
 // The language a file name gives before its extension, as players name
 // subtitle files: "film.ko.srt" gives "ko", "film.en-US.srt" gives "en";
@@ -51,7 +51,7 @@ struct MergeRequest {
   StringEncoding inputEncoding = 0;    // 0: detect, for each file
   StringEncoding outputEncoding = 0;   // 0: the first file's
   LineDelimiterType lineDelimiter = LineDelimiterTypeUnix;
-  double offset = 0;
+  TimeMap timeMap;
   std::string outputPath;  // the SAMI file to write
 };
 

@@ -22,14 +22,14 @@ struct Kept {
 
 }  // namespace
 
-std::optional<std::u16string> retimedSAMIDocument(std::u16string_view document, double offset) {
+std::optional<std::u16string> retimedSAMIDocument(std::u16string_view document, const TimeMap& map) {
   std::u16string out;
   out.reserve(document.size() + 64);
-  if (!retimeSAMIDocument(document, offset, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
+  if (!retimeSAMIDocument(document, map, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
   return out;
 }
 
-bool retimeSAMIDocument(std::u16string_view document, double offset,
+bool retimeSAMIDocument(std::u16string_view document, const TimeMap& map,
                         const std::function<void(std::u16string_view)>& put) {
   // The reader's pieces: with comments, those of its comment-free copy of
   // the document's head, which a map takes back to the document's positions,
@@ -90,8 +90,9 @@ bool retimeSAMIDocument(std::u16string_view document, double offset,
     }
     put(document.substr(copied, from - copied));
     digits.clear();
-    const double moved = samiSecondsFromDigits(point->digits) + offset;
-    if (offset > 0 && std::nearbyint(moved * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) return false;
+    const double moved = map.apply(samiSecondsFromDigits(point->digits));
+    if (map.mayMoveLater() && std::nearbyint(moved * 1000.0) > static_cast<double>(kLatestSamiMilliseconds))
+      return false;
     appendDecimal(digits, samiMilliseconds(moved));
     put(digits);
     // Digits the reader joined across a comment: the comment stays, behind

@@ -110,7 +110,7 @@ bool overlapsByClass(const std::vector<Span>& spans, const std::vector<Subtitle>
 
 FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
                                 const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
-  const double sync = settings.offset;
+  const TimeMap& map = settings.timeMap;
   // A cue without text shows nothing and is not written. One that ends
   // before it starts, or lasts no whole millisecond (a SubRip cue typed
   // with one time twice), is shown until the next cue starts, at most as
@@ -121,7 +121,7 @@ FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSe
   std::vector<std::pair<std::uint32_t, std::int32_t>> shownEnds;  // cue, end
   std::vector<Span> unended;
   auto endOf = [&](const Span& span) {
-    const auto end = static_cast<std::int32_t>(samiMilliseconds(cues[span.cue].end(sync)));
+    const auto end = static_cast<std::int32_t>(samiMilliseconds(cues[span.cue].end(map)));
     if (end > span.start || shownEnds.empty()) return end;
     auto shown = std::lower_bound(shownEnds.begin(), shownEnds.end(), std::make_pair(span.cue, INT32_MIN));
     return shown != shownEnds.end() && shown->first == span.cue ? shown->second : end;
@@ -129,11 +129,12 @@ FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSe
   for (size_t i = 0; i < cues.size(); ++i) {
     const Subtitle& cue = cues[i];
     if (showsNothing(cue)) continue;
-    const double start = cue.storedStart + sync;
-    const double end = cue.storedEnd + sync;
-    // An offset never pushes a time past the latest a file holds; without
-    // one, the times are those read, bounded as the readers bound them.
-    if (sync > 0 && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
+    const double start = map.apply(cue.storedStart);
+    const double end = map.apply(cue.storedEnd);
+    // A map never pushes a time past the latest a file holds; without one
+    // that moves times later, the times are those read, bounded as the
+    // readers bound them.
+    if (map.mayMoveLater() && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
       warnings.clear();
       return FailureReason::TimeOutOfRange;
     }
@@ -143,7 +144,7 @@ FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSe
       continue;
     }
     if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, i + 1);
-    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(sync))), static_cast<std::uint32_t>(i)};
+    Span span{static_cast<std::int32_t>(samiMilliseconds(cue.start(map))), static_cast<std::uint32_t>(i)};
     if (endOf(span) > span.start) {
       spans.push_back(span);
     } else {

@@ -123,7 +123,7 @@ std::optional<ReadDocument> SubRipFormat::read(const icu::UnicodeString& text, i
 
 FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
                                   const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
-  const double sync = settings.offset;
+  const TimeMap& map = settings.timeMap;
   DocumentOutput& output = open();
   // Written out a piece at a time: the whole document is never held.
   std::u16string document;
@@ -134,7 +134,7 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
     ++number;
     const icu::UnicodeString& plain = cue.plain();
     if (plain.isEmpty()) continue;  // an empty cue takes no number
-    const CueShift shift = cueShift(cue.storedStart + sync, cue.storedEnd + sync);
+    const CueShift shift = cueShift(map.apply(cue.storedStart), map.apply(cue.storedEnd));
     if (shift == CueShift::BeforeZero) {
       addWarning(warnings, WarningKind::CuesBeforeZero, number);
       continue;
@@ -144,8 +144,8 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
     const bool styled = settings.keepStyling && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
     const icu::UnicodeString& text = styled ? styledText : plain;
-    const double start = cue.start(sync);
-    const double end = cue.end(sync);
+    const double start = cue.start(map);
+    const double end = cue.end(map);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) return FailureReason::TimeOutOfRange;
     ++counter;
     appendDecimal(document, counter);
@@ -166,9 +166,9 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
   return FailureReason::None;
 }
 
-bool SubRipFormat::retime(std::u16string_view document, double offset, const std::vector<Subtitle>& /*cues*/,
+bool SubRipFormat::retime(std::u16string_view document, const TimeMap& map, const std::vector<Subtitle>& /*cues*/,
                           const PutText& put, std::vector<ConversionWarning>& warnings) const {
-  return retimeSubRipDocument(document, offset, put, &warnings);
+  return retimeSubRipDocument(document, map, put, &warnings);
 }
 
 }  // namespace subconv

@@ -22,7 +22,7 @@ class SubRipFormat final : public SubtitleFormat {
   FailureReason write(const std::vector<Subtitle>& cues, const WriteSettings& settings, const OpenOutput& open,
                       std::vector<ConversionWarning>& warnings) const override;
   // Only the stamps change (SubRipRetiming.h).
-  bool retime(std::u16string_view document, double offset, const std::vector<Subtitle>& cues, const PutText& put,
+  bool retime(std::u16string_view document, const TimeMap& map, const std::vector<Subtitle>& cues, const PutText& put,
               std::vector<ConversionWarning>& warnings) const override;
 };
 

@@ -15,14 +15,14 @@ char16_t separatorOf(std::u16string_view stamp) {
 
 }  // namespace
 
-std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document, double offset) {
+std::optional<std::u16string> retimedSubRipDocument(std::u16string_view document, const TimeMap& map) {
   std::u16string out;
   out.reserve(document.size() + document.size() / 32);
-  if (!retimeSubRipDocument(document, offset, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
+  if (!retimeSubRipDocument(document, map, [&](std::u16string_view part) { out.append(part); })) return std::nullopt;
   return out;
 }
 
-bool retimeSubRipDocument(std::u16string_view document, double offset,
+bool retimeSubRipDocument(std::u16string_view document, const TimeMap& map,
                           const std::function<void(std::u16string_view)>& put,
                           std::vector<ConversionWarning>* warnings) {
   SubRipBlocks blocks(document);
@@ -39,8 +39,8 @@ bool retimeSubRipDocument(std::u16string_view document, double offset,
     blockEnd = static_cast<size_t>(block.units.data() - document.data()) + block.units.size();
     if (!block.readable) continue;
     ++cue;
-    const double start = subRipSecondsFromString(block.startStamp).value_or(0) + offset;
-    const double end = subRipSecondsFromString(block.endStamp).value_or(0) + offset;
+    const double start = map.apply(subRipSecondsFromString(block.startStamp).value_or(0));
+    const double end = map.apply(subRipSecondsFromString(block.endStamp).value_or(0));
     const CueShift shift = cueShift(start, end);
     if (shift == CueShift::BeforeZero) {
       // The whole block goes, from the line end before its number line to

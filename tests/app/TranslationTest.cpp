@@ -124,7 +124,9 @@ class TranslationTest : public QObject {
                                  FailureReason::SAMIUnderOutputName,
                                  FailureReason::SubRipUnderOutputName,
                                  FailureReason::OutputOfAnotherInput,
-                                 FailureReason::TooManyLanguages}) {
+                                 FailureReason::TooManyLanguages,
+                                 FailureReason::SyncCueAbsent,
+                                 FailureReason::SyncScaleUnusable}) {
       const char* english = subconv::describeFailure(reason);
       QVERIFY2(QCoreApplication::translate("FailureReason", english) != QString(english), english);
     }
@@ -278,6 +280,29 @@ class TranslationTest : public QObject {
     QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
     const QStringList duplicates = subconv::app::test::duplicateMnemonics(launched.window());
     QVERIFY2(duplicates.isEmpty(), qPrintable(duplicates.join("; ")));
+  }
+
+  // The Adjust Timing dialog too, but for the rate names the tool takes
+  // (film, ntsc-film, pal, ntsc), which are not translated.
+  void theKoreanTimingDialogShowsNoEnglish() {
+    FreshSettings settings;
+    QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
+    LaunchedWindow launched;
+    launched.child<QAbstractButton>("adjustTimingButton")->click();
+    QWidget* dialog = launched.delegate().timingDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("시간 조정"));
+    const QRegularExpression english("\\b(?!SubRip|film|ntsc|pal)[A-Za-z]{3,}\\b");
+    QStringList found;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      text += QLatin1Char(' ') + widget->toolTip();
+      if (english.match(text).hasMatch()) found << widget->objectName() + ": " + text;
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
+    QCOMPARE(launched.delegate().adjustTimingButton()->text(), QString("시간 조정(&J)..."));
   }
 };
 

@@ -72,6 +72,8 @@ expect "bash options" "$(bash_complete "$real" subconv --)" --to --input-encodin
   --offset --jobs --list-encodings --help
 expect "bash --to" "$(bash_complete "$real" subconv --to '')" srt smi other
 expect "bash --line-ending" "$(bash_complete "$real" subconv --line-ending w)" windows
+expect "bash --frame-rate" "$(bash_complete "$real" subconv --frame-rate '')" pal:ntsc-film ntsc-film:pal film:pal
+expect "bash timing options" "$(bash_complete "$real" subconv --)" --frame-rate --sync
 expect "bash --input-encoding" "$(bash_complete "$real" subconv --input-encoding '')" auto utf-8 cp949 euc-kr
 # The names a shell user types, as iconv spells them; numbers and descriptions are not offered.
 cp=$(bash_complete "$real" subconv --output-encoding cp)
@@ -90,6 +92,8 @@ refuse "bash new option's folder" "$folders" a.smi
 expect "fish options" "$(fish_complete "$real" 'subconv --')" --to --input-encoding --line-ending --jobs --list-encodings
 expect "fish short options" "$(fish_complete "$real" 'subconv -')" -h -j -v
 expect "fish --to" "$(fish_complete "$real" 'subconv --to ')" srt smi other
+expect "fish --frame-rate" "$(fish_complete "$real" 'subconv --frame-rate pal:')" pal:ntsc-film pal:film
+refuse "fish --frame-rate" "$(fish_complete "$real" 'subconv --frame-rate pal:')" ntsc-film:pal
 expect "fish --output-encoding" "$(fish_complete "$real" 'subconv --output-encoding ')" same utf-8 cp949 euc-kr
 expect "fish encoding names" "$(fish_complete "$real" 'subconv --input-encoding cp')" cp949 cp932
 # fish shows the description beside the name.
@@ -112,6 +116,7 @@ expect "zsh entries" "$entries" \
   "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_input_encodings" \
   '(-j --jobs)-j[Convert N files at once; default: hardware threads (4 for small files)]:n: ' \
   '--list-encodings[List the encodings (name, number, description) and exit]' \
+  '--frame-rate[Re-time for another frame rate: FROM:TO, such as pal:ntsc-film or 25:23.976]:rates:(pal\:ntsc-film ntsc-film\:pal pal\:film film\:pal ntsc-film\:film film\:ntsc-film ntsc\:ntsc-film ntsc-film\:ntsc)' \
   '*:subtitle file:_files -g "*.(#i)(smi|sami|srt)(-.)"'
 # The encodings an action offers: _arguments hands it compadd options, which
 # must reach _describe and never become encodings ("-J", "-default-").

@@ -24,7 +24,7 @@ const std::string kSmi = "<SAMI><BODY><SYNC Start=1000><P>A<SYNC Start=2000><P>&
 BatchSettings settingsFor(SubtitleType outputType, double offset = 0) {
   BatchSettings settings;
   settings.outputType = outputType;
-  settings.offset = offset;
+  settings.timeMap = offset;
   return settings;
 }
 
