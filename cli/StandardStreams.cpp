@@ -1,6 +1,6 @@
 #include "cli/StandardStreams.h"
 
-#include "converter/SubRipCueNumbers.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/FileIO.h"
 

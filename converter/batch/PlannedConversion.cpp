@@ -1,6 +1,6 @@
 #include "converter/batch/PlannedConversion.h"
 
-#include "converter/SubRipCueNumbers.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
 #include "kit/FileLock.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "converter/SubRipCueNumbers.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/TimeMap.h"
 #include "converter/TimingText.h"
 
