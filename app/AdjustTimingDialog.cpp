@@ -2,9 +2,9 @@
 #include "app/AdjustTimingDialog.h"
 
 #include "app/SyncOffset.h"
-#include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
 #include "converter/TimingText.h"
+#include "converter/subrip/SubRipTime.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "cli/StandardStreams.h"
 
-#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 #include "kit/FileIO.h"
 
 namespace subconv::cli {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/TimingText.h"
 
-#include "converter/SubRipTime.h"
+#include "converter/subrip/SubRipTime.h"
 
 #include <algorithm>
 #include <array>

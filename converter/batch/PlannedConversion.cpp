@@ -1,7 +1,7 @@
 #include "converter/batch/PlannedConversion.h"
 
-#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 #include "kit/FileLock.h"
 
 #include <sys/stat.h>

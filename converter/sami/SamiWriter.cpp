@@ -134,7 +134,8 @@ FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSe
     // A map never pushes a time past the latest a file holds; without one
     // that moves times later, the times are those read, bounded as the
     // readers bound them.
-    if (map.mayMoveLater() && std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
+    if (map.mayMoveLater() &&
+        std::nearbyint(std::max(start, end) * 1000.0) > static_cast<double>(kLatestSamiMilliseconds)) {
       warnings.clear();
       return FailureReason::TimeOutOfRange;
     }

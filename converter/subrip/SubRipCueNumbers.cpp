@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/subrip/SubRipCueNumbers.h"
 
-#include "converter/SubRipBlocks.h"
-#include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/subrip/SubRipBlocks.h"
+#include "converter/subrip/SubRipTime.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "converter/subrip/SubRipCueNumbers.h"
 #include "converter/TimeMap.h"
 #include "converter/TimingText.h"
+#include "converter/subrip/SubRipCueNumbers.h"
 
 #include <gtest/gtest.h>
 
