@@ -50,6 +50,9 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent),
       _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       _notifier(notifyBatchEnded) {
+  _fileList = new FileListModel(_encodings, this);
+  _failuresFilter = new FailuresOnlyFilter(this);
+  _failuresFilter->setSourceModel(_fileList);
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);

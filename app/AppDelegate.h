@@ -22,7 +22,9 @@
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
+#include "app/FailuresOnlyFilter.h"
 #include "app/FileIntake.h"
+#include "app/FileListModel.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
 #include "app/RememberedAnswers.h"
@@ -41,7 +43,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <cstddef>
@@ -86,7 +88,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   static constexpr std::size_t kFolderFileLimit = 10000;
   // The data role of a result row's state: "pending", "written", "warning",
   // "unchanged", "failed", "skipped" or "cancelled".
-  static constexpr int kResultStateRole = Qt::UserRole + 1;
+  static constexpr int kResultStateRole = FileListModel::kStateRole;
 
   // Application lifecycle.
   void applicationDidFinishLaunching();
@@ -196,7 +198,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   const EncodingCatalogue& encodings() const { return _encodings; }
   int finishedFileCount() const { return _finished; }
   int batchFileCount() const { return _total; }
-  const QList<FileResult>& results() const { return _results; }
+  const QList<FileResult>& results() const { return _fileList->rows(); }
+  const FileListModel& fileList() const { return *_fileList; }
   QList<FailedFile> failedFiles() const;
   // The question on screen (replacing files, a large folder, quitting), if any.
   QMessageBox* pendingQuestion() const { return _question; }
@@ -242,9 +245,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The drop zone's pages: the hint, then the result list once a batch ran.
   QStackedWidget* dropZoneStack() const { return _dropZoneStack; }
   void setDropZoneStack(QStackedWidget* stack) { _dropZoneStack = stack; }
-  // One row per file of the batch: status icon, input name, what became of it.
-  QTreeWidget* resultListView() const { return _resultListView; }
-  void setResultListView(QTreeWidget* list) { _resultListView = list; }
+  // One row per file of the batch: status icon, input name, what became of
+  // it. It shows the file list through the failures-only filter.
+  QTreeView* resultListView() const { return _resultListView; }
+  void setResultListView(QTreeView* list) { _resultListView = list; }
   QPushButton* showInFolderButton() const { return _showInFolderButton; }
   void setShowInFolderButton(QPushButton* button) { _showInFolderButton = button; }
   QPushButton* copyFailuresButton() const { return _copyFailuresButton; }
@@ -271,7 +275,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
 
  private:
   struct ConversionTask {
-    int row = 0;  // in _results
+    int row = 0;  // in the file list
     BatchArguments arguments;
   };
 
@@ -294,12 +298,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void enqueueTask(const ConversionTask& task);
   void runNextTask();
   void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
-  void finishRow(int row);
   void showFinishedRows();
   void completeBatch();
   void offerLanguagesOfResults();
-  void showRow(int row);
-  void fillRowItem(QTreeWidgetItem* item, int row) const;
   int currentResultRow() const;
   // Whether the row's file has an output to show: written, or left unchanged.
   bool rowHasOutput(int index) const;
@@ -332,7 +333,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QProgressBar> _progressIndicator;
   QPointer<QLabel> _messageLabelTextField;
   QPointer<QStackedWidget> _dropZoneStack;
-  QPointer<QTreeWidget> _resultListView;
+  QPointer<QTreeView> _resultListView;
   QPointer<QPushButton> _showInFolderButton;
   QPointer<QPushButton> _copyFailuresButton;
   QPointer<QCheckBox> _onlyFailuresCheckBox;
@@ -349,7 +350,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   int _finished = 0;
   bool _cancelled = false;
   bool _paused = false;  // while the question about quitting waits
-  QList<FileResult> _results;
+  // The rows of the batch, and what the list shows of them.
+  FileListModel* _fileList = nullptr;
+  FailuresOnlyFilter* _failuresFilter = nullptr;
   RememberedAnswers _answers;
   QByteArray _activationToken;
   // The status line's text before a drag's refusal or a sync problem

@@ -135,30 +135,15 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
     _total = 0;
     _finished = 0;
     _cancelled = false;
-    _results.clear();
-    if (_resultListView) _resultListView->clear();
+    _fileList->clear();
   }
-  const int first = static_cast<int>(_results.size());
-  _results += rows;
+  const int first = static_cast<int>(_fileList->rows().size());
   QList<int> toConvert;
-  for (int row = first; row < _results.size(); ++row) {
-    if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  for (int row = 0; row < rows.size(); ++row) {
+    if (rows[row].state == FileResult::State::Pending) toConvert << first + row;
   }
-  // The rows go in as one insertion, and the name column is measured once:
-  // a row at a time costs a layout each, which grows with the list.
-  if (_resultListView) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(_results.size() - first);
-    for (int row = first; row < _results.size(); ++row) {
-      auto* item = new QTreeWidgetItem;
-      item->setData(0, Qt::UserRole, row);
-      fillRowItem(item, row);
-      items << item;
-    }
-    _resultListView->addTopLevelItems(items);
-    if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) setOnlyFailuresShown(true);
-    _resultListView->resizeColumnToContents(0);
-  }
+  // The rows go in as one insertion; the view measures its columns once.
+  _fileList->append(rows);
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
   if (toConvert.isEmpty()) {
     if (!batchRunning()) completeBatch();
@@ -188,7 +173,10 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   }
   std::vector<BatchRunner::Job> jobs;
   jobs.reserve(static_cast<std::size_t>(toConvert.size()));
-  for (int row : toConvert) jobs.push_back({row, _results[row].plan, _results[row].planIndex, arguments});
+  for (int row : toConvert) {
+    const FileResult& planned = _fileList->rows()[row];
+    jobs.push_back({row, planned.plan, planned.planIndex, arguments});
+  }
   _batchRunner->add(std::move(jobs));
 }
 
@@ -199,16 +187,15 @@ void AppDelegate::enqueueTask(const ConversionTask& task) {
 
 void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
   for (BatchRunner::Outcome& done : outcomes) {
-    FileResult& row = _results[done.row];
-    row.state = done.converted ? FileResult::State::Done : FileResult::State::Cancelled;
-    row.result = std::move(done.outcome.result);
-    row.languages.clear();
+    QList<OfferedLanguage> languages;
     for (const SamiLanguage& language : done.outcome.languages) {
       if (language.used) {
-        row.languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+        languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
       }
     }
-    finishRow(done.row);
+    _fileList->setOutcome(done.row, done.converted ? FileResult::State::Done : FileResult::State::Cancelled,
+                          std::move(done.outcome.result), std::move(languages));
+    ++_finished;
   }
   showFinishedRows();
 }
@@ -222,11 +209,11 @@ void AppDelegate::runNextTask() {
   _pendingTasks.pop_front();
   if (_pendingTasks.empty()) _taskTimer->stop();
 
-  // The job may start another batch that joins this one and so grows
-  // _results: nothing here refers into it across the job.
-  const FilePath input = _results[task.row].input;
-  const std::shared_ptr<const BatchPlan> plan = _results[task.row].plan;
-  const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
+  // The job may start another batch that joins this one and so grows the
+  // list: nothing here refers into it across the job.
+  const FilePath input = _fileList->rows()[task.row].input;
+  const std::shared_ptr<const BatchPlan> plan = _fileList->rows()[task.row].plan;
+  const PlannedFile& planned = plan->files()[_fileList->rows()[task.row].planIndex];
   FileResult::State state = FileResult::State::Cancelled;
   SaveResult result;
   QList<OfferedLanguage> languages;
@@ -248,21 +235,15 @@ void AppDelegate::runNextTask() {
     }
     state = FileResult::State::Done;
   }
-  _results[task.row].state = state;
-  _results[task.row].result = std::move(result);
-  _results[task.row].languages = std::move(languages);
-  finishRow(task.row);
+  _fileList->setOutcome(task.row, state, std::move(result), std::move(languages));
+  ++_finished;
   showFinishedRows();
 }
 
-void AppDelegate::finishRow(int row) {
-  showRow(row);
-  ++_finished;
-}
-
 void AppDelegate::showFinishedRows() {
-  // The bar repaints at once whenever its text changes: once per bunch of
-  // rows, not once per file.
+  // The bar repaints at once whenever its text changes, and the list at its
+  // next paint: once per bunch of rows, not once per file.
+  _fileList->publishChanges();
   if (_progressIndicator) _progressIndicator->setValue(_finished);
   if (_finished == _total) completeBatch();
 }
@@ -279,7 +260,7 @@ void AppDelegate::completeBatch() {
   QString message;
   if (_cancelled) {
     int converted = 0;
-    for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
+    for (const FileResult& row : _fileList->rows()) converted += row.state == FileResult::State::Done ? 1 : 0;
     message = localized(kCancelled).arg(converted).arg(_total);
     // The bar tells what was done, not that every file had its turn.
     if (_progressIndicator) _progressIndicator->setValue(converted);
@@ -296,9 +277,8 @@ void AppDelegate::completeBatch() {
   if (_cancelButton) _cancelButton->hide();
   offerLanguagesOfResults();
   if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
-  if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
-    _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
-  }
+  if (_resultListView && !_resultListView->currentIndex().isValid() && _failuresFilter->rowCount() > 0)
+    _resultListView->setCurrentIndex(_failuresFilter->index(0, 0));
   updateRowActions();
   setEnabled(true);
   _run = false;
@@ -311,15 +291,15 @@ void AppDelegate::completeBatch() {
 }
 
 void AppDelegate::convertAgain() {
-  if (batchRunning() || _results.isEmpty()) return;
+  if (batchRunning() || _fileList->rows().isEmpty()) return;
   FilePaths inputs;
-  inputs.reserve(_results.size());
-  for (const FileResult& row : _results) inputs << row.input;
+  inputs.reserve(_fileList->rows().size());
+  for (const FileResult& row : _fileList->rows()) inputs << row.input;
   convertFiles(inputs);
 }
 
 void AppDelegate::updateSecondChanceButtons() {
-  const bool idleWithResults = !batchRunning() && !_results.isEmpty();
+  const bool idleWithResults = !batchRunning() && !_fileList->rows().isEmpty();
   if (_clearButton) _clearButton->setEnabled(idleWithResults);
   if (_convertAgainButton) _convertAgainButton->setEnabled(idleWithResults);
 }

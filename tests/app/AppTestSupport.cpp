@@ -104,6 +104,16 @@ QStringList duplicateMnemonics(QWidget& window) {
   return duplicates;
 }
 
+int shownRows(AppDelegate& delegate) { return delegate.resultListView()->model()->rowCount(); }
+
+QModelIndex shownCell(AppDelegate& delegate, int row, int column) {
+  return delegate.resultListView()->model()->index(row, column);
+}
+
+QString shownText(AppDelegate& delegate, int row, int column) {
+  return shownCell(delegate, row, column).data().toString();
+}
+
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs) {
   if (delegate.batchFileCount() > 0 && delegate.finishedFileCount() == delegate.batchFileCount()) return true;
   QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);

@@ -10,7 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <set>
 
@@ -21,6 +21,7 @@ using subconv::app::BatchArguments;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
 
 Q_DECLARE_METATYPE(BatchArguments)
@@ -265,7 +266,7 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
     QVERIFY(delegate.syncTextField()->isEnabled());
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
   }
 
@@ -367,7 +368,7 @@ class BatchConversionTest : public QObject {
     delegate.convertFiles({onDisk(good)});
     answerIfAsked(delegate, "replaceButton");
     QCOMPARE(delegate.failedFiles().size(), 0);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());

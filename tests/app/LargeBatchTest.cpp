@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -21,6 +21,8 @@ using subconv::app::FileResult;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownCell;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
 
 namespace {
@@ -75,7 +77,7 @@ class LargeBatchTest : public QObject {
     QElapsedTimer adding;
     adding.start();
     delegate.convertFiles(paths);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 10000);
+    QCOMPARE(shownRows(delegate), 10000);
 
     // How long planning and listing took is printed, not judged: speed is
     // the benchmark's business (bench/window-ratio.sh).
@@ -89,8 +91,7 @@ class LargeBatchTest : public QObject {
     QCOMPARE(delegate.progressIndicator()->value(), 10000);
     QVERIFY(files.read("ep00000.smi").contains(kSamiOfSubRip));
     QVERIFY(files.read("ep09999.smi").contains(kSamiOfSubRip));
-    QCOMPARE(delegate.resultListView()->topLevelItem(9999)->data(0, AppDelegate::kResultStateRole).toString(),
-             QString("written"));
+    QCOMPARE(shownCell(delegate, 9999).data(AppDelegate::kResultStateRole).toString(), QString("written"));
   }
 
   void cancelStopsTheBatchWithinTheFilesAtWork() {

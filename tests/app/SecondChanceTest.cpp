@@ -14,12 +14,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using subconv::app::AppDelegate;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
 
 namespace {
@@ -81,7 +82,7 @@ class SecondChanceTest : public QObject {
     const QString expected = QString::fromUtf8(crlf);
     QCOMPARE(files.read("film.srt"),
              "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(expected.utf16()), expected.size() * 2));
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
   }
 
   void clearEmptiesTheList() {
@@ -94,7 +95,7 @@ class SecondChanceTest : public QObject {
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.dropZoneStack()->currentIndex(), 1);
     QTest::mouseClick(delegate.clearButton(), Qt::LeftButton);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 0);
+    QCOMPARE(shownRows(delegate), 0);
     QVERIFY(delegate.results().isEmpty());
     QCOMPARE(delegate.dropZoneStack()->currentIndex(), 0);
     QCOMPARE(delegate.messageLabelTextField()->text(), QString());
