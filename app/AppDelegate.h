@@ -17,6 +17,7 @@
 // actions (AppDelegateResults.cpp) and the sync field (AppDelegateSync.cpp).
 
 #include "app/BatchArguments.h"
+#include "app/BatchPlanning.h"
 #include "app/BatchRunner.h"
 #include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
@@ -137,17 +138,21 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void draggingExited() override;
   bool performDragOperation(const QDropEvent& drag) override;
 
-  // Batch conversion with the window's current choices. Refused (with the
-  // reason in the status line) while the sync field holds no valid offset.
-  // Asks once when outputs would replace existing files or re-time
-  // originals, then posts the files' tasks; they are converted one per event
-  // later. A batch started while another runs joins it. An empty list does
-  // nothing.
+  // Batch conversion with the window's current choices. Refused at once
+  // (with the reason in the status line) while the sync field holds no valid
+  // offset. Otherwise returns while the batch is planned on a worker; once
+  // planned, its rows are listed, after asking once when outputs would
+  // replace existing files or re-time originals, and its files convert on
+  // the workers. A batch started while another runs or is planned joins it,
+  // in the order they came. An empty list does nothing.
   void convertFiles(const FilePaths& paths);
   // Stops the running batch after the current file; the files not yet
   // converted are left alone and listed as cancelled.
   void cancelBatch();
   bool batchRunning() const { return _finished < _total; }
+  // Batches whose plan is being made, on a worker, before they start (or
+  // ask first).
+  bool batchPlanning() const { return _planning > 0; }
   // The arguments the window's choices give right now (the sync field as it
   // reads, 0 when it holds no valid offset).
   BatchArguments batchArguments() const;
@@ -272,6 +277,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The last file of a batch (and of every batch that joined it) is done,
   // or the batch was cancelled.
   void batchCompleted();
+  // A batch's plan came back from its worker: its rows are listed, or its
+  // question is asked (or it was refused).
+  void batchPlanned();
 
  private:
   struct ConversionTask {
@@ -293,6 +301,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
                           const BatchArguments& arguments);
   void updateSecondChanceButtons();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void startPlannedBatch(PlannedRows planned, const BatchArguments& arguments);
   void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);
   void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
@@ -300,6 +309,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
   void showFinishedRows();
   void completeBatch();
+  // Completes the batch when its files are done and no plan is on its way.
+  void completeWhenDone();
   void offerLanguagesOfResults();
   int currentResultRow() const;
   // Whether the row's file has an output to show: written, or left unchanged.
@@ -349,6 +360,9 @@ class AppDelegate : public QObject, public DropViewDelegate {
   int _total = 0;
   int _finished = 0;
   bool _cancelled = false;
+  int _planning = 0;  // plans on their way
+  // The files of the batch are done, but its end waits for a plan on its way.
+  bool _completionOwed = false;
   bool _paused = false;  // while the question about quitting waits
   // The rows of the batch, and what the list shows of them.
   FileListModel* _fileList = nullptr;

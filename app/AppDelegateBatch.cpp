@@ -1,13 +1,16 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppDelegateTexts.h"
+#include "app/BatchPlanning.h"
 #include "app/FileIntake.h"
 #include "app/OverwriteQuestion.h"
 #include "app/ResultRow.h"
-#include "app/SplitOutputs.h"
-#include "converter/PathNames.h"
 
+#include <QItemSelectionModel>
 #include <QTimer>
+
+#include <exception>
+#include <memory>
 
 #include <optional>
 #include <utility>
@@ -39,38 +42,35 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   const BatchArguments arguments = batchArguments();
   updateSyncTextField(arguments.sync);
 
-  // The plan says where every output goes before anything is written, and
-  // refuses an output that would replace another input of the batch.
-  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
-  QList<FileResult> rows;
-  QList<int> replacing;
-  QList<int> retiming;
-  for (std::size_t i = 0; i < plan->files().size(); ++i) {
-    const PlannedFile& planned = plan->files()[i];
-    FileResult row;
-    row.input = paths[static_cast<qsizetype>(i)];
-    row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
-    row.plan = plan;
-    row.planIndex = i;
-    // Re-timing replaces the original itself, which is asked first; a new
-    // encoding or new line ends keep every character, and the same format
-    // without an offset may leave it alone.
-    const bool inPlace = row.output == row.input;
-    // A file per language is named only once the input is read: any of
-    // them may be there already.
-    const bool split = arguments.splitLanguages && !inPlace &&
-                       formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
-                       row.output.toStdString() == planned.subRipOutputPath;
-    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
-      if (split) {
-        row.existingOutputs = existingSplitOutputs(row.output);
-      } else if (pathExists(row.output)) {
-        row.existingOutputs = {row.output};
-      }
+  // Planning reads every input's folder: on a worker, one batch's plan after
+  // another so that batches join in the order they came.
+  ++_planning;
+  _batchRunner->runInOrder([this, paths, arguments]() -> BatchRunner::Continuation {
+    std::shared_ptr<PlannedRows> planned;
+    try {
+      planned = std::make_shared<PlannedRows>(planRows(paths, arguments));
+    } catch (const std::exception&) {
+      // Out of memory, say: nothing of this batch is written.
     }
-    if (!row.existingOutputs.isEmpty()) (inPlace ? retiming : replacing) << static_cast<int>(rows.size());
-    rows << row;
-  }
+    return [this, planned, arguments] {
+      --_planning;
+      if (planned) {
+        startPlannedBatch(std::move(*planned), arguments);
+      } else {
+        refuseBatch(localized(kNothingConverted));
+      }
+      // The batch whose files were done while this was planned ends now,
+      // unless this one joined it.
+      if (_completionOwed) completeWhenDone();
+      emit batchPlanned();
+    };
+  });
+}
+
+void AppDelegate::startPlannedBatch(PlannedRows planned, const BatchArguments& arguments) {
+  QList<FileResult> rows = std::move(planned.rows);
+  const QList<int>& replacing = planned.replacing;
+  const QList<int>& retiming = planned.retiming;
   PendingQuestions questions;
   if (!replacing.isEmpty()) questions.append({Question::ReplaceExisting, replacing});
   if (!retiming.isEmpty()) questions.append({Question::RetimeOriginals, retiming});
@@ -130,7 +130,8 @@ void AppDelegate::refuseBatch(const QString& message) {
 void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments& arguments) {
   // A batch started while another converts joins it: the files add up and
   // the completion comes after the last file of all of them.
-  if (!batchRunning()) {
+  // So does one planned while the other's last files converted.
+  if (!batchRunning() && !_completionOwed) {
     _batchClock.start();
     _total = 0;
     _finished = 0;
@@ -146,9 +147,10 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   _fileList->append(rows);
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
   if (toConvert.isEmpty()) {
-    if (!batchRunning()) completeBatch();
+    completeWhenDone();
     return;
   }
+  _completionOwed = false;
   _total += static_cast<int>(toConvert.size());
 
   if (_progressIndicator) {
@@ -245,7 +247,17 @@ void AppDelegate::showFinishedRows() {
   // next paint: once per bunch of rows, not once per file.
   _fileList->publishChanges();
   if (_progressIndicator) _progressIndicator->setValue(_finished);
-  if (_finished == _total) completeBatch();
+  completeWhenDone();
+}
+
+void AppDelegate::completeWhenDone() {
+  if (batchRunning()) return;
+  // A batch being planned joins this one when it comes: the end waits for it.
+  if (_planning > 0) {
+    _completionOwed = true;
+  } else {
+    completeBatch();
+  }
 }
 
 void AppDelegate::cancelBatch() {
@@ -256,6 +268,7 @@ void AppDelegate::cancelBatch() {
 }
 
 void AppDelegate::completeBatch() {
+  _completionOwed = false;
   const QList<FailedFile> failures = failedFiles();
   QString message;
   if (_cancelled) {
@@ -277,8 +290,12 @@ void AppDelegate::completeBatch() {
   if (_cancelButton) _cancelButton->hide();
   offerLanguagesOfResults();
   if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
-  if (_resultListView && !_resultListView->currentIndex().isValid() && _failuresFilter->rowCount() > 0)
-    _resultListView->setCurrentIndex(_failuresFilter->index(0, 0));
+  // A row selected, so that the keyboard and the row's buttons act at once:
+  // the one the view holds as current (focus gives it one), else the first.
+  if (_resultListView && !_resultListView->selectionModel()->hasSelection() && _failuresFilter->rowCount() > 0) {
+    const QModelIndex current = _resultListView->currentIndex();
+    _resultListView->setCurrentIndex(current.isValid() ? current : _failuresFilter->index(0, 0));
+  }
   updateRowActions();
   setEnabled(true);
   _run = false;

@@ -29,11 +29,13 @@ constexpr const char* kNoProgramOpens = QT_TRANSLATE_NOOP("AppDelegate", "No pro
 void AppDelegate::setupResultList() {
   if (_resultListView) {
     _resultListView->setModel(_failuresFilter);
-    // Widths from the header, measured over the rows in view rather than
-    // row by row as they come: the names fit, the result takes the rest.
+    // Widths from the header, not row by row as rows come: the names in view
+    // fit, the result takes the rest. Measuring a thousand rows (the
+    // header's default) would hold the window some 25 ms per batch.
     QHeaderView* header = _resultListView->header();
     header->setStretchLastSection(true);
     header->setSectionResizeMode(FileListModel::FileColumn, QHeaderView::ResizeToContents);
+    header->setResizeContentsPrecision(0);
     connect(_resultListView, &QTreeView::activated, this,
             [this](const QModelIndex& index) { openResult(index.data(FileListModel::kRowRole).toInt()); });
     auto addAction = [this](const char* text, auto slot) {

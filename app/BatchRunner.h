@@ -54,11 +54,20 @@ class BatchRunner : public QObject {
   // While paused no job starts; the ones at work finish.
   void setPaused(bool paused);
 
+  // What a task hands back to run on the runner's thread.
+  using Continuation = std::function<void()>;
+  // Runs `task` on a worker, after the tasks given to this before it, even
+  // while every converting worker is busy; then what it returns runs on the
+  // runner's thread, in the same order. A task not started when the runner
+  // goes is dropped.
+  void runInOrder(std::function<Continuation()> task);
+
  private:
   void startWorkers(std::size_t wanted);
   void work();
   void deliver();
   void postDelivery();
+  void runOrderedTasks();
 
   OutcomeHandler _onOutcomes;
   QThreadPool _pool;
@@ -69,6 +78,8 @@ class BatchRunner : public QObject {
   std::size_t _wantedWorkers = 0;
   bool _paused = false;
   bool _deliveryPosted = false;
+  std::deque<std::function<Continuation()>> _orderedTasks;
+  bool _orderedTaskRunning = false;
 };
 
 }  // namespace subconv::app

@@ -73,6 +73,10 @@ QModelIndex shownCell(AppDelegate& delegate, int row, int column = 0);
 // The text of a shown cell.
 QString shownText(AppDelegate& delegate, int row, int column);
 
+// Waits until the batches given to the delegate are planned: their questions
+// asked, or their rows listed.
+bool waitForPlanning(AppDelegate& delegate, int timeoutMs = 20000);
+
 // Waits until the delegate's batch has completed.
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs = 20000);
 

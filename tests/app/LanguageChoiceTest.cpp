@@ -16,6 +16,7 @@ using subconv::app::test::LaunchedWindow;
 using subconv::app::test::shownCell;
 using subconv::app::test::shownText;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -233,6 +234,7 @@ class LanguageChoiceTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     delegate.languagesPopUpButton()->setCurrentIndex(1);
     delegate.convertFiles({onDisk(path)});
+    QVERIFY(waitForPlanning(delegate));
     QMessageBox* box = delegate.pendingQuestion();
     QVERIFY(box);
     QVERIFY2(box->informativeText().contains("(2): film.en.srt, film.ko.srt"), qPrintable(box->informativeText()));

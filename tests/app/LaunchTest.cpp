@@ -18,6 +18,7 @@ using subconv::app::AppDelegate;
 using subconv::app::ApplicationEventBridge;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -410,6 +411,7 @@ class LaunchTest : public QObject {
       return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
     });
     delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
+    QVERIFY(waitForPlanning(delegate));
     QTRY_VERIFY(delegate.pendingQuestion());
     QVERIFY(launched.window().isVisible());
     delegate.pendingQuestion()->findChild<QPushButton*>(answer)->click();
@@ -451,6 +453,7 @@ class LaunchTest : public QObject {
       launched.delegate().setConversionRunner(
           [](const QByteArray&, const subconv::app::BatchArguments&) { return subconv::SaveResult{}; });
       launched.delegate().convertFiles({"/m/a.srt"});
+      QVERIFY(waitForPlanning(launched.delegate()));
       QVERIFY(subconv::app::test::waitForCompletion(launched.delegate()));
     }
     launched.window().show();

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +25,7 @@ using subconv::app::test::shownCell;
 using subconv::app::test::shownRows;
 using subconv::app::test::shownText;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -103,6 +105,7 @@ class ResultListTest : public QObject {
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+    QVERIFY(waitForPlanning(delegate));
 
     // One question for the batch, naming the files it would replace.
     QMessageBox* box = delegate.pendingQuestion();
@@ -130,6 +133,7 @@ class ResultListTest : public QObject {
     // The next batch: asked again unless the answer was remembered.
     files.write("a.srt", kEdited);
     delegate.convertFiles({onDisk(a)});
+    QVERIFY(waitForPlanning(delegate));
     QCOMPARE(delegate.pendingQuestion() != nullptr && delegate.pendingQuestion()->isVisible(), !dontAskAgain);
     if (dontAskAgain) {
       // A batch whose only file is skipped is complete at once.
@@ -142,6 +146,7 @@ class ResultListTest : public QObject {
     files.write("a.srt", kEdited);
     LaunchedWindow later;
     later.delegate().convertFiles({onDisk(a)});
+    QVERIFY(waitForPlanning(later.delegate()));
     QCOMPARE(later.delegate().pendingQuestion() != nullptr && later.delegate().pendingQuestion()->isVisible(),
              !remember);
     if (remember) QTRY_VERIFY(!later.delegate().batchRunning());
@@ -156,6 +161,7 @@ class ResultListTest : public QObject {
     delegate.outputTypePopUpButton()->setCurrentText("SubRip (srt)");
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(delegate.pendingQuestion());
     QVERIFY(delegate.pendingQuestion()->informativeText().contains("re-times the original file itself"));
     questionButton(delegate, "cancelButton")->click();
@@ -164,6 +170,7 @@ class ResultListTest : public QObject {
     // Without an offset nothing is written, so nothing is asked.
     delegate.syncTextField()->setText("0");
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(!delegate.pendingQuestion() || !delegate.pendingQuestion()->isVisible());
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(rowStates(delegate), QStringList{"unchanged"});
@@ -231,6 +238,8 @@ class ResultListTest : public QObject {
     QVERIFY(waitForCompletion(delegate));
 
     QTreeView* list = delegate.resultListView();
+    // The batch ends with a row selected, the first, for the keys and buttons.
+    QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{shownCell(delegate, 0)});
     emit list->activated(shownCell(delegate, 0));
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(files.path("good.srt"))});
     // A failed row has no output to open.
@@ -326,6 +335,7 @@ class ResultListTest : public QObject {
       return subconv::app::runConversionJob(path, arguments);
     });
     delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(delegate.cancelButton()->isVisibleTo(&launched.window()));
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(conversions, 1);

@@ -22,6 +22,7 @@ using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
 using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -32,6 +33,7 @@ const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n";
 QByteArray onDisk(const QString& path) { return QFile::encodeName(path); }
 
 void answer(AppDelegate& delegate, const char* button, bool dontAskAgain = false) {
+  QVERIFY(waitForPlanning(delegate));
   QMessageBox* box = delegate.pendingQuestion();
   QVERIFY(box && box->isVisible());
   box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(dontAskAgain);
@@ -151,6 +153,7 @@ class SecondChanceTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     // First the files an output replaces, then the originals re-timed.
     QVERIFY(asked(delegate));
     QVERIFY(!delegate.pendingQuestion()->informativeText().contains("re-time"));
@@ -164,6 +167,7 @@ class SecondChanceTest : public QObject {
 
     // The answer to replacing does not silence the re-timing question.
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(asked(delegate));
     QVERIFY(delegate.pendingQuestion()->informativeText().contains("re-times the original file itself"));
     answer(delegate, "cancelButton");
@@ -180,6 +184,7 @@ class SecondChanceTest : public QObject {
     launched.window().show();
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     QMessageBox* box = delegate.pendingQuestion();
     box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(true);
     box->findChild<QCheckBox*>("rememberCheckBox")->setChecked(true);
@@ -207,6 +212,7 @@ class SecondChanceTest : public QObject {
     QTRY_VERIFY(!preferences());
 
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(asked(delegate));
     answer(delegate, "cancelButton");
   }
@@ -268,6 +274,7 @@ class SecondChanceTest : public QObject {
     launched.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&launched.window()));
     launched.delegate().convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(launched.delegate()));
     QMessageBox* box = launched.delegate().pendingQuestion();
     QVERIFY(box && box->isVisible());
     QCOMPARE(box->parentWidget(), &launched.window());
