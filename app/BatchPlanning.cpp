@@ -29,8 +29,7 @@ PlannedRows planRows(const FilePaths& paths, const BatchArguments& arguments) {
     const bool inPlace = row.output == row.input;
     // A file per language is named only once the input is read: any of
     // them may be there already.
-    const bool split = arguments.splitLanguages && !inPlace &&
-                       formatOfExtension(file.inputPath) == SubtitleTypeSAMI &&
+    const bool split = arguments.splitLanguages && !inPlace && formatOfExtension(file.inputPath) == SubtitleTypeSAMI &&
                        row.output.toStdString() == file.subRipOutputPath;
     if (!file.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0)) {
       if (split) {

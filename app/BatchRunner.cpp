@@ -37,8 +37,8 @@ PlannedOutcome convertGuarded(const BatchRunner::Job& job) {
 
 }  // namespace
 
-BatchRunner::BatchRunner(OutcomeHandler onOutcomes, QObject* parent)
-    : QObject(parent), _onOutcomes(std::move(onOutcomes)) {
+BatchRunner::BatchRunner(OutcomeHandler onOutcomes, QObject* parent, std::uint64_t inputBytesInFlight)
+    : QObject(parent), _onOutcomes(std::move(onOutcomes)), _inFlight(inputBytesInFlight) {
   // One thread more than converting takes, for the ordered tasks.
   _pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()) + 1);
   _pool.setExpiryTimeout(5000);
@@ -76,7 +76,11 @@ void BatchRunner::work() {
     Job job = std::move(_queued.front());
     _queued.pop_front();
     lock.unlock();
+    // Waits, if need be, for the jobs at work to give back room.
+    const std::uint64_t size = job.plan->files()[job.planIndex].inputSize;
+    _inFlight.take(size);
     Outcome outcome{job.row, true, convertGuarded(job)};
+    _inFlight.give(size);
     lock.lock();
     _finished.push_back(std::move(outcome));
     postDelivery();
