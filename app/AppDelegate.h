@@ -195,6 +195,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
     _notifier = std::move(notifier);
     _notifyAfterMs = afterMs;
   }
+  // Replaces what brings the window forward with a later launch's X11
+  // startup id (none: the token is a Wayland one); set on the xcb platform.
+  void setStartupIdActivator(std::function<bool(QWidget*, const QByteArray&)> activator) {
+    _startupIdActivator = std::move(activator);
+  }
   // The D-Bus name of the file manager asked to show items.
   void setFileManagerService(const QString& service) { _fileManagerService = service; }
 
@@ -380,6 +385,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
   std::function<bool(const QUrl&)> _urlOpener;
+  std::function<bool(QWidget*, const QByteArray&)> _startupIdActivator;
   std::function<void(const QString&, const QString&)> _notifier;
   // Batches that take longer than this end with a notification when the
   // window is not active.

@@ -492,6 +492,30 @@ class LaunchTest : public QObject {
     QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
   }
 
+  void aLaterLaunchsX11StartupIdGoesToTheActivationOnce() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // As on the xcb platform, where the token is a startup id.
+    QList<QByteArray> ids;
+    QWidget* raised = nullptr;
+    bool visibleThen = false;
+    launched.delegate().setStartupIdActivator([&](QWidget* window, const QByteArray& id) {
+      ids << id;
+      raised = window;
+      visibleThen = window->isVisible();
+      return true;
+    });
+    launched.delegate().setActivationToken("openbox/subconv-gui/4242-0-host_TIME123456");
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(ids, QList<QByteArray>{"openbox/subconv-gui/4242-0-host_TIME123456"});
+    QCOMPARE(raised, &launched.window());
+    QVERIFY(visibleThen);  // used once the window is up
+    QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(ids.size(), 1);
+  }
+
   void minimisingIsHiding() {
     FreshSettings settings;
     LaunchedWindow launched;
