@@ -4,7 +4,8 @@
 // takes files and folders from the open panel, the desktop shell and drops,
 // asks before replacing files, runs the batches that convert them and lists
 // what became of every file. Everything here runs on the main thread except
-// the conversions, which run on the batch runner's workers and report back.
+// a batch's planning and its conversions, which run on the batch runner's
+// workers and report back.
 //
 // The controls belong to the window; the controller holds them as outlets
 // that the window resource sets and that become null if a control goes away.
