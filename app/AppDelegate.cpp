@@ -8,6 +8,7 @@
 #include "app/FolderScan.h"
 #include "app/OpenPanel.h"
 #include "app/OverwriteQuestion.h"
+#include "app/StartupNotification.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +51,10 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent),
       _urlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       _notifier(notifyBatchEnded) {
+  if (QGuiApplication::platformName() == u"xcb") _startupIdActivator = activateWithStartupId;
+  _fileList = new FileListModel(_encodings, this);
+  _failuresFilter = new FailuresOnlyFilter(this);
+  _failuresFilter->setSourceModel(_fileList);
   _taskTimer = new QTimer(this);
   _taskTimer->setInterval(0);
   connect(_taskTimer, &QTimer::timeout, this, &AppDelegate::runNextTask);

@@ -4,7 +4,8 @@
 // takes files and folders from the open panel, the desktop shell and drops,
 // asks before replacing files, runs the batches that convert them and lists
 // what became of every file. Everything here runs on the main thread except
-// the conversions, which run on the batch runner's workers and report back.
+// a batch's planning and its conversions, which run on the batch runner's
+// workers and report back.
 //
 // The controls belong to the window; the controller holds them as outlets
 // that the window resource sets and that become null if a control goes away.
@@ -18,12 +19,15 @@
 
 #include "app/AdjustTimingDialog.h"
 #include "app/BatchArguments.h"
+#include "app/BatchPlanning.h"
 #include "app/BatchRunner.h"
 #include "app/ChoiceSettings.h"
 #include "app/DragginView.h"
 #include "app/DropViewDelegate.h"
 #include "app/EncodingCatalogue.h"
+#include "app/FailuresOnlyFilter.h"
 #include "app/FileIntake.h"
+#include "app/FileListModel.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
 #include "app/RememberedAnswers.h"
@@ -42,7 +46,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <cstddef>
@@ -87,7 +91,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   static constexpr std::size_t kFolderFileLimit = 10000;
   // The data role of a result row's state: "pending", "written", "warning",
   // "unchanged", "failed", "skipped" or "cancelled".
-  static constexpr int kResultStateRole = Qt::UserRole + 1;
+  static constexpr int kResultStateRole = FileListModel::kStateRole;
 
   // Application lifecycle.
   void applicationDidFinishLaunching();
@@ -136,17 +140,21 @@ class AppDelegate : public QObject, public DropViewDelegate {
   void draggingExited() override;
   bool performDragOperation(const QDropEvent& drag) override;
 
-  // Batch conversion with the window's current choices. Refused (with the
-  // reason in the status line) while the sync field holds no valid offset.
-  // Asks once when outputs would replace existing files or re-time
-  // originals, then posts the files' tasks; they are converted one per event
-  // later. A batch started while another runs joins it. An empty list does
-  // nothing.
+  // Batch conversion with the window's current choices. Refused at once
+  // (with the reason in the status line) while the sync field holds no valid
+  // offset. Otherwise returns while the batch is planned on a worker; once
+  // planned, its rows are listed, after asking once when outputs would
+  // replace existing files or re-time originals, and its files convert on
+  // the workers. A batch started while another runs or is planned joins it,
+  // in the order they came. An empty list does nothing.
   void convertFiles(const FilePaths& paths);
   // Stops the running batch after the current file; the files not yet
   // converted are left alone and listed as cancelled.
   void cancelBatch();
   bool batchRunning() const { return _finished < _total; }
+  // Batches whose plan is being made, on a worker, before they start (or
+  // ask first).
+  bool batchPlanning() const { return _planning > 0; }
   // The arguments the window's choices give right now (the sync field as it
   // reads, 0 when it holds no valid offset).
   BatchArguments batchArguments() const;
@@ -199,6 +207,11 @@ class AppDelegate : public QObject, public DropViewDelegate {
     _notifier = std::move(notifier);
     _notifyAfterMs = afterMs;
   }
+  // Replaces what brings the window forward with a later launch's X11
+  // startup id (none: the token is a Wayland one); set on the xcb platform.
+  void setStartupIdActivator(std::function<bool(QWidget*, const QByteArray&)> activator) {
+    _startupIdActivator = std::move(activator);
+  }
   // The D-Bus name of the file manager asked to show items.
   void setFileManagerService(const QString& service) { _fileManagerService = service; }
 
@@ -207,7 +220,8 @@ class AppDelegate : public QObject, public DropViewDelegate {
   const EncodingCatalogue& encodings() const { return _encodings; }
   int finishedFileCount() const { return _finished; }
   int batchFileCount() const { return _total; }
-  const QList<FileResult>& results() const { return _results; }
+  const QList<FileResult>& results() const { return _fileList->rows(); }
+  const FileListModel& fileList() const { return *_fileList; }
   QList<FailedFile> failedFiles() const;
   // The question on screen (replacing files, a large folder, quitting), if any.
   QMessageBox* pendingQuestion() const { return _question; }
@@ -255,9 +269,10 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The drop zone's pages: the hint, then the result list once a batch ran.
   QStackedWidget* dropZoneStack() const { return _dropZoneStack; }
   void setDropZoneStack(QStackedWidget* stack) { _dropZoneStack = stack; }
-  // One row per file of the batch: status icon, input name, what became of it.
-  QTreeWidget* resultListView() const { return _resultListView; }
-  void setResultListView(QTreeWidget* list) { _resultListView = list; }
+  // One row per file of the batch: status icon, input name, what became of
+  // it. It shows the file list through the failures-only filter.
+  QTreeView* resultListView() const { return _resultListView; }
+  void setResultListView(QTreeView* list) { _resultListView = list; }
   QPushButton* showInFolderButton() const { return _showInFolderButton; }
   void setShowInFolderButton(QPushButton* button) { _showInFolderButton = button; }
   QPushButton* copyFailuresButton() const { return _copyFailuresButton; }
@@ -281,10 +296,13 @@ class AppDelegate : public QObject, public DropViewDelegate {
   // The last file of a batch (and of every batch that joined it) is done,
   // or the batch was cancelled.
   void batchCompleted();
+  // A batch's plan came back from its worker: its rows are listed, or its
+  // question is asked (or it was refused).
+  void batchPlanned();
 
  private:
   struct ConversionTask {
-    int row = 0;  // in _results
+    int row = 0;  // in the file list
     BatchArguments arguments;
   };
 
@@ -302,17 +320,17 @@ class AppDelegate : public QObject, public DropViewDelegate {
                           const BatchArguments& arguments);
   void updateSecondChanceButtons();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void startPlannedBatch(PlannedRows planned, const BatchArguments& arguments);
   void startBatch(const QList<FileResult>& rows, const BatchArguments& arguments);
   void refuseBatch(const QString& message);
   void enqueueTask(const ConversionTask& task);
   void runNextTask();
   void takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes);
-  void finishRow(int row);
   void showFinishedRows();
   void completeBatch();
+  // Completes the batch when its files are done and no plan is on its way.
+  void completeWhenDone();
   void offerLanguagesOfResults();
-  void showRow(int row);
-  void fillRowItem(QTreeWidgetItem* item, int row) const;
   int currentResultRow() const;
   // Whether the row's file has an output to show: written, or left unchanged.
   bool rowHasOutput(int index) const;
@@ -351,7 +369,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QPointer<QProgressBar> _progressIndicator;
   QPointer<QLabel> _messageLabelTextField;
   QPointer<QStackedWidget> _dropZoneStack;
-  QPointer<QTreeWidget> _resultListView;
+  QPointer<QTreeView> _resultListView;
   QPointer<QPushButton> _showInFolderButton;
   QPointer<QPushButton> _copyFailuresButton;
   QPointer<QCheckBox> _onlyFailuresCheckBox;
@@ -367,8 +385,13 @@ class AppDelegate : public QObject, public DropViewDelegate {
   int _total = 0;
   int _finished = 0;
   bool _cancelled = false;
+  int _planning = 0;  // plans on their way
+  // The files of the batch are done, but its end waits for a plan on its way.
+  bool _completionOwed = false;
   bool _paused = false;  // while the question about quitting waits
-  QList<FileResult> _results;
+  // The rows of the batch, and what the list shows of them.
+  FileListModel* _fileList = nullptr;
+  FailuresOnlyFilter* _failuresFilter = nullptr;
   RememberedAnswers _answers;
   QByteArray _activationToken;
   // The status line's text before a drag's refusal or a sync problem
@@ -382,6 +405,7 @@ class AppDelegate : public QObject, public DropViewDelegate {
   QTimer* _taskTimer = nullptr;
   ConversionRunner _runner;
   std::function<bool(const QUrl&)> _urlOpener;
+  std::function<bool(QWidget*, const QByteArray&)> _startupIdActivator;
   std::function<void(const QString&, const QString&)> _notifier;
   // Batches that take longer than this end with a notification when the
   // window is not active.

@@ -1,13 +1,16 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppDelegateTexts.h"
+#include "app/BatchPlanning.h"
 #include "app/FileIntake.h"
 #include "app/OverwriteQuestion.h"
 #include "app/ResultRow.h"
-#include "app/SplitOutputs.h"
-#include "converter/PathNames.h"
 
+#include <QItemSelectionModel>
 #include <QTimer>
+
+#include <exception>
+#include <memory>
 
 #include <optional>
 #include <utility>
@@ -39,38 +42,35 @@ void AppDelegate::convertFiles(const FilePaths& paths) {
   const BatchArguments arguments = batchArguments();
   if (!_scaledTiming) updateSyncTextField(arguments.sync);
 
-  // The plan says where every output goes before anything is written, and
-  // refuses an output that would replace another input of the batch.
-  auto plan = std::make_shared<const BatchPlan>(planBatch(paths, arguments));
-  QList<FileResult> rows;
-  QList<int> replacing;
-  QList<int> retiming;
-  for (std::size_t i = 0; i < plan->files().size(); ++i) {
-    const PlannedFile& planned = plan->files()[i];
-    FileResult row;
-    row.input = paths[static_cast<qsizetype>(i)];
-    row.output = QByteArray::fromStdString(BatchPlan::outputPath(planned, arguments.outputType));
-    row.plan = plan;
-    row.planIndex = i;
-    // Re-timing replaces the original itself, which is asked first; a new
-    // encoding or new line ends keep every character, and the same format
-    // without an offset may leave it alone.
-    const bool inPlace = row.output == row.input;
-    // A file per language is named only once the input is read: any of
-    // them may be there already.
-    const bool split = arguments.splitLanguages && !inPlace &&
-                       formatOfExtension(planned.inputPath) == SubtitleTypeSAMI &&
-                       row.output.toStdString() == planned.subRipOutputPath;
-    if (!planned.refusal && !row.output.isEmpty() && (!inPlace || arguments.sync != 0 || arguments.scale != 1)) {
-      if (split) {
-        row.existingOutputs = existingSplitOutputs(row.output);
-      } else if (pathExists(row.output)) {
-        row.existingOutputs = {row.output};
-      }
+  // Planning reads every input's folder: on a worker, one batch's plan after
+  // another so that batches join in the order they came.
+  ++_planning;
+  _batchRunner->runInOrder([this, paths, arguments]() -> BatchRunner::Continuation {
+    std::shared_ptr<PlannedRows> planned;
+    try {
+      planned = std::make_shared<PlannedRows>(planRows(paths, arguments));
+    } catch (const std::exception&) {
+      // Out of memory, say: nothing of this batch is written.
     }
-    if (!row.existingOutputs.isEmpty()) (inPlace ? retiming : replacing) << static_cast<int>(rows.size());
-    rows << row;
-  }
+    return [this, planned, arguments] {
+      --_planning;
+      if (planned) {
+        startPlannedBatch(std::move(*planned), arguments);
+      } else {
+        refuseBatch(localized(kNothingConverted));
+      }
+      // The batch whose files were done while this was planned ends now,
+      // unless this one joined it.
+      if (_completionOwed) completeWhenDone();
+      emit batchPlanned();
+    };
+  });
+}
+
+void AppDelegate::startPlannedBatch(PlannedRows planned, const BatchArguments& arguments) {
+  QList<FileResult> rows = std::move(planned.rows);
+  const QList<int>& replacing = planned.replacing;
+  const QList<int>& retiming = planned.retiming;
   PendingQuestions questions;
   if (!replacing.isEmpty()) questions.append({Question::ReplaceExisting, replacing});
   if (!retiming.isEmpty()) questions.append({Question::RetimeOriginals, retiming});
@@ -130,40 +130,27 @@ void AppDelegate::refuseBatch(const QString& message) {
 void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments& arguments) {
   // A batch started while another converts joins it: the files add up and
   // the completion comes after the last file of all of them.
-  if (!batchRunning()) {
+  // So does one planned while the other's last files converted.
+  if (!batchRunning() && !_completionOwed) {
     _batchClock.start();
     _total = 0;
     _finished = 0;
     _cancelled = false;
-    _results.clear();
-    if (_resultListView) _resultListView->clear();
+    _fileList->clear();
   }
-  const int first = static_cast<int>(_results.size());
-  _results += rows;
+  const int first = static_cast<int>(_fileList->rows().size());
   QList<int> toConvert;
-  for (int row = first; row < _results.size(); ++row) {
-    if (_results[row].state == FileResult::State::Pending) toConvert << row;
+  for (int row = 0; row < rows.size(); ++row) {
+    if (rows[row].state == FileResult::State::Pending) toConvert << first + row;
   }
-  // The rows go in as one insertion, and the name column is measured once:
-  // a row at a time costs a layout each, which grows with the list.
-  if (_resultListView) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(_results.size() - first);
-    for (int row = first; row < _results.size(); ++row) {
-      auto* item = new QTreeWidgetItem;
-      item->setData(0, Qt::UserRole, row);
-      fillRowItem(item, row);
-      items << item;
-    }
-    _resultListView->addTopLevelItems(items);
-    if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) setOnlyFailuresShown(true);
-    _resultListView->resizeColumnToContents(0);
-  }
+  // The rows go in as one insertion; the view measures its columns once.
+  _fileList->append(rows);
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(1);
   if (toConvert.isEmpty()) {
-    if (!batchRunning()) completeBatch();
+    completeWhenDone();
     return;
   }
+  _completionOwed = false;
   _total += static_cast<int>(toConvert.size());
 
   if (_progressIndicator) {
@@ -188,7 +175,10 @@ void AppDelegate::startBatch(const QList<FileResult>& rows, const BatchArguments
   }
   std::vector<BatchRunner::Job> jobs;
   jobs.reserve(static_cast<std::size_t>(toConvert.size()));
-  for (int row : toConvert) jobs.push_back({row, _results[row].plan, _results[row].planIndex, arguments});
+  for (int row : toConvert) {
+    const FileResult& planned = _fileList->rows()[row];
+    jobs.push_back({row, planned.plan, planned.planIndex, arguments});
+  }
   _batchRunner->add(std::move(jobs));
 }
 
@@ -199,16 +189,15 @@ void AppDelegate::enqueueTask(const ConversionTask& task) {
 
 void AppDelegate::takeOutcomes(std::vector<BatchRunner::Outcome>&& outcomes) {
   for (BatchRunner::Outcome& done : outcomes) {
-    FileResult& row = _results[done.row];
-    row.state = done.converted ? FileResult::State::Done : FileResult::State::Cancelled;
-    row.result = std::move(done.outcome.result);
-    row.languages.clear();
+    QList<OfferedLanguage> languages;
     for (const SamiLanguage& language : done.outcome.languages) {
       if (language.used) {
-        row.languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
+        languages.append({QString::fromStdString(language.code), QString::fromStdString(language.displayName)});
       }
     }
-    finishRow(done.row);
+    _fileList->setOutcome(done.row, done.converted ? FileResult::State::Done : FileResult::State::Cancelled,
+                          std::move(done.outcome.result), std::move(languages));
+    ++_finished;
   }
   showFinishedRows();
 }
@@ -222,11 +211,11 @@ void AppDelegate::runNextTask() {
   _pendingTasks.pop_front();
   if (_pendingTasks.empty()) _taskTimer->stop();
 
-  // The job may start another batch that joins this one and so grows
-  // _results: nothing here refers into it across the job.
-  const FilePath input = _results[task.row].input;
-  const std::shared_ptr<const BatchPlan> plan = _results[task.row].plan;
-  const PlannedFile& planned = plan->files()[_results[task.row].planIndex];
+  // The job may start another batch that joins this one and so grows the
+  // list: nothing here refers into it across the job.
+  const FilePath input = _fileList->rows()[task.row].input;
+  const std::shared_ptr<const BatchPlan> plan = _fileList->rows()[task.row].plan;
+  const PlannedFile& planned = plan->files()[_fileList->rows()[task.row].planIndex];
   FileResult::State state = FileResult::State::Cancelled;
   SaveResult result;
   QList<OfferedLanguage> languages;
@@ -248,23 +237,27 @@ void AppDelegate::runNextTask() {
     }
     state = FileResult::State::Done;
   }
-  _results[task.row].state = state;
-  _results[task.row].result = std::move(result);
-  _results[task.row].languages = std::move(languages);
-  finishRow(task.row);
+  _fileList->setOutcome(task.row, state, std::move(result), std::move(languages));
+  ++_finished;
   showFinishedRows();
 }
 
-void AppDelegate::finishRow(int row) {
-  showRow(row);
-  ++_finished;
+void AppDelegate::showFinishedRows() {
+  // The bar repaints at once whenever its text changes, and the list at its
+  // next paint: once per bunch of rows, not once per file.
+  _fileList->publishChanges();
+  if (_progressIndicator) _progressIndicator->setValue(_finished);
+  completeWhenDone();
 }
 
-void AppDelegate::showFinishedRows() {
-  // The bar repaints at once whenever its text changes: once per bunch of
-  // rows, not once per file.
-  if (_progressIndicator) _progressIndicator->setValue(_finished);
-  if (_finished == _total) completeBatch();
+void AppDelegate::completeWhenDone() {
+  if (batchRunning()) return;
+  // A batch being planned joins this one when it comes: the end waits for it.
+  if (_planning > 0) {
+    _completionOwed = true;
+  } else {
+    completeBatch();
+  }
 }
 
 void AppDelegate::cancelBatch() {
@@ -275,11 +268,12 @@ void AppDelegate::cancelBatch() {
 }
 
 void AppDelegate::completeBatch() {
+  _completionOwed = false;
   const QList<FailedFile> failures = failedFiles();
   QString message;
   if (_cancelled) {
     int converted = 0;
-    for (const FileResult& row : _results) converted += row.state == FileResult::State::Done ? 1 : 0;
+    for (const FileResult& row : _fileList->rows()) converted += row.state == FileResult::State::Done ? 1 : 0;
     message = localized(kCancelled).arg(converted).arg(_total);
     // The bar tells what was done, not that every file had its turn.
     if (_progressIndicator) _progressIndicator->setValue(converted);
@@ -296,8 +290,11 @@ void AppDelegate::completeBatch() {
   if (_cancelButton) _cancelButton->hide();
   offerLanguagesOfResults();
   if (_onlyFailuresCheckBox) setOnlyFailuresShown(_onlyFailuresCheckBox->isChecked());
-  if (_resultListView && !_resultListView->currentItem() && _resultListView->topLevelItemCount() > 0) {
-    _resultListView->setCurrentItem(_resultListView->topLevelItem(0));
+  // A row selected, so that the keyboard and the row's buttons act at once:
+  // the one the view holds as current (focus gives it one), else the first.
+  if (_resultListView && !_resultListView->selectionModel()->hasSelection() && _failuresFilter->rowCount() > 0) {
+    const QModelIndex current = _resultListView->currentIndex();
+    _resultListView->setCurrentIndex(current.isValid() ? current : _failuresFilter->index(0, 0));
   }
   updateRowActions();
   setEnabled(true);
@@ -311,15 +308,15 @@ void AppDelegate::completeBatch() {
 }
 
 void AppDelegate::convertAgain() {
-  if (batchRunning() || _results.isEmpty()) return;
+  if (batchRunning() || _fileList->rows().isEmpty()) return;
   FilePaths inputs;
-  inputs.reserve(_results.size());
-  for (const FileResult& row : _results) inputs << row.input;
+  inputs.reserve(_fileList->rows().size());
+  for (const FileResult& row : _fileList->rows()) inputs << row.input;
   convertFiles(inputs);
 }
 
 void AppDelegate::updateSecondChanceButtons() {
-  const bool idleWithResults = !batchRunning() && !_results.isEmpty();
+  const bool idleWithResults = !batchRunning() && !_fileList->rows().isEmpty();
   if (_clearButton) _clearButton->setEnabled(idleWithResults);
   if (_convertAgainButton) _convertAgainButton->setEnabled(idleWithResults);
 }

@@ -196,13 +196,16 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void AppDelegate::bringWindowToFront() {
   if (!_window) return;
+  const QByteArray token = std::exchange(_activationToken, {});
   // Qt's Wayland platform hands this token to the compositor with the next
-  // activation request, and then drops it.
-  if (!_activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", std::exchange(_activationToken, {}));
+  // activation request, and then drops it. On X11 it is a startup id, used
+  // once the window is up.
+  if (!token.isEmpty() && !_startupIdActivator) qputenv("XDG_ACTIVATION_TOKEN", token);
   _window->setWindowState((_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   _window->show();
   _window->raise();
   _window->activateWindow();
+  if (!token.isEmpty() && _startupIdActivator) _startupIdActivator(_window, token);
 }
 
 void AppDelegate::requestTermination() {

@@ -74,7 +74,7 @@ BatchArguments AppDelegate::batchArguments() const {
 
 void AppDelegate::offerLanguagesOfResults() {
   QList<OfferedLanguage> found;
-  for (const FileResult& row : _results) found += row.languages;
+  for (const FileResult& row : _fileList->rows()) found += row.languages;
   offerLanguages(_languagesPopUpButton, found);
 }
 

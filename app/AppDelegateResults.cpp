@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 
 namespace subconv::app {
 
@@ -26,10 +28,16 @@ constexpr const char* kNoProgramOpens = QT_TRANSLATE_NOOP("AppDelegate", "No pro
 
 void AppDelegate::setupResultList() {
   if (_resultListView) {
-    _resultListView->setHeaderLabels(
-        {QCoreApplication::translate("MainWindow", "File"), QCoreApplication::translate("MainWindow", "Result")});
-    connect(_resultListView, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { openResult(item->data(0, Qt::UserRole).toInt()); });
+    _resultListView->setModel(_failuresFilter);
+    // Widths from the header, not row by row as rows come: the names in view
+    // fit, the result takes the rest. Measuring a thousand rows (the
+    // header's default) would hold the window some 25 ms per batch.
+    QHeaderView* header = _resultListView->header();
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(FileListModel::FileColumn, QHeaderView::ResizeToContents);
+    header->setResizeContentsPrecision(0);
+    connect(_resultListView, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { openResult(index.data(FileListModel::kRowRole).toInt()); });
     auto addAction = [this](const char* text, auto slot) {
       auto* action = new QAction(localized(text), _resultListView);
       connect(action, &QAction::triggered, this, slot);
@@ -38,12 +46,13 @@ void AppDelegate::setupResultList() {
     addAction(kOpenAction, [this] { openResult(currentResultRow()); });
     addAction(kShowInFolderAction, [this] { showResultInFolder(currentResultRow()); });
     _resultListView->actions().last()->setObjectName(QStringLiteral("showInFolderAction"));
-    connect(_resultListView, &QTreeWidget::currentItemChanged, this, &AppDelegate::updateRowActions);
+    connect(_resultListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &AppDelegate::updateRowActions);
     addAction(kCopyAction, [this] {
       const int row = currentResultRow();
       if (row >= 0) {
         QGuiApplication::clipboard()->setText(
-            localized(kFailureListItem).arg(displayPath(_results[row].input), resultText(row)));
+            localized(kFailureListItem).arg(displayPath(_fileList->rows()[row].input), resultText(row)));
       }
     });
   }
@@ -60,39 +69,20 @@ void AppDelegate::setupResultList() {
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
 }
 
-QString AppDelegate::resultText(int index) const { return rowResultText(_results[index], _encodings); }
+QString AppDelegate::resultText(int index) const { return _fileList->resultText(index); }
 
 bool AppDelegate::rowHasOutput(int index) const {
-  return index >= 0 && index < _results.size() && hasOutput(_results[index]);
+  return index >= 0 && index < _fileList->rows().size() && hasOutput(_fileList->rows()[index]);
 }
 
-QList<FailedFile> AppDelegate::failedFiles() const { return failedFilesOf(_results); }
-
-void AppDelegate::showRow(int row) {
-  if (!_resultListView || row >= _resultListView->topLevelItemCount()) return;
-  fillRowItem(_resultListView->topLevelItem(row), row);
-}
-
-void AppDelegate::fillRowItem(QTreeWidgetItem* item, int row) const {
-  const FileResult& result = _results[row];
-  const QString state = rowStateName(result);
-  const QString text = resultText(row);
-  item->setData(0, kResultStateRole, state);
-  item->setIcon(0, rowStateIcon(state));
-  item->setText(0, displayFileName(result.input));
-  item->setToolTip(0, displayPath(result.input));
-  item->setText(1, text);
-  item->setToolTip(1, text);
-  if (_onlyFailuresCheckBox && _onlyFailuresCheckBox->isChecked()) item->setHidden(state != u"failed");
-}
+QList<FailedFile> AppDelegate::failedFiles() const { return failedFilesOf(_fileList->rows()); }
 
 int AppDelegate::currentResultRow() const {
-  if (!_resultListView) return _results.isEmpty() ? -1 : 0;
-  const QTreeWidgetItem* item = _resultListView->currentItem();
-  if (!item) return _results.isEmpty() ? -1 : 0;
-  // A row the filter hides is not the one the user sees selected.
-  if (item->isHidden()) return -1;
-  return item->data(0, Qt::UserRole).toInt();
+  // A row the filter hides is never current in the view; without a current
+  // row, the first one shown stands for it.
+  QModelIndex current = _resultListView ? _resultListView->currentIndex() : QModelIndex();
+  if (!current.isValid()) current = _failuresFilter->index(0, 0);
+  return current.isValid() ? current.data(FileListModel::kRowRole).toInt() : -1;
 }
 
 void AppDelegate::updateRowActions() {
@@ -105,8 +95,8 @@ void AppDelegate::updateRowActions() {
 }
 
 void AppDelegate::openResult(int index) {
-  if (index < 0 || index >= _results.size()) return;
-  const FileResult& row = _results[index];
+  if (index < 0 || index >= _fileList->rows().size()) return;
+  const FileResult& row = _fileList->rows()[index];
   if (row.state != FileResult::State::Done || !row.result.ok()) return;
   // A file left unchanged is itself the result.
   const FilePath path = row.result.status == SaveStatus::Written && !row.result.outputPath.empty()
@@ -117,7 +107,7 @@ void AppDelegate::openResult(int index) {
 
 void AppDelegate::showResultInFolder(int index) {
   if (!rowHasOutput(index)) return;
-  const FileResult& row = _results[index];
+  const FileResult& row = _fileList->rows()[index];
   // A file left unchanged is itself the result.
   const FilePath path =
       row.result.status == SaveStatus::Written ? QByteArray::fromStdString(row.result.outputPath) : row.input;
@@ -132,11 +122,7 @@ void AppDelegate::copyFailures() {
 }
 
 void AppDelegate::setOnlyFailuresShown(bool only) {
-  if (!_resultListView) return;
-  for (int i = 0; i < _resultListView->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = _resultListView->topLevelItem(i);
-    item->setHidden(only && item->data(0, kResultStateRole).toString() != u"failed");
-  }
+  _failuresFilter->setFailuresOnly(only);
   updateRowActions();
 }
 
@@ -149,10 +135,9 @@ void AppDelegate::showPreferences() {
 
 void AppDelegate::clearResults() {
   if (batchRunning()) return;
-  _results.clear();
+  _fileList->clear();
   _total = 0;
   _finished = 0;
-  if (_resultListView) _resultListView->clear();
   if (_dropZoneStack) _dropZoneStack->setCurrentIndex(0);
   if (_progressIndicator) _progressIndicator->hide();
   if (_copyFailuresButton) _copyFailuresButton->setEnabled(false);

@@ -37,9 +37,10 @@ PlannedOutcome convertGuarded(const BatchRunner::Job& job) {
 
 }  // namespace
 
-BatchRunner::BatchRunner(OutcomeHandler onOutcomes, QObject* parent)
-    : QObject(parent), _onOutcomes(std::move(onOutcomes)) {
-  _pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+BatchRunner::BatchRunner(OutcomeHandler onOutcomes, QObject* parent, std::uint64_t inputBytesInFlight)
+    : QObject(parent), _onOutcomes(std::move(onOutcomes)), _inFlight(inputBytesInFlight) {
+  // One thread more than converting takes, for the ordered tasks.
+  _pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()) + 1);
   _pool.setExpiryTimeout(5000);
 }
 
@@ -47,6 +48,7 @@ BatchRunner::~BatchRunner() {
   {
     std::lock_guard lock(_mutex);
     _queued.clear();
+    _orderedTasks.clear();
   }
   _pool.waitForDone();
 }
@@ -74,7 +76,11 @@ void BatchRunner::work() {
     Job job = std::move(_queued.front());
     _queued.pop_front();
     lock.unlock();
+    // Waits, if need be, for the jobs at work to give back room.
+    const std::uint64_t size = job.plan->files()[job.planIndex].inputSize;
+    _inFlight.take(size);
     Outcome outcome{job.row, true, convertGuarded(job)};
+    _inFlight.give(size);
     lock.lock();
     _finished.push_back(std::move(outcome));
     postDelivery();
@@ -102,6 +108,34 @@ void BatchRunner::setPaused(bool paused) {
   std::lock_guard lock(_mutex);
   _paused = paused;
   if (!paused) startWorkers(_wantedWorkers);
+}
+
+void BatchRunner::runInOrder(std::function<Continuation()> task) {
+  std::lock_guard lock(_mutex);
+  _orderedTasks.push_back(std::move(task));
+  if (_orderedTaskRunning) return;
+  _orderedTaskRunning = true;
+  _pool.start([this] { runOrderedTasks(); });
+}
+
+void BatchRunner::runOrderedTasks() {
+  std::unique_lock lock(_mutex);
+  while (!_orderedTasks.empty()) {
+    std::function<Continuation()> task = std::move(_orderedTasks.front());
+    _orderedTasks.pop_front();
+    lock.unlock();
+    Continuation then;
+    try {
+      then = task();
+    } catch (const std::exception&) {
+      // Out of memory, say: nothing to hand back.
+    }
+    // Posted from this one thread, the continuations keep the tasks' order;
+    // the runner's deletion drops those not yet run.
+    if (then) QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+    lock.lock();
+  }
+  _orderedTaskRunning = false;
 }
 
 void BatchRunner::deliver() {

@@ -7,11 +7,13 @@
 
 #include "app/BatchArguments.h"
 #include "converter/batch/PlannedConversion.h"
+#include "kit/InFlightBytes.h"
 
 #include <QObject>
 #include <QThreadPool>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,7 +43,11 @@ class BatchRunner : public QObject {
   // Called on the runner's thread with outcomes in the order they finished.
   using OutcomeHandler = std::function<void(std::vector<Outcome>&&)>;
 
-  explicit BatchRunner(OutcomeHandler onOutcomes, QObject* parent = nullptr);
+  // The jobs at work read at most `inputBytesInFlight` of input together (a
+  // larger file alone), as the command line's do: a job holds a few times
+  // its input, and a batch of films should not hold them all at once.
+  explicit BatchRunner(OutcomeHandler onOutcomes, QObject* parent = nullptr,
+                       std::uint64_t inputBytesInFlight = vq::kInputBytesInFlight);
   // Cancels, and waits for the jobs at work: no thread outlives the runner.
   ~BatchRunner() override;
 
@@ -53,14 +59,26 @@ class BatchRunner : public QObject {
   void cancel();
   // While paused no job starts; the ones at work finish.
   void setPaused(bool paused);
+  // The most input the jobs held at once so far.
+  std::uint64_t peakInputBytesInFlight() const { return _inFlight.peak(); }
+
+  // What a task hands back to run on the runner's thread.
+  using Continuation = std::function<void()>;
+  // Runs `task` on a worker, after the tasks given to this before it, even
+  // while every converting worker is busy; then what it returns runs on the
+  // runner's thread, in the same order. A task not started when the runner
+  // goes is dropped.
+  void runInOrder(std::function<Continuation()> task);
 
  private:
   void startWorkers(std::size_t wanted);
   void work();
   void deliver();
   void postDelivery();
+  void runOrderedTasks();
 
   OutcomeHandler _onOutcomes;
+  vq::InFlightBytes _inFlight;
   QThreadPool _pool;
   std::mutex _mutex;  // guards everything below
   std::deque<Job> _queued;
@@ -69,6 +87,8 @@ class BatchRunner : public QObject {
   std::size_t _wantedWorkers = 0;
   bool _paused = false;
   bool _deliveryPosted = false;
+  std::deque<std::function<Continuation()>> _orderedTasks;
+  bool _orderedTaskRunning = false;
 };
 
 }  // namespace subconv::app

@@ -114,26 +114,20 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
 
   // A job holds a few times its input while it works, so large inputs wait
   // for room rather than all being read at once; a job alone always runs.
-  std::uint64_t bytesInFlight = 0;
-  std::condition_variable roomMade;
+  vq::InFlightBytes room(inputBytesInFlight);
   std::atomic<std::size_t> nextJob{0};
   auto work = [&] {
     for (std::size_t job = nextJob++; job < jobs.size(); job = nextJob++) {
       const std::size_t index = jobs[job];
       const std::uint64_t size = plan.files()[index].inputSize;
-      {
-        std::unique_lock lock(mutex);
-        roomMade.wait(lock, [&] { return bytesInFlight == 0 || bytesInFlight + size <= inputBytesInFlight; });
-        bytesInFlight += size;
-      }
+      room.take(size);
       FileOutcome outcome = runJob(index);
+      room.give(size);
       {
         std::lock_guard lock(mutex);
-        bytesInFlight -= size;
         outcomes[index] = std::move(outcome);
         ++done;
       }
-      roomMade.notify_all();
       changed.notify_one();
     }
   };

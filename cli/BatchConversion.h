@@ -6,6 +6,7 @@
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
 #include "converter/batch/BatchPlan.h"
+#include "kit/InFlightBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ struct BatchCallbacks {
 // How much input the jobs of a batch read at once, at most: further jobs
 // wait until earlier ones finish, however many threads there are. A larger
 // file still runs, alone.
-inline constexpr std::uint64_t kInputBytesInFlight = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kInputBytesInFlight = vq::kInputBytesInFlight;
 
 // The threads a batch is converted on by default: one per hardware thread,
 // but no more than four while the inputs are small.

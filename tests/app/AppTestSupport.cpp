@@ -113,8 +113,30 @@ QStringList duplicateMnemonics(QWidget& window) {
   return duplicates;
 }
 
+bool waitForPlanning(AppDelegate& delegate, int timeoutMs) {
+  // Returns as the last plan comes back, before the events after it (the
+  // batch's first files, say) are served.
+  QSignalSpy planned(&delegate, &AppDelegate::batchPlanned);
+  while (delegate.batchPlanning()) {
+    if (!planned.wait(timeoutMs)) return false;
+  }
+  return true;
+}
+
+int shownRows(AppDelegate& delegate) { return delegate.resultListView()->model()->rowCount(); }
+
+QModelIndex shownCell(AppDelegate& delegate, int row, int column) {
+  return delegate.resultListView()->model()->index(row, column);
+}
+
+QString shownText(AppDelegate& delegate, int row, int column) {
+  return shownCell(delegate, row, column).data().toString();
+}
+
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs) {
-  if (delegate.batchFileCount() > 0 && delegate.finishedFileCount() == delegate.batchFileCount()) return true;
+  if (!delegate.batchPlanning() && delegate.batchFileCount() > 0 &&
+      delegate.finishedFileCount() == delegate.batchFileCount())
+    return true;
   QSignalSpy completed(&delegate, &AppDelegate::batchCompleted);
   return completed.wait(timeoutMs);
 }

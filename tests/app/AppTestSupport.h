@@ -72,6 +72,19 @@ QList<QUrl> fileUrls(const QStringList& paths);
 // uses: captions, buttons, check boxes and the menu bar's menus.
 QStringList duplicateMnemonics(QWidget& window);
 
+// The result list as the user sees it, through its view: how many rows it
+// shows, and the index of the cell in shown row `row` and `column` (0 the
+// file, 1 what became of it); its text is data(), its file's place in
+// results() data(Qt::UserRole), its state data(AppDelegate::kResultStateRole).
+int shownRows(AppDelegate& delegate);
+QModelIndex shownCell(AppDelegate& delegate, int row, int column = 0);
+// The text of a shown cell.
+QString shownText(AppDelegate& delegate, int row, int column);
+
+// Waits until the batches given to the delegate are planned: their questions
+// asked, or their rows listed.
+bool waitForPlanning(AppDelegate& delegate, int timeoutMs = 20000);
+
 // Waits until the delegate's batch has completed.
 bool waitForCompletion(AppDelegate& delegate, int timeoutMs = 20000);
 

@@ -10,8 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include <algorithm>
 #include <set>
 
 using subconv::SaveResult;
@@ -21,7 +22,9 @@ using subconv::app::BatchArguments;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 Q_DECLARE_METATYPE(BatchArguments)
 
@@ -146,6 +149,7 @@ class BatchConversionTest : public QObject {
       return written();
     });
     delegate.convertFiles({"/m/a.smi", "/m/b.srt"});
+    QVERIFY(waitForPlanning(delegate));
     // The field is rewritten before any file is converted.
     QCOMPARE(delegate.syncTextField()->text(), shown);
     QVERIFY(waitForCompletion(delegate));
@@ -228,6 +232,7 @@ class BatchConversionTest : public QObject {
     LaunchedWindow launched;
     configure(launched.delegate(), titles, sync);
     launched.delegate().convertFiles({onDisk(path)});
+    QVERIFY(waitForPlanning(launched.delegate()));
     // Re-timing in place asks first.
     answerIfAsked(launched.delegate(), "replaceButton");
     QVERIFY(waitForCompletion(launched.delegate()));
@@ -257,6 +262,7 @@ class BatchConversionTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     QVERIFY(!delegate.progressIndicator()->isVisibleTo(&launched.window()));
     delegate.convertFiles({onDisk(path)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(delegate.progressIndicator()->isVisibleTo(&launched.window()));
     QCOMPARE(delegate.progressIndicator()->maximum(), 1);
     QCOMPARE(delegate.progressIndicator()->value(), 0);
@@ -265,7 +271,7 @@ class BatchConversionTest : public QObject {
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QVERIFY(delegate.outputTypePopUpButton()->isEnabled());
     QVERIFY(delegate.syncTextField()->isEnabled());
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
   }
 
@@ -365,9 +371,10 @@ class BatchConversionTest : public QObject {
     // exists now) is answered.
     const QSize size = launched.window().size();
     delegate.convertFiles({onDisk(good)});
+    QVERIFY(waitForPlanning(delegate));
     answerIfAsked(delegate, "replaceButton");
     QCOMPARE(delegate.failedFiles().size(), 0);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(delegate.messageLabelTextField()->toolTip(), QString());
@@ -385,6 +392,7 @@ class BatchConversionTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     configure(delegate, kDefaults, "1");
     delegate.convertFiles({onDisk(film), onDisk(subRip), onDisk(files.path("./a.srt"))});
+    QVERIFY(waitForPlanning(delegate));
     // Replacing a.srt asks first.
     answerIfAsked(delegate, "replaceButton");
     QVERIFY(waitForCompletion(delegate));
@@ -404,6 +412,7 @@ class BatchConversionTest : public QObject {
     QVERIFY(QDir(files.path("")).mkdir("film.srt"));
     LaunchedWindow launched;
     launched.delegate().convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(launched.delegate()));
     // The folder counts as an existing output.
     answerIfAsked(launched.delegate(), "replaceButton");
     QVERIFY(waitForCompletion(launched.delegate()));
@@ -428,8 +437,8 @@ class BatchConversionTest : public QObject {
     });
     delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/bad.srt"});
     delegate.convertFiles({"/m/c.srt", "/m/d.srt"});
+    QVERIFY(waitForPlanning(delegate));
     QCOMPARE(delegate.progressIndicator()->maximum(), 5);
-    QCOMPARE(delegate.progressIndicator()->value(), 0);
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(converted.size(), 5);
     QCOMPARE(messagesWhileConverting, QStringList(5, "Converting"));
@@ -456,7 +465,13 @@ class BatchConversionTest : public QObject {
     delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(conversions, 5);
-    QCOMPARE(maximumSeen, (QList<int>{3, 5, 5, 5, 5}));
+    // The second batch counts from when its plan comes back, at the latest
+    // before the first batch's last file is done.
+    QCOMPARE(maximumSeen.size(), 5);
+    QCOMPARE(maximumSeen.first(), 3);
+    QCOMPARE(maximumSeen.last(), 5);
+    QVERIFY(std::is_sorted(maximumSeen.begin(), maximumSeen.end()));
+    QVERIFY(std::all_of(maximumSeen.begin(), maximumSeen.end(), [](int seen) { return seen == 3 || seen == 5; }));
     QCOMPARE(messages, QStringList(5, "Converting"));
     QCOMPARE(completed.count(), 1);
     QCOMPARE(delegate.progressIndicator()->value(), 5);
@@ -486,6 +501,7 @@ class BatchConversionTest : public QObject {
     FreshSettings settings;
     LaunchedWindow launched;
     launched.delegate().convertFiles({});
+    QVERIFY(waitForPlanning(launched.delegate()));
     QCOMPARE(launched.delegate().batchFileCount(), 0);
     QCOMPARE(launched.delegate().messageLabelTextField()->text(), QString());
     QVERIFY(launched.delegate().outputTypePopUpButton()->isEnabled());

@@ -193,6 +193,7 @@ class FileIntakeTest : public QObject {
 
     QVERIFY(drop(view, first.get(), Qt::CopyAction));
     QVERIFY(delegate.run());
+    QVERIFY(subconv::app::test::waitForPlanning(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Converting"));
     // Whatever it carries, a drag is refused while the dropped batch runs.
     QVERIFY(!enterDrag(view, second.get(), Qt::CopyAction));
@@ -213,6 +214,7 @@ class FileIntakeTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     delegate.application({bytes(film)});
     QCoreApplication::processEvents();
+    QVERIFY(subconv::app::test::waitForPlanning(delegate));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Converting"));
     QVERIFY(!delegate.run());
     auto data = uriList(subconv::app::test::fileUrls({film}));

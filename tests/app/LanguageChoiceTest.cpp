@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using subconv::app::AppDelegate;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownCell;
+using subconv::app::test::shownText;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -177,7 +180,7 @@ class LanguageChoiceTest : public QObject {
     QVERIFY(files.exists("plain.srt"));
     QCOMPARE(delegate.resultText(0), QString("film.ko.srt, film.en.srt (read as Unicode (UTF-8))"));
     QCOMPARE(delegate.resultText(1), QString("plain.srt (read as Unicode (UTF-8))"));
-    QCOMPARE(delegate.resultListView()->topLevelItem(0)->text(1), delegate.resultText(0));
+    QCOMPARE(shownText(delegate, 0, 1), delegate.resultText(0));
 
     // The file of each language is what choosing that language writes.
     chooseLanguage(delegate.languagesPopUpButton(), "en");
@@ -231,6 +234,7 @@ class LanguageChoiceTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     delegate.languagesPopUpButton()->setCurrentIndex(1);
     delegate.convertFiles({onDisk(path)});
+    QVERIFY(waitForPlanning(delegate));
     QMessageBox* box = delegate.pendingQuestion();
     QVERIFY(box);
     QVERIFY2(box->informativeText().contains("(2): film.en.srt, film.ko.srt"), qPrintable(box->informativeText()));
@@ -255,8 +259,7 @@ class LanguageChoiceTest : public QObject {
     QVERIFY(convert(delegate, path));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 1 failed)"));
     QCOMPARE(delegate.resultText(0), QString("the language is not in the file (it has ko, en)"));
-    QCOMPARE(delegate.resultListView()->topLevelItem(0)->data(0, AppDelegate::kResultStateRole).toString(),
-             QString("failed"));
+    QCOMPARE(shownCell(delegate, 0).data(AppDelegate::kResultStateRole).toString(), QString("failed"));
     QVERIFY(!files.exists("film.srt"));
     // The language chosen stays chosen, beside the ones the file has.
     QCOMPARE(offeredCodes(delegate.languagesPopUpButton()), (QStringList{"ko", "en", "ja"}));

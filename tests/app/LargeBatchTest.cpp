@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -21,6 +21,8 @@ using subconv::app::FileResult;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownCell;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
 
 namespace {
@@ -38,9 +40,10 @@ FilePaths writeSubRips(const Fixtures& files, int count) {
 }
 
 // The longest the event loop went without serving a timer, sampled every
-// few milliseconds until `done` holds (or `timeoutMs` passes).
-template <typename Done>
-qint64 longestStall(Done done, int timeoutMs) {
+// few milliseconds from just before `start` until `done` holds (or
+// `timeoutMs` passes): `start` itself counts.
+template <typename Start, typename Done>
+qint64 longestStall(Start start, Done done, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   qint64 last = 0;
@@ -53,6 +56,7 @@ qint64 longestStall(Done done, int timeoutMs) {
     last = now;
   });
   sampler.start();
+  start();
   while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   return longest;
 }
@@ -72,25 +76,35 @@ class LargeBatchTest : public QObject {
     launched.window().show();
     delegate.outputTypePopUpButton()->setCurrentIndex(delegate.outputTypePopUpButton()->findText("SAMI (smi)"));
 
+    // Sampled from before the batch is planned: planning, listing and
+    // converting all leave the window's thread free.
     QElapsedTimer adding;
-    adding.start();
-    delegate.convertFiles(paths);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 10000);
-
+    qint64 listed = -1;
+    bool plannedAfterReturn = false;
+    const qint64 stall = longestStall(
+        [&] {
+          adding.start();
+          delegate.convertFiles(paths);
+          plannedAfterReturn = delegate.batchPlanning() && shownRows(delegate) == 0;
+        },
+        [&] {
+          if (listed < 0 && shownRows(delegate) == 10000) listed = adding.elapsed();
+          return !delegate.batchPlanning() && !delegate.batchRunning();
+        },
+        60000);
     // How long planning and listing took is printed, not judged: speed is
     // the benchmark's business (bench/window-ratio.sh).
-    const qint64 added = adding.elapsed();
-    const qint64 stall = longestStall([&] { return !delegate.batchRunning(); }, 60000);
     qInfo("10,000 files: planned and listed in %lld ms, converted with the event loop stalled %lld ms at most",
-          static_cast<long long>(added), static_cast<long long>(stall));
+          static_cast<long long>(listed), static_cast<long long>(stall));
+    QVERIFY2(plannedAfterReturn, "the batch was planned on the window's thread");
+    QCOMPARE(shownRows(delegate), 10000);
     QVERIFY(!delegate.batchRunning());
     QVERIFY2(stall < 100, qPrintable(QStringLiteral("the event loop stalled for %1 ms").arg(stall)));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete"));
     QCOMPARE(delegate.progressIndicator()->value(), 10000);
     QVERIFY(files.read("ep00000.smi").contains(kSamiOfSubRip));
     QVERIFY(files.read("ep09999.smi").contains(kSamiOfSubRip));
-    QCOMPARE(delegate.resultListView()->topLevelItem(9999)->data(0, AppDelegate::kResultStateRole).toString(),
-             QString("written"));
+    QCOMPARE(shownCell(delegate, 9999).data(AppDelegate::kResultStateRole).toString(), QString("written"));
   }
 
   void cancelStopsTheBatchWithinTheFilesAtWork() {

@@ -24,6 +24,7 @@ using subconv::app::AppDelegate;
 using subconv::app::ApplicationEventBridge;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -502,6 +503,7 @@ class LaunchTest : public QObject {
       return subconv::SaveResult{subconv::SaveStatus::Written, {}, {}, {}};
     });
     delegate.convertFiles({"/m/a.srt", "/m/b.srt", "/m/c.srt"});
+    QVERIFY(waitForPlanning(delegate));
     QTRY_VERIFY(delegate.pendingQuestion());
     QVERIFY(launched.window().isVisible());
     delegate.pendingQuestion()->findChild<QPushButton*>(answer)->click();
@@ -543,6 +545,7 @@ class LaunchTest : public QObject {
       launched.delegate().setConversionRunner(
           [](const QByteArray&, const subconv::app::BatchArguments&) { return subconv::SaveResult{}; });
       launched.delegate().convertFiles({"/m/a.srt"});
+      QVERIFY(waitForPlanning(launched.delegate()));
       QVERIFY(subconv::app::test::waitForCompletion(launched.delegate()));
     }
     launched.window().show();
@@ -579,6 +582,30 @@ class LaunchTest : public QObject {
     qunsetenv("XDG_ACTIVATION_TOKEN");
     launched.delegate().bringWindowToFront();
     QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
+  }
+
+  void aLaterLaunchsX11StartupIdGoesToTheActivationOnce() {
+    FreshSettings settings;
+    LaunchedWindow launched;
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // As on the xcb platform, where the token is a startup id.
+    QList<QByteArray> ids;
+    QWidget* raised = nullptr;
+    bool visibleThen = false;
+    launched.delegate().setStartupIdActivator([&](QWidget* window, const QByteArray& id) {
+      ids << id;
+      raised = window;
+      visibleThen = window->isVisible();
+      return true;
+    });
+    launched.delegate().setActivationToken("openbox/subconv-gui/4242-0-host_TIME123456");
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(ids, QList<QByteArray>{"openbox/subconv-gui/4242-0-host_TIME123456"});
+    QCOMPARE(raised, &launched.window());
+    QVERIFY(visibleThen);  // used once the window is up
+    QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
+    launched.delegate().bringWindowToFront();
+    QCOMPARE(ids.size(), 1);
   }
 
   void minimisingIsHiding() {

@@ -6,12 +6,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -20,7 +21,11 @@ using subconv::app::BatchArguments;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownCell;
+using subconv::app::test::shownRows;
+using subconv::app::test::shownText;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -41,11 +46,16 @@ QPushButton* questionButton(AppDelegate& delegate, const char* name) {
 
 QStringList rowStates(AppDelegate& delegate) {
   QStringList states;
-  QTreeWidget* list = delegate.resultListView();
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    states << list->topLevelItem(i)->data(0, AppDelegate::kResultStateRole).toString();
-  }
+  for (int i = 0; i < shownRows(delegate); ++i)
+    states << shownCell(delegate, i).data(AppDelegate::kResultStateRole).toString();
   return states;
+}
+
+// The places in results() of the rows the list shows, in order.
+QList<int> shownResultRows(AppDelegate& delegate) {
+  QList<int> rows;
+  for (int i = 0; i < shownRows(delegate); ++i) rows << shownCell(delegate, i).data(Qt::UserRole).toInt();
+  return rows;
 }
 
 }  // namespace
@@ -95,6 +105,7 @@ class ResultListTest : public QObject {
     LaunchedWindow launched;
     AppDelegate& delegate = launched.delegate();
     delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+    QVERIFY(waitForPlanning(delegate));
 
     // One question for the batch, naming the files it would replace.
     QMessageBox* box = delegate.pendingQuestion();
@@ -122,6 +133,7 @@ class ResultListTest : public QObject {
     // The next batch: asked again unless the answer was remembered.
     files.write("a.srt", kEdited);
     delegate.convertFiles({onDisk(a)});
+    QVERIFY(waitForPlanning(delegate));
     QCOMPARE(delegate.pendingQuestion() != nullptr && delegate.pendingQuestion()->isVisible(), !dontAskAgain);
     if (dontAskAgain) {
       // A batch whose only file is skipped is complete at once.
@@ -134,6 +146,7 @@ class ResultListTest : public QObject {
     files.write("a.srt", kEdited);
     LaunchedWindow later;
     later.delegate().convertFiles({onDisk(a)});
+    QVERIFY(waitForPlanning(later.delegate()));
     QCOMPARE(later.delegate().pendingQuestion() != nullptr && later.delegate().pendingQuestion()->isVisible(),
              !remember);
     if (remember) QTRY_VERIFY(!later.delegate().batchRunning());
@@ -148,6 +161,7 @@ class ResultListTest : public QObject {
     delegate.outputTypePopUpButton()->setCurrentText("SubRip (srt)");
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(delegate.pendingQuestion());
     QVERIFY(delegate.pendingQuestion()->informativeText().contains("re-times the original file itself"));
     questionButton(delegate, "cancelButton")->click();
@@ -156,6 +170,7 @@ class ResultListTest : public QObject {
     // Without an offset nothing is written, so nothing is asked.
     delegate.syncTextField()->setText("0");
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(!delegate.pendingQuestion() || !delegate.pendingQuestion()->isVisible());
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(rowStates(delegate), QStringList{"unchanged"});
@@ -175,12 +190,10 @@ class ResultListTest : public QObject {
     QVERIFY(waitForCompletion(delegate));
 
     QCOMPARE(rowStates(delegate), (QStringList{"written", "unchanged", "unchanged", "failed"}));
-    QTreeWidget* list = delegate.resultListView();
-    QCOMPARE(list->topLevelItem(0)->text(0), QString("good.smi"));
-    QVERIFY2(list->topLevelItem(0)->text(1).startsWith("good.srt (read as "),
-             qPrintable(list->topLevelItem(0)->text(1)));
-    QCOMPARE(list->topLevelItem(1)->text(1), QString("unchanged (same format, no offset)"));
-    QCOMPARE(list->topLevelItem(3)->text(1), QString("no subtitles found"));
+    QCOMPARE(shownText(delegate, 0, 0), QString("good.smi"));
+    QVERIFY2(shownText(delegate, 0, 1).startsWith("good.srt (read as "), qPrintable(shownText(delegate, 0, 1)));
+    QCOMPARE(shownText(delegate, 1, 1), QString("unchanged (same format, no offset)"));
+    QCOMPARE(shownText(delegate, 3, 1), QString("no subtitles found"));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("Complete (1 of 4 failed)"));
 
     // A file read with blocks left out is written, with a warning.
@@ -188,7 +201,7 @@ class ResultListTest : public QObject {
     delegate.convertFiles({onDisk(partial)});
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(rowStates(delegate), QStringList{"warning"});
-    const QString text = list->topLevelItem(0)->text(1);
+    const QString text = shownText(delegate, 0, 1);
     QVERIFY2(text.startsWith("partial.smi") && text.contains("blocks that could not be read: 1, the first at line 1"),
              qPrintable(text));
     QVERIFY(files.exists("partial.smi"));
@@ -201,7 +214,7 @@ class ResultListTest : public QObject {
     delegate.convertFiles({onDisk(typed)});
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(rowStates(delegate), QStringList{"warning"});
-    const QString both = list->topLevelItem(0)->text(1);
+    const QString both = shownText(delegate, 0, 1);
     QVERIFY2(both.contains("blocks that could not be read: 1, the first at line 1") &&
                  both.contains("cues of no length shown until the next cue: 2, the first is cue 1"),
              qPrintable(both));
@@ -224,14 +237,16 @@ class ResultListTest : public QObject {
     delegate.convertFiles({onDisk(good), onDisk(empty)});
     QVERIFY(waitForCompletion(delegate));
 
-    QTreeWidget* list = delegate.resultListView();
-    emit list->itemActivated(list->topLevelItem(0), 0);
+    QTreeView* list = delegate.resultListView();
+    // The batch ends with a row selected, the first, for the keys and buttons.
+    QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{shownCell(delegate, 0)});
+    emit list->activated(shownCell(delegate, 0));
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(files.path("good.srt"))});
     // A failed row has no output to open.
-    emit list->itemActivated(list->topLevelItem(1), 0);
+    emit list->activated(shownCell(delegate, 1));
     QCOMPARE(opened.size(), 1);
 
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentIndex(shownCell(delegate, 0));
     delegate.showInFolderButton()->click();
     QTRY_COMPARE(opened.size(), 2);
     QCOMPARE(opened.last().adjusted(QUrl::StripTrailingSlash), QUrl::fromLocalFile(files.path("")));
@@ -239,11 +254,12 @@ class ResultListTest : public QObject {
     delegate.copyFailuresButton()->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), empty + ": no subtitles found\n");
 
+    // Filtered, the written row 0 is not shown and the failed row 1 is.
+    QCOMPARE(shownResultRows(delegate), (QList<int>{0, 1}));
     delegate.onlyFailuresCheckBox()->setChecked(true);
-    QVERIFY(list->topLevelItem(0)->isHidden());
-    QVERIFY(!list->topLevelItem(1)->isHidden());
+    QCOMPARE(shownResultRows(delegate), QList<int>{1});
     delegate.onlyFailuresCheckBox()->setChecked(false);
-    QVERIFY(!list->topLevelItem(0)->isHidden());
+    QCOMPARE(shownResultRows(delegate), (QList<int>{0, 1}));
   }
 
   void aFileThatCannotBeOpenedGetsARowWithTheReason() {
@@ -280,26 +296,26 @@ class ResultListTest : public QObject {
     delegate.setFileManagerService("org.subconv.test.NoSuchFileManager");
     delegate.convertFiles({onDisk(good), onDisk(empty)});
     QVERIFY(waitForCompletion(delegate));
-    QTreeWidget* list = delegate.resultListView();
+    QTreeView* list = delegate.resultListView();
     auto* action = list->findChild<QAction*>("showInFolderAction");
     QVERIFY(action);
 
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentIndex(shownCell(delegate, 0));
     QVERIFY(delegate.showInFolderButton()->isEnabled() && action->isEnabled());
-    list->setCurrentItem(list->topLevelItem(1));
+    list->setCurrentIndex(shownCell(delegate, 1));
     QVERIFY(!delegate.showInFolderButton()->isEnabled() && !action->isEnabled());
     action->trigger();
     QVERIFY(opened.isEmpty());
 
     // The written row, hidden by the filter, is not acted on either.
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentIndex(shownCell(delegate, 0));
     delegate.onlyFailuresCheckBox()->setChecked(true);
     QVERIFY(!delegate.showInFolderButton()->isEnabled());
     delegate.showResultInFolder(-1);
     delegate.onlyFailuresCheckBox()->setChecked(false);
 
     // An output no program opens says so, rather than nothing happening.
-    emit list->itemActivated(list->topLevelItem(0), 0);
+    emit list->activated(shownCell(delegate, 0));
     QCOMPARE(opened.size(), 1);
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("No program on this computer opens good.srt"));
   }
@@ -319,6 +335,7 @@ class ResultListTest : public QObject {
       return subconv::app::runConversionJob(path, arguments);
     });
     delegate.convertFiles({onDisk(a), onDisk(b), onDisk(c)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(delegate.cancelButton()->isVisibleTo(&launched.window()));
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(conversions, 1);

@@ -14,13 +14,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using subconv::app::AppDelegate;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownRows;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 namespace {
 
@@ -31,6 +33,7 @@ const QByteArray kConverted = "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n";
 QByteArray onDisk(const QString& path) { return QFile::encodeName(path); }
 
 void answer(AppDelegate& delegate, const char* button, bool dontAskAgain = false) {
+  QVERIFY(waitForPlanning(delegate));
   QMessageBox* box = delegate.pendingQuestion();
   QVERIFY(box && box->isVisible());
   box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(dontAskAgain);
@@ -81,7 +84,7 @@ class SecondChanceTest : public QObject {
     const QString expected = QString::fromUtf8(crlf);
     QCOMPARE(files.read("film.srt"),
              "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(expected.utf16()), expected.size() * 2));
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 1);
+    QCOMPARE(shownRows(delegate), 1);
   }
 
   void clearEmptiesTheList() {
@@ -94,7 +97,7 @@ class SecondChanceTest : public QObject {
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(delegate.dropZoneStack()->currentIndex(), 1);
     QTest::mouseClick(delegate.clearButton(), Qt::LeftButton);
-    QCOMPARE(delegate.resultListView()->topLevelItemCount(), 0);
+    QCOMPARE(shownRows(delegate), 0);
     QVERIFY(delegate.results().isEmpty());
     QCOMPARE(delegate.dropZoneStack()->currentIndex(), 0);
     QCOMPARE(delegate.messageLabelTextField()->text(), QString());
@@ -150,6 +153,7 @@ class SecondChanceTest : public QObject {
     AppDelegate& delegate = launched.delegate();
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     // First the files an output replaces, then the originals re-timed.
     QVERIFY(asked(delegate));
     QVERIFY(!delegate.pendingQuestion()->informativeText().contains("re-time"));
@@ -163,6 +167,7 @@ class SecondChanceTest : public QObject {
 
     // The answer to replacing does not silence the re-timing question.
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(asked(delegate));
     QVERIFY(delegate.pendingQuestion()->informativeText().contains("re-times the original file itself"));
     answer(delegate, "cancelButton");
@@ -179,6 +184,7 @@ class SecondChanceTest : public QObject {
     launched.window().show();
     delegate.syncTextField()->setText("1");
     delegate.convertFiles({onDisk(film), onDisk(other)});
+    QVERIFY(waitForPlanning(delegate));
     QMessageBox* box = delegate.pendingQuestion();
     box->findChild<QCheckBox*>("dontAskAgainCheckBox")->setChecked(true);
     box->findChild<QCheckBox*>("rememberCheckBox")->setChecked(true);
@@ -206,6 +212,7 @@ class SecondChanceTest : public QObject {
     QTRY_VERIFY(!preferences());
 
     delegate.convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(delegate));
     QVERIFY(asked(delegate));
     answer(delegate, "cancelButton");
   }
@@ -267,6 +274,7 @@ class SecondChanceTest : public QObject {
     launched.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&launched.window()));
     launched.delegate().convertFiles({onDisk(film)});
+    QVERIFY(waitForPlanning(launched.delegate()));
     QMessageBox* box = launched.delegate().pendingQuestion();
     QVERIFY(box && box->isVisible());
     QCOMPARE(box->parentWidget(), &launched.window());

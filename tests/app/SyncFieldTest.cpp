@@ -13,6 +13,7 @@ using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
 using subconv::app::test::waitForCompletion;
+using subconv::app::test::waitForPlanning;
 
 Q_DECLARE_METATYPE(SyncReading::Problem)
 
@@ -255,6 +256,7 @@ class SyncFieldTest : public QObject {
     });
     delegate.syncTextField()->setText(typed);
     delegate.convertFiles({QFile::encodeName(film)});
+    QVERIFY(waitForPlanning(delegate));
     const SyncReading reading = delegate.timeFromString(typed);
     if (!reading.ok()) {
       // Refused: nothing converted, the field as typed, the reason shown.

@@ -5,11 +5,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 using subconv::app::AppDelegate;
@@ -17,6 +18,7 @@ using subconv::app::BatchArguments;
 using subconv::app::EncodingCatalogue;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownText;
 using subconv::app::test::waitForCompletion;
 
 namespace {
@@ -233,8 +235,8 @@ class TranslationTest : public QObject {
     QVERIFY(waitForCompletion(delegate));
     QCOMPARE(messages, (QStringList{"변환 중", "변환 중"}));
     QCOMPARE(delegate.messageLabelTextField()->text(), QString("완료 (2개 중 2개 실패)"));
-    QCOMPARE(delegate.resultListView()->topLevelItem(0)->text(1), QString("파일을 읽을 수 없습니다"));
-    QCOMPARE(delegate.resultListView()->headerItem()->text(0), QString("파일"));
+    QCOMPARE(shownText(delegate, 0, 1), QString("파일을 읽을 수 없습니다"));
+    QCOMPARE(delegate.resultListView()->model()->headerData(0, Qt::Horizontal).toString(), QString("파일"));
   }
 
   void theLanguagesFoundAndALackingOneAreNamedInKorean() {

@@ -112,12 +112,17 @@ xdotool key --clearmodifiers Escape
 within sh -c "! xdotool search --onlyvisible --pid $pid 2>/dev/null | grep -vqx $window" ||
   fail "Escape did not close the Preferences dialog"
 
-# Handed to the minimised window, a file brings it back to the front; its
+# Handed to the minimised window, a file brings it back to the front, with
+# the launch's startup id on it as the window manager matches launches; its
 # name reaches the running window byte for byte.
 xdotool windowminimize --sync "$window"
-(launch "$later.smi") 2>>"$work/stderr" || fail "the second launch failed: $(cat "$work/stderr")"
+startup_id="subconv-gui-second-launch-$$"
+(DESKTOP_STARTUP_ID=$startup_id launch "$later.smi") 2>>"$work/stderr" ||
+  fail "the second launch failed: $(cat "$work/stderr")"
 within test -s "$later.srt" || fail "the running window did not convert the handed-over file"
 within sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $window ]" || fail "the window was not raised and activated"
+within sh -c "xprop -id $window _NET_STARTUP_ID | grep -qF '\"$startup_id\"'" ||
+  fail "the window does not carry the second launch's startup id: $(xprop -id "$window" _NET_STARTUP_ID)"
 kill -0 "$pid" 2>/dev/null || fail "the first program ended"
 
 # Alt+F4 closes the window through the window manager: the program quits
