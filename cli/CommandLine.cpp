@@ -19,6 +19,7 @@
 #include "kit/TextEncoding.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -659,6 +660,14 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     if (outcome.result.ok()) reportWarnings(status, outcome);
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
+  if (jobs > 0 && jobsWithinOpenFileLimit(jobs) < jobs) {
+    const unsigned fitting = jobsWithinOpenFileLimit(jobs);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    status.message(trFormat("subconv: note: -j {1} lowered to {2}: the open-file limit (ulimit -n) is {3}",
+                            {std::to_string(jobs), std::to_string(fitting), std::to_string(limit.rlim_cur)}));
+    jobs = fitting;
+  }
   convertFiles(files, settings, jobs, callbacks, inputs.subFolders, inputs.looks);
   reportFoldersBefore(files.size());
   status.finish();
