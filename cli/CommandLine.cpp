@@ -11,6 +11,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ParserMessages.h"
 #include "cli/PlanReport.h"
+#include "cli/ShownText.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
 #include "converter/SubRipTime.h"
@@ -320,7 +321,8 @@ bool makeOutputFolder(const std::string& outputFolder, bool dryRun, std::ostream
     std::filesystem::create_directories(outputFolder, error);
   }
   if (!error) return true;
-  err << trFormat("subconv: cannot make the output folder {1}: {2}", {outputFolder, error.message()}) << '\n';
+  err << shownText(trFormat("subconv: cannot make the output folder {1}: {2}", {outputFolder, error.message()}))
+      << '\n';
   return false;
 }
 
@@ -329,7 +331,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
                        const ConversionSettings& settings, bool verbose, std::istream& in, std::ostream& out,
                        std::ostream& err) {
   ScopedLogSink logSink([&err, verbose](const std::string& line) {
-    if (verbose) err << "subconv: " << line << '\n';
+    if (verbose) err << shownText("subconv: " + line) << '\n';
   });
   std::string document;
   FileOutcome outcome;
@@ -357,13 +359,13 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
     outcome = convertFileToDocument(inputs.files.front(), settings, document);
   }
   if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
-    err << failureLine(outcome) << '\n';
+    err << shownText(failureLine(outcome)) << '\n';
     return kExitFileFailed;
   }
   if (outcome.result.status == SaveStatus::Unchanged) {
-    err << unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen) << '\n';
+    err << shownText(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen)) << '\n';
   } else if (verbose) {
-    err << trFormat("subconv: {1} -> standard output", {outcome.path}) << '\n';
+    err << shownText(trFormat("subconv: {1} -> standard output", {outcome.path})) << '\n';
   }
   CheckedOutput standardOutput(out);
   standardOutput.write(document);
@@ -542,12 +544,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                              toOption->count() > 0 ? *parseOutputType(outputType) : SubtitleTypeNone,
                              fromStandardInput || toStandardOutput, json || dryRun || recursive);
       !refusal.empty()) {
-    err << "subconv: " << refusal << '\n' << usageHint();
+    err << shownText(std::string("subconv: ") + refusal) << '\n' << usageHint();
     return kExitUsage;
   }
   if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
                                              !outputFolder.empty() || noClobber || dryRun)) {
-    err << "subconv: " << refusal << '\n' << usageHint();
+    err << shownText(std::string("subconv: ") + refusal) << '\n' << usageHint();
     return kExitUsage;
   }
 
@@ -583,12 +585,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     const MergeLanguages codes =
         mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
     if (!codes.usageError.empty()) {
-      err << "subconv: " << codes.usageError << '\n' << usageHint();
+      err << shownText("subconv: " + codes.usageError) << '\n' << usageHint();
       return kExitUsage;
     }
     if (!makeOutputFolder(outputFolder, false, err)) return kExitFileFailed;
     ScopedLogSink logSink([&err, verbose](const std::string& line) {
-      if (verbose) err << "subconv: " << line << '\n';
+      if (verbose) err << shownText("subconv: " + line) << '\n';
     });
     return runMerge(files, codes.codes, settings, verbose, err);
   }

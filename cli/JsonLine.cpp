@@ -16,6 +16,15 @@ std::string jsonString(std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
+    if (length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      // U+0080 to U+009F, the eight-bit controls: escaped as the others are,
+      // so that a report shown raw drives no terminal.
+      out.append("\\u00");
+      out.push_back(kHex[static_cast<unsigned char>(text[1]) >> 4]);
+      out.push_back(kHex[static_cast<unsigned char>(text[1]) & 0xF]);
+      text.remove_prefix(2);
+      continue;
+    }
     if (length > 1) {
       out.append(text.substr(0, length));
       text.remove_prefix(length);
