@@ -662,8 +662,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     if (outcome.result.ok()) reportWarnings(status, outcome);
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
-  if (jobs > 0 && jobsWithinOpenFileLimit(jobs) < jobs) {
-    const unsigned fitting = jobsWithinOpenFileLimit(jobs);
+  // Said only where it holds the batch back: more files than fit at once.
+  if (const unsigned fitting = jobsWithinOpenFileLimit(jobs);
+      jobs > 0 && fitting < std::min<std::size_t>(jobs, files.size())) {
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     status.message(trFormat("subconv: note: -j {1} lowered to {2}: the open-file limit (ulimit -n) is {3}",

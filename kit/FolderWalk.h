@@ -25,9 +25,9 @@
 namespace vq {
 
 struct WalkedFolderTrouble {
-  std::string folder;          // the path of the folder that could not be listed
-  std::string detail;          // the system's error text
-  std::size_t filesBefore = 0; // how many files of the walk come before it
+  std::string folder;           // the path of the folder that could not be listed
+  std::string detail;           // the system's error text
+  std::size_t filesBefore = 0;  // how many files of the walk come before it
 };
 
 struct FolderWalkResult {

@@ -7,9 +7,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -35,8 +35,7 @@ Outcome subconv(const TemporaryFolder& folder, const std::vector<std::string>& a
 
 // subconv under `ulimit -n LIMIT`, set by the shell that then becomes it.
 Outcome subconvWithOpenFileLimit(const TemporaryFolder& folder, int limit, std::vector<std::string> args) {
-  args.insert(args.begin(),
-              {"-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", SUBCONV_PROGRAM});
+  args.insert(args.begin(), {"-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", SUBCONV_PROGRAM});
   return run(folder, "/bin/bash", args);
 }
 

@@ -84,8 +84,8 @@ TEST(FolderWalk, LeavesOutLinksAndDotNamesAndShowsAdmitTheNameAlone) {
   fs::create_directories(folder / "tree/sub");
   fs::create_directories(folder / "tree/.hidden");
   fs::create_directories(folder / "elsewhere");
-  for (const char* name : {"tree/b.srt", "tree/a.txt", "tree/.c.srt", "tree/sub/d.srt", "tree/.hidden/e.srt",
-                           "elsewhere/f.srt"})
+  for (const char* name :
+       {"tree/b.srt", "tree/a.txt", "tree/.c.srt", "tree/sub/d.srt", "tree/.hidden/e.srt", "elsewhere/f.srt"})
     folder.write(name, "x");
   fs::create_symlink("b.srt", folder / "tree/link.srt");
   fs::create_directory_symlink(folder / "elsewhere", folder / "tree/linked");
