@@ -121,4 +121,49 @@ TEST(HostileTreeProgram, AFolderThatCannotBeReadFailsTheRunAndTheRestConverts) {
   EXPECT_FALSE(folder.exists("films/locked/hidden.srt"));
 }
 
+TEST(HostileTreeProgram, TwoOutputsThatAreLinksToDevNullAreEachReplacedNotACollision) {
+  TemporaryFolder folder;
+  const std::string a = folder.write("a.smi", fixtures::koreanSAMI());
+  const std::string b = folder.write("b.smi", fixtures::koreanSAMI());
+  fs::create_symlink("/dev/null", folder.file("a.srt"));
+  fs::create_symlink("/dev/null", folder.file("b.srt"));
+  Outcome converted = subconv(folder, {a, b});
+  EXPECT_EQ(converted.exit, 0) << converted.err;
+  EXPECT_EQ(converted.err, "");
+  for (const char* name : {"a.srt", "b.srt"}) {
+    EXPECT_FALSE(fs::is_symlink(folder.file(name))) << name;
+    EXPECT_EQ(folder.read(name), fixtures::koreanSubRip()) << name;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(HostileTreeProgram, ALinkPlantedInTheOutputFolderIsRefusedNotFollowed) {
+  TemporaryFolder folder;
+  fs::create_directories(folder.file("films/Season 1/Extras"));
+  fs::create_directories(folder.file("out"));
+  fs::create_directories(folder.file("elsewhere"));
+  folder.write("films/top.smi", fixtures::koreanSAMI());
+  folder.write("films/Season 1/e01.smi", fixtures::koreanSAMI());
+  folder.write("films/Season 1/Extras/e00.smi", fixtures::koreanSAMI());
+  fs::create_directory_symlink(folder.file("elsewhere"), folder.file("out/Season 1"));
+
+  Outcome converted = subconv(folder, {"-r", "-o", folder.file("out"), folder.file("films")});
+  EXPECT_EQ(converted.exit, 1);
+  for (const char* name : {"e01.smi", "Extras/e00.smi"}) {
+    EXPECT_THAT(converted.err, HasSubstr(folder.file("films/Season 1/") + name + ": "));
+  }
+  EXPECT_THAT(converted.err, HasSubstr("cannot make the folder " + folder.file("out/Season 1") +
+                                       ": a symbolic link is there, which is not followed"));
+  EXPECT_EQ(folder.read("out/top.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(fs::directory_iterator(folder.file("elsewhere")), fs::directory_iterator());
+  EXPECT_TRUE(fs::is_symlink(folder.file("out/Season 1")));
+
+  // Without the link the tree is made, level by level.
+  fs::remove(folder.file("out/Season 1"));
+  Outcome again = subconv(folder, {"-r", "-o", folder.file("out"), folder.file("films")});
+  EXPECT_EQ(again.exit, 0) << again.err;
+  EXPECT_EQ(folder.read("out/Season 1/Extras/e00.srt"), fixtures::koreanSubRip());
+  EXPECT_EQ(folder.read("out/Season 1/e01.srt"), fixtures::koreanSubRip());
+}
+
 }  // namespace
