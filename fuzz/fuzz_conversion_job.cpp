@@ -96,10 +96,12 @@ Output outputOf(subconv::SubtitleConverter& job) {
   return output;
 }
 
-// Converts `bytes`, named `name`, into `type` with no offset; the written
-// bytes, or nothing.
-std::optional<std::string> converted(const std::string& name, const std::string& bytes, subconv::SubtitleType type) {
-  auto job = jobOn(name, bytes, type, 0, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 0);
+// Converts `bytes`, named `name`, into `type` with no offset, into UTF-8;
+// the written bytes, or nothing. `inputEncoding` 0 detects it; a document
+// we wrote is read as the UTF-8 it is, which spares the detector.
+std::optional<std::string> converted(const std::string& name, const std::string& bytes, subconv::SubtitleType type,
+                                     vq::StringEncoding inputEncoding = 0) {
+  auto job = jobOn(name, bytes, type, inputEncoding, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 0);
   return outputOf(*job).written;
 }
 
@@ -187,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (auto sami = converted("direct." SUBCONV_FUZZ_EXTENSION, bytes, subconv::SubtitleTypeSAMI)) {
     checkReadsBack(*sami);
-    FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip).has_value());
+    FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8).has_value());
   }
 
   checkRetimedInPlace(bytes);
@@ -201,12 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto sami = converted("once.srt", *subRip, subconv::SubtitleTypeSAMI);
     if (sami) {
       checkReadsBack(*sami);
-      auto once = converted("once.smi", *sami, subconv::SubtitleTypeSubRip);
+      auto once = converted("once.smi", *sami, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8);
       FUZZ_CHECK(once.has_value());
       if (carriedAlike(*once)) {
-        auto again = converted("twice.srt", *once, subconv::SubtitleTypeSAMI);
+        auto again = converted("twice.srt", *once, subconv::SubtitleTypeSAMI, vq::kEncodingUTF8);
         FUZZ_CHECK(again.has_value());
-        auto twice = converted("twice.smi", *again, subconv::SubtitleTypeSubRip);
+        auto twice = converted("twice.smi", *again, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8);
         FUZZ_CHECK(twice == once);
       }
     }
