@@ -1,66 +1,31 @@
 #include "app/FolderScan.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <memory>
+#include "kit/FolderWalk.h"
 
 namespace subconv::app {
-namespace {
-
-struct Walk {
-  const std::function<bool(const FilePath&)>& admit;
-  std::size_t limit;
-  std::size_t found = 0;
-  FilePaths* out;
-  bool overLimit = false;
-
-  void folder(const FilePath& path) {
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.constData()), ::closedir);
-    if (!directory) return;
-    QList<QByteArray> names;
-    while (dirent* entry = ::readdir(directory.get())) {
-      const QByteArray name(entry->d_name);
-      if (name != "." && name != "..") names << name;
-    }
-    directory.reset();
-    std::sort(names.begin(), names.end());
-    const FilePath prefix = path.endsWith('/') ? path : path + '/';
-    for (const QByteArray& name : names) {
-      if (overLimit) return;
-      const FilePath child = prefix + name;
-      struct stat info {};
-      if (::lstat(child.constData(), &info) != 0) continue;
-      if (S_ISDIR(info.st_mode)) {
-        folder(child);
-      } else if ((S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && !isDirectory(child))) && admit(child)) {
-        if (found == limit) {
-          overLimit = true;
-          return;
-        }
-        ++found;
-        *out << child;
-      }
-    }
-  }
-};
-
-}  // namespace
 
 FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit, std::size_t limit) {
   FolderScan scan;
-  Walk walk{admit, limit, 0, &scan.files};
+  std::size_t found = 0;
+  // The tool's walk, so that a folder dropped here gives what `subconv -r`
+  // gives for it: the name test is the window's own, on the name alone.
+  const auto admitName = [&admit](std::string_view name) {
+    return admit(FilePath(name.data(), static_cast<qsizetype>(name.size())));
+  };
   for (const FilePath& path : paths) {
-    if (isDirectory(path)) {
-      scan.hadFolders = true;
-      walk.folder(path);
-      if (walk.overLimit) break;
-    } else {
+    if (!isDirectory(path)) {
       scan.files << path;
+      continue;
+    }
+    scan.hadFolders = true;
+    const vq::FolderWalkResult walk = vq::walkFolder(path.toStdString(), true, admitName, limit - found);
+    for (const std::string& file : walk.files) scan.files << FilePath(file.data(), static_cast<qsizetype>(file.size()));
+    found += walk.files.size();
+    if (walk.overLimit) {
+      scan.overLimit = true;
+      break;
     }
   }
-  scan.overLimit = walk.overLimit;
   return scan;
 }
 

@@ -14,9 +14,10 @@ struct FolderScan {
   bool hadFolders = false;
 };
 
-// Files pass as they are; a folder gives its files for which `admit` is true,
-// its subfolders included (links to folders are not followed, so a loop of
-// links ends). At most `limit` files come from folders.
+// Files pass as they are; a folder gives its files whose names `admit`
+// takes, its sub-folders included, by the walk of kit/FolderWalk.h that the
+// tool takes too (hidden names and links left out, in name order). At most
+// `limit` files come from folders.
 FolderScan expandFolders(const FilePaths& paths, const std::function<bool(const FilePath&)>& admit, std::size_t limit);
 
 }  // namespace subconv::app

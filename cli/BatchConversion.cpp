@@ -3,6 +3,9 @@
 #include "converter/SubtitleConverter.h"
 #include "converter/batch/PlannedConversion.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +34,34 @@ FileOutcome convertFile(const PlannedFile& file, const ConversionSettings& setti
     outcome.internalError = "unknown exception";
   }
   return outcome;
+}
+
+namespace {
+
+// The descriptors open now; a guess when /proc is not there to tell.
+unsigned openDescriptors() {
+  DIR* listing = ::opendir("/proc/self/fd");
+  if (!listing) return 16;
+  unsigned count = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  ::closedir(listing);
+  return count > 0 ? count - 1 : 0;  // less the listing's own
+}
+
+}  // namespace
+
+unsigned jobsWithinOpenFileLimit(unsigned wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::max(wanted, 1u);
+  // Room for what ICU, the message catalogue and the standard streams may
+  // still open while the jobs run.
+  constexpr rlim_t kLibraryMargin = 8;
+  const rlim_t taken = openDescriptors() + kLibraryMargin;
+  const rlim_t room = limit.rlim_cur > taken ? limit.rlim_cur - taken : 0;
+  const rlim_t fitting = std::max<rlim_t>(1, room / kDescriptorsPerJob);
+  return static_cast<unsigned>(std::min<rlim_t>(std::max(wanted, 1u), fitting));
 }
 
 unsigned threadsFor(const BatchPlan& plan) {
@@ -99,6 +130,7 @@ void convertFiles(const std::vector<std::string>& paths, const ConversionSetting
   };
 
   if (threads == 0) threads = threadsFor(plan);
+  threads = jobsWithinOpenFileLimit(threads);
   const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1u), jobs.size());
   if (wanted <= 1) {
     // A single worker would only hand each file back to this thread; here

@@ -51,6 +51,17 @@ inline constexpr std::uint64_t kInputBytesInFlight = vq::kInputBytesInFlight;
 // but no more than four while the inputs are small.
 unsigned threadsFor(const BatchPlan& plan);
 
+// The most descriptors one job holds open at once: the input's lock, the
+// input (while it is read) or the file it replaces, and the temporary file
+// it writes.
+inline constexpr unsigned kDescriptorsPerJob = 3;
+
+// `wanted` jobs, or fewer so that every job's descriptors, with those the
+// process holds already and a margin for the libraries, stay under the
+// open-file limit (RLIMIT_NOFILE): a job past it would see its files as
+// unreadable. At least 1.
+unsigned jobsWithinOpenFileLimit(unsigned wanted);
+
 // Converts every path with `settings` on up to `threads` threads (at least
 // one), as one BatchPlan: no two jobs touch the same file, so they all run
 // at once. A file named twice is converted once and its later namings are
@@ -58,7 +69,7 @@ unsigned threadsFor(const BatchPlan& plan);
 // without a write. The callbacks run on the calling thread, never at the
 // same time; returns after the last one.
 // `subFolders` and `looks` as BatchPlan takes them. `threads` 0 means
-// threadsFor(the batch's plan). The jobs at work read at most
+// threadsFor(the batch's plan); either way at most jobsWithinOpenFileLimit. The jobs at work read at most
 // `inputBytesInFlight` together, or one job alone.
 void convertFiles(const std::vector<std::string>& paths, const ConversionSettings& settings, unsigned threads,
                   const BatchCallbacks& callbacks, const std::vector<std::string>& subFolders = {},

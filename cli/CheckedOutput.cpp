@@ -2,6 +2,7 @@
 #include "cli/CheckedOutput.h"
 
 #include "cli/MessageCatalogue.h"
+#include "cli/ShownText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,8 @@ namespace subconv::cli {
 void CheckedOutput::line(std::string_view text) {
   if (failed_) return;  // the reader is gone; the batch goes on without it
   errno = 0;
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  const std::string shown = shownText(text);
+  out_.write(shown.data(), static_cast<std::streamsize>(shown.size()));
   out_.put('\n');
   check();
 }

@@ -16,8 +16,8 @@ class CheckedOutput {
   // `out` must outlive this object.
   explicit CheckedOutput(std::ostream& out) : out_(out) {}
 
-  // `text` and a line end, flushed at once: a script reading the report
-  // sees each line as soon as its file is done.
+  // `text` as shownText shows it and a line end, flushed at once: a script
+  // reading the report sees each line as soon as its file is done.
   void line(std::string_view text);
   // Bytes as they are, flushed.
   void write(std::string_view bytes);

@@ -11,6 +11,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ParserMessages.h"
 #include "cli/PlanReport.h"
+#include "cli/ShownText.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
 #include "cli/TimingOptions.h"
@@ -22,6 +23,7 @@
 #include "kit/TextEncoding.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -323,7 +325,8 @@ bool makeOutputFolder(const std::string& outputFolder, bool dryRun, std::ostream
     std::filesystem::create_directories(outputFolder, error);
   }
   if (!error) return true;
-  err << trFormat("subconv: cannot make the output folder {1}: {2}", {outputFolder, error.message()}) << '\n';
+  err << shownText(trFormat("subconv: cannot make the output folder {1}: {2}", {outputFolder, error.message()}))
+      << '\n';
   return false;
 }
 
@@ -332,7 +335,7 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
                        const ConversionSettings& settings, bool verbose, std::istream& in, std::ostream& out,
                        std::ostream& err) {
   ScopedLogSink logSink([&err, verbose](const std::string& line) {
-    if (verbose) err << "subconv: " << line << '\n';
+    if (verbose) err << shownText("subconv: " + line) << '\n';
   });
   std::string document;
   FileOutcome outcome;
@@ -366,13 +369,13 @@ int runStandardStreams(const std::vector<std::string>& files, bool recursive, Su
     outcome = convertFileToDocument(inputs.files.front(), settings, document);
   }
   if (!outcome.internalError.empty() || outcome.result.status == SaveStatus::Failed) {
-    err << failureLine(outcome) << '\n';
+    err << shownText(failureLine(outcome)) << '\n';
     return kExitFileFailed;
   }
   if (outcome.result.status == SaveStatus::Unchanged) {
-    err << unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen) << '\n';
+    err << shownText(unchangedLine(outcome, settings.outputEncodingChosen || settings.lineDelimiterChosen)) << '\n';
   } else if (verbose) {
-    err << trFormat("subconv: {1} -> standard output", {outcome.path}) << '\n';
+    err << shownText(trFormat("subconv: {1} -> standard output", {outcome.path})) << '\n';
   }
   CheckedOutput standardOutput(out);
   standardOutput.write(document);
@@ -592,12 +595,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
                              toOption->count() > 0 ? *parseOutputType(outputType) : SubtitleTypeNone,
                              fromStandardInput || toStandardOutput, json || dryRun || recursive);
       !refusal.empty()) {
-    err << "subconv: " << refusal << '\n' << usageHint();
+    err << shownText(std::string("subconv: ") + refusal) << '\n' << usageHint();
     return kExitUsage;
   }
   if (const char* refusal = streamUsageError(fromStandardInput, files.size(), !from.empty(), toStandardOutput, json,
                                              !outputFolder.empty() || noClobber || dryRun)) {
-    err << "subconv: " << refusal << '\n' << usageHint();
+    err << shownText(std::string("subconv: ") + refusal) << '\n' << usageHint();
     return kExitUsage;
   }
 
@@ -648,12 +651,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     const MergeLanguages codes =
         mergeLanguages(files, language.empty() ? std::vector<std::string>() : *parseLanguageList(language));
     if (!codes.usageError.empty()) {
-      err << "subconv: " << codes.usageError << '\n' << usageHint();
+      err << shownText("subconv: " + codes.usageError) << '\n' << usageHint();
       return kExitUsage;
     }
     if (!makeOutputFolder(outputFolder, false, err)) return kExitFileFailed;
     ScopedLogSink logSink([&err, verbose](const std::string& line) {
-      if (verbose) err << "subconv: " << line << '\n';
+      if (verbose) err << shownText("subconv: " + line) << '\n';
     });
     return runMerge(files, codes.codes, settings, verbose, err);
   }
@@ -740,6 +743,15 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     if (outcome.result.ok()) reportWarnings(status, outcome);
   };
   callbacks.onProgress = [&status](std::size_t done) { status.progress(done); };
+  // Said only where it holds the batch back: more files than fit at once.
+  if (const unsigned fitting = jobsWithinOpenFileLimit(jobs);
+      jobs > 0 && fitting < std::min<std::size_t>(jobs, files.size())) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    status.message(trFormat("subconv: note: -j {1} lowered to {2}: the open-file limit (ulimit -n) is {3}",
+                            {std::to_string(jobs), std::to_string(fitting), std::to_string(limit.rlim_cur)}));
+    jobs = fitting;
+  }
   convertFiles(files, settings, jobs, callbacks, inputs.subFolders, inputs.looks);
   reportFoldersBefore(files.size());
   status.finish();

@@ -1,60 +1,14 @@
 #include "cli/FileDiscovery.h"
 
 #include "converter/SubtitleFormats.h"
+#include "kit/FolderWalk.h"
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <iterator>
 
 namespace subconv::cli {
-namespace {
-
-namespace fs = std::filesystem;
-
-struct FolderWalk {
-  bool recursive;
-  std::vector<std::string>& files;
-  std::vector<std::string>& subFolders;
-  std::vector<std::optional<InputLook>>& looks;
-  std::vector<FolderReport>& reports;
-  bool sawSubFolder = false;
-
-  // `relative`: `folder` below the folder argument, empty at its top.
-  void walk(const fs::path& folder, const fs::path& relative) {
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      entries.push_back(*it);
-    }
-    if (error) {
-      reports.push_back({folder.string(), true, error.message(), false, files.size()});
-      return;
-    }
-    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-      return a.path().filename().native() < b.path().filename().native();
-    });
-    for (const fs::directory_entry& entry : entries) {
-      const std::string name = entry.path().filename().string();
-      if (name.empty() || name.front() == '.') continue;
-      // symlink_status: the entry itself, never what a link points at.
-      const fs::file_status status = entry.symlink_status(error);
-      if (error) continue;  // gone since the listing
-      if (fs::is_directory(status)) {
-        sawSubFolder = true;
-        if (recursive) walk(entry.path(), relative / entry.path().filename());
-      } else if (fs::is_regular_file(status) && isSubtitleFileName(name)) {
-        files.push_back(entry.path().string());
-        subFolders.push_back(relative.string());
-        looks.emplace_back();
-      }
-    }
-  }
-};
-
-}  // namespace
 
 bool isSubtitleFileName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -80,13 +34,16 @@ DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool 
       continue;
     }
     const std::size_t before = inputs.files.size();
-    const std::size_t reportsBefore = inputs.folders.size();
-    FolderWalk walk{recursive, inputs.files, inputs.subFolders, inputs.looks, inputs.folders};
-    walk.walk(argument, {});
-    const bool listed = inputs.folders.size() == reportsBefore;
-    if (inputs.files.size() == before && listed) {
-      inputs.folders.push_back({argument, false, {}, walk.sawSubFolder && !recursive, inputs.files.size()});
-    }
+    vq::FolderWalkResult walk = vq::walkFolder(argument, recursive, isSubtitleFileName);
+    for (const vq::WalkedFolderTrouble& trouble : walk.troubles)
+      inputs.folders.push_back({trouble.folder, true, trouble.detail, false, before + trouble.filesBefore});
+    if (walk.files.empty() && walk.troubles.empty())
+      inputs.folders.push_back({argument, false, {}, walk.sawSubFolder && !recursive, before});
+    inputs.files.insert(inputs.files.end(), std::make_move_iterator(walk.files.begin()),
+                        std::make_move_iterator(walk.files.end()));
+    inputs.subFolders.insert(inputs.subFolders.end(), std::make_move_iterator(walk.subFolders.begin()),
+                             std::make_move_iterator(walk.subFolders.end()));
+    inputs.looks.resize(inputs.files.size());
   }
   return inputs;
 }

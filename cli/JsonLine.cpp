@@ -1,32 +1,8 @@
 #include "cli/JsonLine.h"
 
+#include "cli/Utf8Sequences.h"
+
 namespace subconv::cli {
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
-// (overlong forms, surrogates and values past U+10FFFF are not well-formed).
-std::size_t utf8SequenceLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!continuation(1) || !continuation(2)) return 0;
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // past U+10FFFF
-    return 4;
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::string jsonString(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -38,6 +14,15 @@ std::string jsonString(std::string_view text) {
     if (length == 0) {
       out.append("\xEF\xBF\xBD");  // U+FFFD REPLACEMENT CHARACTER
       text.remove_prefix(1);
+      continue;
+    }
+    if (length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      // U+0080 to U+009F, the eight-bit controls: escaped as the others are,
+      // so that a report shown raw drives no terminal.
+      out.append("\\u00");
+      out.push_back(kHex[static_cast<unsigned char>(text[1]) >> 4]);
+      out.push_back(kHex[static_cast<unsigned char>(text[1]) & 0xF]);
+      text.remove_prefix(2);
       continue;
     }
     if (length > 1) {

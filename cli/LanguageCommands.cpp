@@ -5,6 +5,7 @@
 
 #include "cli/JsonReport.h"
 #include "cli/PlanReport.h"
+#include "cli/ShownText.h"
 #include "converter/SubtitleConverter.h"
 #include "converter/sami/SamiMerging.h"
 #include "kit/AsciiCase.h"
@@ -66,7 +67,7 @@ int listLanguages(const std::vector<std::string>& files, const ConversionSetting
         read.status == SaveStatus::Failed ? std::vector<SamiLanguage>() : job.languages();
     if (read.status == SaveStatus::Failed) {
       failed = true;
-      err << trFormat("subconv: {1}: {2}", {path, failureText(outcome)}) << '\n';
+      err << shownText(trFormat("subconv: {1}: {2}", {path, failureText(outcome)})) << '\n';
       if (json) out.line(jsonListingLine(outcome, languages));
       continue;
     }
@@ -146,7 +147,7 @@ int runMerge(const std::vector<std::string>& files, const std::vector<std::strin
     skipped.status = SaveStatus::Skipped;
     skipped.reason = FailureReason::OutputExists;
     skipped.outputPath = request.outputPath;
-    err << trFormat("subconv: note: {1} skipped: {2}", {files.front(), reasonWithContext(skipped)}) << '\n';
+    err << shownText(trFormat("subconv: note: {1} skipped: {2}", {files.front(), reasonWithContext(skipped)})) << '\n';
     return 0;
   }
   const SaveResult result = mergeIntoBilingualSAMI(request);
@@ -158,13 +159,13 @@ int runMerge(const std::vector<std::string>& files, const std::vector<std::strin
       subject = shown.otherPath;
       shown.otherPath.clear();
     }
-    err << trFormat("subconv: {1}: {2}", {subject, reasonWithContext(shown)}) << '\n';
+    err << shownText(trFormat("subconv: {1}: {2}", {subject, reasonWithContext(shown)})) << '\n';
     return 1;
   }
   if (verbose) {
-    err << "subconv: ";
-    for (std::size_t i = 0; i < files.size(); ++i) err << (i ? " + " : "") << files[i] << " (" << languages[i] << ")";
-    err << " -> " << result.outputPath << '\n';
+    std::string line = "subconv: ";
+    for (std::size_t i = 0; i < files.size(); ++i) line += (i ? " + " : "") + files[i] + " (" + languages[i] + ")";
+    err << shownText(line + " -> " + result.outputPath) << '\n';
   }
   return 0;
 }

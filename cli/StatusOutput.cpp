@@ -1,6 +1,7 @@
 #include "cli/StatusOutput.h"
 
 #include "cli/MessageCatalogue.h"
+#include "cli/ShownText.h"
 
 #include <algorithm>
 #include <string_view>
@@ -18,7 +19,7 @@ StatusOutput::~StatusOutput() { finish(); }
 void StatusOutput::message(const std::string& line) {
   std::lock_guard lock(mutex_);
   eraseLocked();
-  err_ << line << '\n';
+  err_ << shownText(line) << '\n';
   if (showProgress_) drawLocked();
   err_.flush();
 }

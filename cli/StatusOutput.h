@@ -20,7 +20,8 @@ class StatusOutput {
   StatusOutput(const StatusOutput&) = delete;
   StatusOutput& operator=(const StatusOutput&) = delete;
 
-  // Writes one line (a newline is added), keeping the bar below it.
+  // Writes one line (a newline is added) as shownText shows it, keeping the
+  // bar below it.
   void message(const std::string& line);
   // Records how many of the files are done and redraws the bar when its
   // picture changes.

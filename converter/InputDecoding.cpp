@@ -47,6 +47,12 @@ std::optional<StringEncoding> unmarkedUTF16(std::string_view bytes) {
   // told by that one search.
   const std::string_view start = bytes.substr(0, std::min<size_t>(bytes.size(), 4096) & ~size_t{1});
   if (start.find('\0') == std::string_view::npos) return std::nullopt;
+  // A SAMI or SubRip document begins with markup, a digit or white space,
+  // which UTF-16 writes as one zero byte beside an ASCII one. Two other
+  // bytes first are text in another encoding, wherever its zeros lie: else
+  // a file read as such would read as UTF-16 once re-timed, its longer
+  // times having moved its zeros to the other bytes of their pairs.
+  if (start[0] != '\0' && start[1] != '\0') return std::nullopt;
   size_t little = 0;  // ASCII units "x 00"
   size_t big = 0;     // ASCII units "00 x"
   size_t markup = 0;  // of which "<", ">", ":" or a digit, as markup and time lines have them

@@ -6,6 +6,13 @@
 // after the first round, whenever its texts hold nothing that either format
 // reads as markup. A SAMI re-timed in its own format reads back as its cues
 // moved by the offset.
+//
+// The jobs read and write in memory (the bytes constructor and render(),
+// which run the same readers, writers and checks as a saved job), so that
+// the fuzzer reaches thousands of inputs a second; built with
+// SUBCONV_FUZZ_THROUGH_FILES they go through real files instead, as the
+// tool's jobs do, and a failed write is also checked to leave its input
+// untouched.
 
 #include <unistd.h>
 
@@ -14,10 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "converter/PathNames.h"
 #include "converter/SubtitleConverter.h"
 #include "converter/sami/SamiTime.h"
 #include "converter/subrip/SubRipTime.h"
@@ -29,13 +38,21 @@
 
 namespace {
 
+#ifdef SUBCONV_FUZZ_THROUGH_FILES
+constexpr bool kThroughFiles = true;
+#else
+constexpr bool kThroughFiles = false;
+#endif
+
+void quietLog() {
+  static const bool quiet = (vq::setLogSink([](const std::string&) {}), true);
+  (void)quiet;
+}
+
 // One folder per fuzzing process, removed when the process ends normally.
 const std::string& workFolder() {
   static const testsupport::TemporaryFolder folder;
-  static const std::string path = [] {
-    vq::setLogSink([](const std::string&) {});
-    return folder.path().string();
-  }();
+  static const std::string path = folder.path().string();
   return path;
 }
 
@@ -43,26 +60,58 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Converts `bytes`, stored under `name`, into `type` with no offset; the
-// written file's bytes, or nothing.
-std::optional<std::string> converted(const std::string& name, const std::string& bytes, subconv::SubtitleType type) {
-  const std::string path = workFolder() + "/" + name;
-  writeFile(path, bytes);
-  subconv::SubtitleConverter job(path, type, 0, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 0);
-  subconv::SaveResult result = job.save();
-  if (result.status != subconv::SaveStatus::Written) return std::nullopt;
-  return vq::readFileBytes(result.outputPath);
+// A job reading `bytes` as a file called `name` would be read: from that
+// file, or from memory with the reader its extension picks.
+std::unique_ptr<subconv::SubtitleConverter> jobOn(const std::string& name, const std::string& bytes,
+                                                  subconv::SubtitleType type, vq::StringEncoding inputEncoding,
+                                                  vq::StringEncoding outputEncoding,
+                                                  subconv::LineDelimiterType lineDelimiter, double sync) {
+  if (kThroughFiles) {
+    const std::string path = workFolder() + "/" + name;
+    writeFile(path, bytes);
+    return std::make_unique<subconv::SubtitleConverter>(path, type, inputEncoding, outputEncoding, lineDelimiter, sync);
+  }
+  return std::make_unique<subconv::SubtitleConverter>(bytes, subconv::formatOfExtension(name), type, inputEncoding,
+                                                      outputEncoding, lineDelimiter, sync);
+}
+
+// The job's output: saved and read back, or rendered. `written` holds its
+// bytes when the status is Written.
+struct Output {
+  subconv::SaveResult result;
+  std::optional<std::string> written;
+};
+
+Output outputOf(subconv::SubtitleConverter& job) {
+  Output output;
+  if (kThroughFiles) {
+    output.result = job.save();
+    if (output.result.status == subconv::SaveStatus::Written)
+      output.written = vq::readFileBytes(output.result.outputPath);
+  } else {
+    std::string document;
+    output.result = job.render(document);
+    if (output.result.status == subconv::SaveStatus::Written) output.written = std::move(document);
+  }
+  return output;
+}
+
+// Converts `bytes`, named `name`, into `type` with no offset, into UTF-8;
+// the written bytes, or nothing. `inputEncoding` 0 detects it; a document
+// we wrote is read as the UTF-8 it is, which spares the detector.
+std::optional<std::string> converted(const std::string& name, const std::string& bytes, subconv::SubtitleType type,
+                                     vq::StringEncoding inputEncoding = 0) {
+  auto job = jobOn(name, bytes, type, inputEncoding, vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 0);
+  return outputOf(*job).written;
 }
 
 // A SAMI document we wrote: every cue it reads as lasts a while and lies
 // within the times we write.
 void checkReadsBack(const std::string& sami) {
-  const std::string path = workFolder() + "/written.smi";
-  writeFile(path, sami);
-  subconv::SubtitleConverter job(path, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8, vq::kEncodingUTF8,
-                                 subconv::LineDelimiterTypeUnix, 0);
-  FUZZ_CHECK(job.subtitles() && !job.subtitles()->empty());
-  for (const subconv::Subtitle& cue : *job.subtitles()) {
+  auto job = jobOn("written.smi", sami, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8, vq::kEncodingUTF8,
+                   subconv::LineDelimiterTypeUnix, 0);
+  FUZZ_CHECK(job->subtitles() && !job->subtitles()->empty());
+  for (const subconv::Subtitle& cue : *job->subtitles()) {
     FUZZ_CHECK(cue.start(0) < cue.end(0));
     FUZZ_CHECK(cue.end(0) * 1000 <= subconv::kLatestSamiMilliseconds);
   }
@@ -72,14 +121,12 @@ void checkReadsBack(const std::string& sami) {
 // our SAMI carries alike: no markup, no references, no lone carriage return.
 // (Text can look like a cue of its own: a line "2" and a line holding "-->".)
 bool carriedAlike(const std::string& srt) {
-  const std::string path = workFolder() + "/texts.srt";
-  writeFile(path, srt);
-  subconv::SubtitleConverter job(path, subconv::SubtitleTypeSAMI, vq::kEncodingUTF8, vq::kEncodingUTF8,
-                                 subconv::LineDelimiterTypeUnix, 0);
-  if (!job.subtitles()) return false;
+  auto job = jobOn("texts.srt", srt, subconv::SubtitleTypeSAMI, vq::kEncodingUTF8, vq::kEncodingUTF8,
+                   subconv::LineDelimiterTypeUnix, 0);
+  if (!job->subtitles()) return false;
   std::u16string rendered;
   int number = 0;
-  for (const subconv::Subtitle& cue : *job.subtitles()) {
+  for (const subconv::Subtitle& cue : *job->subtitles()) {
     const icu::UnicodeString& text = cue.text();
     if (text.indexOf(u'<') >= 0 || text.indexOf(u'&') >= 0 || text.indexOf(u'\r') >= 0) return false;
     if (text.isEmpty()) continue;
@@ -102,22 +149,22 @@ bool carriedAlike(const std::string& srt) {
 // moment a SAMI document can hold.
 void checkRetimedInPlace(const std::string& bytes) {
   constexpr double kOffset = 0.25;
-  const std::string path = workFolder() + "/retimed.smi";
-  writeFile(path, bytes);
-  subconv::SubtitleConverter original(path, subconv::SubtitleTypeSAMI, 0, 0, subconv::LineDelimiterTypeUnix, kOffset);
-  if (original.inputType() != subconv::SubtitleTypeSAMI || !original.subtitles()) return;
-  const std::vector<subconv::Subtitle> before = *original.subtitles();
+  auto original = jobOn("retimed.smi", bytes, subconv::SubtitleTypeSAMI, 0, 0, subconv::LineDelimiterTypeUnix, kOffset);
+  if (original->inputType() != subconv::SubtitleTypeSAMI || !original->subtitles()) return;
+  const std::vector<subconv::Subtitle> before = *original->subtitles();
   for (const subconv::Subtitle& cue : before) {
     if (cue.end(0) * 1000 >= subconv::kLatestSamiMilliseconds - 1000) return;
   }
-  subconv::SaveResult result = original.save();
-  if (result.status != subconv::SaveStatus::Written) return;
-  FUZZ_CHECK(result.outputPath == path);
-  subconv::SubtitleConverter again(path, subconv::SubtitleTypeSubRip, 0, 0, subconv::LineDelimiterTypeUnix, 0);
-  FUZZ_CHECK(again.inputEncoding() == original.inputEncoding());
-  FUZZ_CHECK(again.subtitles() && again.subtitles()->size() == before.size());
+  const Output output = outputOf(*original);
+  if (output.result.status != subconv::SaveStatus::Written) return;
+  if (kThroughFiles) FUZZ_CHECK(output.result.outputPath == workFolder() + "/retimed.smi");
+  FUZZ_CHECK(output.written.has_value());
+  auto again =
+      jobOn("retimed.smi", *output.written, subconv::SubtitleTypeSubRip, 0, 0, subconv::LineDelimiterTypeUnix, 0);
+  FUZZ_CHECK(again->inputEncoding() == original->inputEncoding());
+  FUZZ_CHECK(again->subtitles() && again->subtitles()->size() == before.size());
   for (size_t i = 0; i < before.size(); ++i) {
-    const subconv::Subtitle& cue = (*again.subtitles())[i];
+    const subconv::Subtitle& cue = (*again->subtitles())[i];
     FUZZ_CHECK(subconv::samiMilliseconds(cue.start(0)) == subconv::samiMilliseconds(before[i].start(kOffset)));
     FUZZ_CHECK(subconv::samiMilliseconds(cue.end(0)) == subconv::samiMilliseconds(before[i].end(kOffset)));
     FUZZ_CHECK(cue.plain() == before[i].plain());
@@ -127,24 +174,22 @@ void checkRetimedInPlace(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input = workFolder() + "/input." SUBCONV_FUZZ_EXTENSION;
+  quietLog();
+  const std::string name = "input." SUBCONV_FUZZ_EXTENSION;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  writeFile(input, bytes);
   for (subconv::SubtitleType type : {subconv::SubtitleTypeSAMI, subconv::SubtitleTypeSubRip}) {
-    subconv::SubtitleConverter job(input, type, 0, 0, subconv::LineDelimiterTypeWindows, -0.25);
-    subconv::SaveResult result = job.save();
-    if (result.status == subconv::SaveStatus::Written) {
-      auto written = vq::readFileBytes(result.outputPath);
-      FUZZ_CHECK(written && !written->empty());  // never an empty output
-    } else if (result.outputPath != input) {
-      FUZZ_CHECK(vq::readFileBytes(input) == bytes);  // a failure leaves the input as it was
+    auto job = jobOn(name, bytes, type, 0, 0, subconv::LineDelimiterTypeWindows, -0.25);
+    const Output output = outputOf(*job);
+    if (output.result.status == subconv::SaveStatus::Written) {
+      FUZZ_CHECK(output.written && !output.written->empty());  // never an empty output
+    } else if (kThroughFiles && output.result.outputPath != workFolder() + "/" + name) {
+      FUZZ_CHECK(vq::readFileBytes(workFolder() + "/" + name) == bytes);  // a failure leaves the input as it was
     }
-    writeFile(input, bytes);
   }
 
   if (auto sami = converted("direct." SUBCONV_FUZZ_EXTENSION, bytes, subconv::SubtitleTypeSAMI)) {
     checkReadsBack(*sami);
-    FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip).has_value());
+    FUZZ_CHECK(converted("direct.smi", *sami, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8).has_value());
   }
 
   checkRetimedInPlace(bytes);
@@ -158,12 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto sami = converted("once.srt", *subRip, subconv::SubtitleTypeSAMI);
     if (sami) {
       checkReadsBack(*sami);
-      auto once = converted("once.smi", *sami, subconv::SubtitleTypeSubRip);
+      auto once = converted("once.smi", *sami, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8);
       FUZZ_CHECK(once.has_value());
       if (carriedAlike(*once)) {
-        auto again = converted("twice.srt", *once, subconv::SubtitleTypeSAMI);
+        auto again = converted("twice.srt", *once, subconv::SubtitleTypeSAMI, vq::kEncodingUTF8);
         FUZZ_CHECK(again.has_value());
-        auto twice = converted("twice.smi", *again, subconv::SubtitleTypeSubRip);
+        auto twice = converted("twice.smi", *again, subconv::SubtitleTypeSubRip, vq::kEncodingUTF8);
         FUZZ_CHECK(twice == once);
       }
     }

@@ -242,14 +242,18 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       Claim claim{format, {}, output == file.inputPath, false};
       if (!claim.self) {
         OutputKeys::Key key = keys.of(output);
-        claim.key = std::move(key.text);
+        // Two outputs meet only at one name in one folder: the write replaces
+        // the name (a link there included), so names that lead to one file
+        // through links, such as two links to /dev/null, each get their own.
+        const std::optional<std::string> name = keys.nameKey(output);
+        claim.key = name ? "+" + *name : key.text;
         claim.exists = key.existing.has_value();
         claim.self = key.existing && *key.existing == *inputs[i];
         std::optional<std::size_t> input;
         if (key.existing && !claim.self) {
           if (auto named = firstNaming.find(*key.existing); named != firstNaming.end()) input = named->second;
         } else if (!key.existing) {
-          if (auto missing = missingInputs.find(claim.key); missing != missingInputs.end()) input = missing->second;
+          if (auto missing = missingInputs.find(key.text); missing != missingInputs.end()) input = missing->second;
         }
         // Under its own name, not through a link, which the write replaces.
         if (input && !file.refusal && *input != i && isFixedFormat(settings.outputType) &&

@@ -7,7 +7,10 @@
 // ./x or through a link) is converted once, under its first name. A file
 // whose output would replace another input of the batch, or whose output
 // another input would write too, fails with a reason that names the other
-// file, and nothing of it is written. The plan reads no file: it stats each
+// file, and nothing of it is written. Two outputs are one when they are one
+// name in one folder (the folder's device and inode, and the name): names
+// that are links to one file are each replaced by their own output. The
+// plan reads no file: it stats each
 // input and each output once (and each output folder once).
 //
 // A batch run again over its own outputs gives what the first run gave:

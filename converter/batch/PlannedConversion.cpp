@@ -3,6 +3,7 @@
 #include "converter/SubtitleConverter.h"
 #include "converter/subrip/SubRipCueNumbers.h"
 #include "kit/FileLock.h"
+#include "kit/FolderMaking.h"
 
 #include <sys/stat.h>
 
@@ -109,16 +110,24 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     }
   }
   // An output folder's sub-folders (a tree walked with -r) appear as their
-  // first output is written.
+  // first output is written: the output folder as the user named it, each
+  // sub-folder made and entered without following a link planted there.
   if (!settings.outputFolder.empty() && !settings.dryRun) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string& base = settings.outputFolder;
+    const std::string prefix = base.back() == '/' ? base : base + '/';
+    const std::string below = path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : std::string();
+    const std::string::size_type slash = below.rfind('/');
     std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error) {
+    std::filesystem::create_directories(base, error);
+    const vq::FolderMaking made =
+        error ? vq::FolderMaking{false, base, error.message()}
+              : vq::makeFoldersInside(
+                    base, slash == std::string::npos ? std::string_view() : std::string_view(below).substr(0, slash));
+    if (!made.ok) {
       SaveResult result;
       result.reason = FailureReason::CannotWrite;
       result.outputPath = path;
-      result.detail = "cannot make the folder " + folder.string() + ": " + error.message();
+      result.detail = "cannot make the folder " + made.folder + ": " + made.error;
       return done(std::move(result));
     }
   }

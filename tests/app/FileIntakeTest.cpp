@@ -154,6 +154,39 @@ class FileIntakeTest : public QObject {
     QCOMPARE(enterDrag(launched.delegate().dragginView(), data.get(), Qt::DropActions(actions)), accepted);
   }
 
+  // Only this machine's files are files: a URI naming another host is
+  // refused, and with it the whole list, rather than read as a local path.
+  void uriListsGiveOnlyThisMachinesFiles_data() {
+    QTest::addColumn<QByteArray>("uriList");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QByteArrayList>("paths");
+    QTest::newRow("no host") << QByteArray("file:///m/a.srt\r\n") << true << QByteArrayList{"/m/a.srt"};
+    QTest::newRow("localhost") << QByteArray("file://localhost/m/a.srt") << true << QByteArrayList{"/m/a.srt"};
+    QTest::newRow("localhost in capitals")
+        << QByteArray("FILE://LocalHost/m/a.srt") << true << QByteArrayList{"/m/a.srt"};
+    QTest::newRow("one slash") << QByteArray("file:/m/a.srt") << true << QByteArrayList{"/m/a.srt"};
+    QTest::newRow("escaped bytes, comments")
+        << QByteArray("# from a file manager\r\nfile:///m/%ED%95%9C%20%B0%A1.srt\r\n") << true
+        << QByteArrayList{"/m/\xED\x95\x9C \xB0\xA1.srt"};
+    QTest::newRow("another host") << QByteArray("file://otherhost/m/a.srt") << false << QByteArrayList{};
+    QTest::newRow("a host named like a path") << QByteArray("file://m/a.srt") << false << QByteArrayList{};
+    QTest::newRow("one file of another host")
+        << QByteArray("file:///m/a.srt\r\nfile://otherhost/m/b.srt\r\n") << false << QByteArrayList{};
+    QTest::newRow("a host and no path") << QByteArray("file://otherhost") << false << QByteArrayList{};
+    QTest::newRow("localhost and no path") << QByteArray("file://localhost") << false << QByteArrayList{};
+    QTest::newRow("not a file") << QByteArray("https://example.org/a.srt") << false << QByteArrayList{};
+    QTest::newRow("a relative name") << QByteArray("file:a.srt") << false << QByteArrayList{};
+  }
+
+  void uriListsGiveOnlyThisMachinesFiles() {
+    QFETCH(QByteArray, uriList);
+    QFETCH(bool, local);
+    QFETCH(QByteArrayList, paths);
+    const std::optional<subconv::app::FilePaths> found = subconv::app::localPathsFromUriList(uriList);
+    QCOMPARE(found.has_value(), local);
+    if (found) QCOMPARE(*found, paths);
+  }
+
   void aDragOfTextIsRefused() {
     FreshSettings settings;
     LaunchedWindow launched;

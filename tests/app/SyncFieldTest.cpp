@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <cmath>
+
 using subconv::app::BatchArguments;
 using subconv::app::normalForm;
 using subconv::app::readSyncOffset;
@@ -80,6 +82,22 @@ class SyncFieldTest : public QObject {
                                              << "en_US" << kFine << -359999.0;
     QTest::newRow("seconds past 59 in a time") << "1:75"
                                                << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("sixty seconds in a time") << "1:60"
+                                             << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("sixty minutes in a time") << "1:60:00"
+                                             << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("sixty seconds after hours") << "0:00:60"
+                                               << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("four-digit fraction") << "1:02.1234"
+                                         << "en_US" << kNotAnOffset << 0.0;
+    QTest::newRow("four-digit fraction after a comma") << "1:02,1234"
+                                                       << "de_DE" << kNotAnOffset << 0.0;
+    QTest::newRow("three-digit fraction") << "0:59.999"
+                                          << "en_US" << kFine << 59.999;
+    QTest::newRow("minus zero") << "-0"
+                                << "en_US" << kFine << 0.0;
+    QTest::newRow("minus zero as a time") << "-00:00.000"
+                                          << "en_US" << kFine << 0.0;
     QTest::newRow("one-digit seconds in a time") << "1:5"
                                                  << "en_US" << kNotAnOffset << 0.0;
     QTest::newRow("four fields") << "1:02:03:04"
@@ -117,6 +135,8 @@ class SyncFieldTest : public QObject {
     const SyncReading reading = readSyncOffset(typed, QLocale(locale), QStringLiteral("sec"));
     QCOMPARE(reading.problem, problem);
     if (problem == kFine) QCOMPARE(reading.seconds, offset);
+    // No offset is "-0": it would show as "-0 sec" and be remembered so.
+    QVERIFY(reading.seconds != 0 || !std::signbit(reading.seconds));
   }
 
   void theTranslatedUnitIsAccepted() {
@@ -157,6 +177,8 @@ class SyncFieldTest : public QObject {
                                 << "-3 sec";
     QTest::newRow("empty") << ""
                            << "0 sec";
+    QTest::newRow("minus zero") << "-0"
+                                << "0 sec";
   }
 
   void editingEndNormalisesAValidOffset() {

@@ -25,7 +25,12 @@ TEST(JsonString, EscapesWhatJSONRequiresAndReplacesBytesThatAreNotUTF8) {
       {"a\nb\tc\rd\be\ff", R"("a\nb\tc\rd\be\ff")", "a\nb\tc\rd\be\ff"},
       {std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'), R"("\u0001\u001f\u007f\u0000")",
        std::string("\x01\x1f\x7f", 3) + std::string(1, '\0')},
-      {"\xEA\xB0\x80.smi", "\"\xEA\xB0\x80.smi\"", "\xEA\xB0\x80.smi"},          // Korean stays as it is
+      {"\xEA\xB0\x80.smi", "\"\xEA\xB0\x80.smi\"", "\xEA\xB0\x80.smi"},  // Korean stays as it is
+      {"\xC2\x9B"
+       "31m",
+       R"("\u009b31m")",
+       "\xC2\x9B"
+       "31m"},                                                                   // CSI, an eight-bit control
       {"\xF0\x9F\x8E\xAC", "\"\xF0\x9F\x8E\xAC\"", "\xF0\x9F\x8E\xAC"},          // four bytes
       {"bad\xFF.smi", "\"bad\xEF\xBF\xBD.smi\"", "bad\xEF\xBF\xBD.smi"},         // not UTF-8 at all
       {"\xB0\xA1", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // code page 949

@@ -205,6 +205,12 @@ TEST(InputDecoding, UnmarkedUTF16IsToldByItsZeroBytes) {
   }
   EXPECT_FALSE(subconv::unmarkedUTF16(subRip("Hello.", "Bye.", vq::kEncodingUTF8)));
   EXPECT_FALSE(subconv::unmarkedUTF16(std::string("\0\0\0\0<b>", 7)));  // zeros, but no pattern
+  // UTF-16 below a head in one byte a character: the head is what the file is.
+  for (vq::StringEncoding encoding : {vq::kEncodingUTF16LE, vq::kEncodingUTF16BE}) {
+    const std::string below = sami("Hello", "Bye", encoding).substr(2);
+    for (const std::string head : {"<SAMI>\r\n", "<SAMI>\r\n<", "\xBF\xB5"})
+      EXPECT_FALSE(subconv::unmarkedUTF16(head + below)) << testing::PrintToString(head);
+  }
 }
 
 // A file is read into the memory of its text and decoded there: whatever

@@ -76,6 +76,32 @@ TEST(SubtitleSami, SubRipTextThatIsNotMarkupIsEscaped) {
   }
 }
 
+// The writer's own guard, for markup that reaches it unescaped (a SAMI cue,
+// a SubRip cue's parts): a "<sync" in any letter case, or with the long s
+// that full case folding reads as "s", would start a sync point however
+// the rest of the paragraph closes it, and a "<!--" would hide the ones
+// after it, so each is written as text; a tag the markup closes stays.
+TEST(SubtitleSami, AParagraphCannotStartASyncPointOrACommentInAnyLetterCase) {
+  struct Case {
+    const char* markup;
+    const char* written;
+  } cases[] = {
+      {"a <sync start=5> <i>b</i>", "a &lt;sync start=5> <i>b</i>"},
+      {"<SyNc Start=5><i>b</i>", "&lt;SyNc Start=5><i>b</i>"},
+      {"<\xC5\xBFync start=5><i>b</i>", "&lt;\xC5\xBFync start=5><i>b</i>"},
+      {"<!-- a --> <i>b</i>", "&lt;!-- a --> <i>b</i>"},
+      {"<syn>x<i>b</i>", "<syn>x<i>b</i>"},
+      {"<font color=red>x</font>", "<font color=red>x</font>"},
+      {"x <b", "x &lt;b"},
+  };
+  for (const Case& c : cases) {
+    const UnicodeString markup = UnicodeString::fromUTF8(c.markup);
+    std::u16string paragraph;
+    subconv::appendSamiParagraph(paragraph, std::u16string_view(markup.getBuffer(), markup.length()));
+    EXPECT_EQ(vq::toUTF8(vq::makeString(paragraph)), c.written) << c.markup;
+  }
+}
+
 TEST(SubtitlePlain, SubRipTextIsReturnedUnchanged) {
   Subtitle subrip(subconv::SubtitleTypeSubRip, 0, 1, UnicodeString("<i>x</i> &amp;"));
   EXPECT_EQ(vq::toUTF8(subrip.plain()), "<i>x</i> &amp;");

@@ -220,6 +220,32 @@ TEST(EncodingDecode, InPlaceReadsEveryByteAndPairAsTheConverterDoes) {
   }
 }
 
+// A text that ends on a lead byte is cut short, whatever lies in memory
+// after its last byte: here the trail byte that would complete the
+// character, as the next piece of a file read in parts would hold it.
+TEST(EncodingDecode, InPlaceALeadByteAtTheEndIsCutShortEvenBeforeAValidTrail) {
+  const struct {
+    vq::StringEncoding encoding;
+    std::string text;  // ends on a lead byte; "\xA1" follows it in memory
+  } cases[] = {
+      {vq::kEncodingDOSKorean, "\xB0"},
+      {vq::kEncodingDOSKorean, "A\xB0"},
+      {vq::kEncodingDOSKorean, "abcdefgh\xB0"},
+      {vq::kEncodingDOSKorean, "\xB0\xA1\xB0"},
+      {vq::kEncodingEUCKR, "A\xB0"},
+  };
+  for (const auto& c : cases) {
+    const std::string memory = c.text + "\xA1";
+    ASSERT_TRUE(vq::decodeBytes(memory, c.encoding)) << "the pair is a character";
+    ASSERT_FALSE(vq::decodeBytes(c.text, c.encoding));
+    std::u16string buffer(memory.size(), u'\0');
+    std::memcpy(reinterpret_cast<char*>(buffer.data()) + c.text.size(), memory.data(), memory.size());
+    bool tooWide = false;
+    EXPECT_FALSE(vq::decodeInPlace(buffer.data(), c.text.size(), c.text.size(), c.encoding, tooWide))
+        << testing::PrintToString(c.text);
+  }
+}
+
 // The Korean choice: the shorter valid reading, a tie going to UTF-8; when
 // one fails the other is the answer before it is read to the end.
 TEST(EncodingDecode, TheLikelierReadingIsTheShorterValidOne) {

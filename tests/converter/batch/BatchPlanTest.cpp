@@ -119,6 +119,34 @@ TEST_F(BatchPlanning, InputsThatWouldWriteOneOutputBothFail) {
   EXPECT_TRUE(folder.exists("other.srt"));
 }
 
+// Outputs meet at one name in one folder, however the folder is reached;
+// two names that are links to one file (a downloaded pack's planted links
+// to /dev/null) are two outputs, each replacing its own link.
+TEST_F(BatchPlanning, OutputsCollideByFolderAndNameNotByWhereTheirLinksLead) {
+  std::filesystem::create_directories(folder.path() / "one");
+  std::filesystem::create_directory_symlink(folder.path() / "one", folder.path() / "alias");
+  const std::string a = folder.write("one/a.smi", kSmi);
+  const std::string b = folder.write("one/b.smi", kSmi);
+  std::filesystem::create_symlink("/dev/null", folder.file("one/a.srt"));
+  std::filesystem::create_symlink("/dev/null", folder.file("one/b.srt"));
+  const std::string smi = folder.write("one/film.smi", kSmi);
+  const std::string sami = folder.write("one/film.sami", kSmi);
+  const BatchPlan plan({a, b, smi, folder.file("alias/film.sami")}, settingsFor(SubtitleType::SubRip));
+  EXPECT_FALSE(plan.files()[0].refusal);
+  EXPECT_FALSE(plan.files()[1].refusal);
+  ASSERT_TRUE(plan.files()[2].refusal);
+  EXPECT_EQ(plan.files()[2].refusal->reason, FailureReason::SharedOutput);
+  ASSERT_TRUE(plan.files()[3].refusal);
+  EXPECT_EQ(plan.files()[3].refusal->reason, FailureReason::SharedOutput);
+  runAll(plan);
+  for (const char* name : {"one/a.srt", "one/b.srt"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file(name))) << name;
+    EXPECT_EQ(folder.read(name), kSrt + "\n") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_FALSE(folder.exists("one/film.srt"));
+}
+
 TEST_F(BatchPlanning, AnInputThatIsAnotherInputsOutputIsReplacedByItAndNeverReTimed) {
   // The window's case: a.smi chosen together with the a.srt it gives, which
   // is that input's output again and not shifted a second time.
