@@ -64,10 +64,11 @@ void AppDelegate::adjustTiming() {
   auto* dialog = new AdjustTimingDialog(timeMap(), localized(kSecondsUnit), _window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   // The one file selected in the list gives its first and last line.
-  if (_resultListView && _resultListView->selectedItems().size() <= 1 && _resultListView->currentItem()) {
-    const int row = _resultListView->indexOfTopLevelItem(_resultListView->currentItem());
-    if (row >= 0 && row < _results.size()) {
-      if (auto times = AdjustTimingDialog::lineTimesOf(_results[row].input.toStdString()))
+  if (_resultListView && _resultListView->selectionModel()->selectedRows().size() <= 1 &&
+      _resultListView->currentIndex().isValid()) {
+    const int row = _resultListView->currentIndex().data(FileListModel::kRowRole).toInt();
+    if (row >= 0 && row < _fileList->rows().size()) {
+      if (auto times = AdjustTimingDialog::lineTimesOf(_fileList->rows()[row].input.toStdString()))
         dialog->setLineTimes(times->first, times->second);
     }
   }

@@ -12,13 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using subconv::app::AdjustTimingDialog;
 using subconv::app::BatchArguments;
 using subconv::app::test::Fixtures;
 using subconv::app::test::FreshSettings;
 using subconv::app::test::LaunchedWindow;
+using subconv::app::test::shownCell;
+using subconv::app::test::shownRows;
 
 namespace {
 
@@ -71,9 +73,9 @@ class AdjustTimingTest : public QObject {
     LaunchedWindow launched;
     auto& delegate = launched.delegate();
     QVERIFY(retimeInWindow(delegate, film));  // an offset of 0: it is listed, unchanged
-    auto* list = launched.child<QTreeWidget>("resultListView");
-    QVERIFY(list && list->topLevelItemCount() == 1);
-    list->setCurrentItem(list->topLevelItem(0));
+    auto* list = launched.child<QTreeView>("resultListView");
+    QVERIFY(list && shownRows(delegate) == 1);
+    list->setCurrentIndex(shownCell(delegate, 0));
     AdjustTimingDialog* dialog = openDialog(launched);
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLineEdit*>("firstOldField")->text(), QString("00:00:24,000"));
@@ -109,8 +111,9 @@ class AdjustTimingTest : public QObject {
     LaunchedWindow launched;
     auto& delegate = launched.delegate();
     QVERIFY(retimeInWindow(delegate, film));
-    auto* list = launched.child<QTreeWidget>("resultListView");
-    list->setCurrentItem(list->topLevelItem(0));
+    auto* list = launched.child<QTreeView>("resultListView");
+    QVERIFY(list && shownRows(delegate) == 1);
+    list->setCurrentIndex(shownCell(delegate, 0));
     AdjustTimingDialog* dialog = openDialog(launched);
     QVERIFY(dialog);
     dialog->findChild<QRadioButton*>(choice)->setChecked(true);
