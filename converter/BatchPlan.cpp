@@ -71,7 +71,15 @@ SubtitleType opposite(SubtitleType format) {
   return format == SubtitleTypeSAMI ? SubtitleTypeSubRip : SubtitleTypeSAMI;
 }
 
-bool isFixedFormat(SubtitleType type) { return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip; }
+bool isFixedFormat(SubtitleType type) {
+  return type == SubtitleTypeSAMI || type == SubtitleTypeSubRip || type == SubtitleTypeWebVTT;
+}
+
+// The field of `file` that tells `format`'s output: one per format.
+template <typename File, typename Field>
+auto& ofFormat(File& file, SubtitleType format, Field sami, Field subRip, Field webVtt) {
+  return file.*(format == SubtitleTypeSAMI ? sami : format == SubtitleTypeWebVTT ? webVtt : subRip);
+}
 
 // The output folder, or its sub-folder `subFolder`.
 std::string outputFolderFor(const std::string& outputFolder, const std::string& subFolder) {
@@ -86,7 +94,9 @@ std::string outputPathFor(const std::string& input, SubtitleType format, Subtitl
   std::string base = input;
   if (!outputFolder.empty()) base = outputFolder + (outputFolder.back() == '/' ? "" : "/") + nameOf(input);
   if (format == inputFormat) return base;
-  return deletingPathExtension(base) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  return deletingPathExtension(base) + (format == SubtitleTypeSAMI     ? ".smi"
+                                        : format == SubtitleTypeWebVTT ? ".vtt"
+                                                                       : ".srt");
 }
 
 // Names an output whether it exists or not: an existing file by its device
@@ -178,7 +188,8 @@ SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPa
 }  // namespace
 
 const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType format) {
-  return format == SubtitleTypeSAMI ? file.samiOutputPath : file.subRipOutputPath;
+  return ofFormat(file, format, &PlannedFile::samiOutputPath, &PlannedFile::subRipOutputPath,
+                  &PlannedFile::webVttOutputPath);
 }
 
 BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
@@ -199,6 +210,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       const std::string folder = outputFolderFor(settings.outputFolder, i < subFolders.size() ? subFolders[i] : "");
       file.samiOutputPath = outputPathFor(paths[i], SubtitleTypeSAMI, inputFormat, folder);
       file.subRipOutputPath = outputPathFor(paths[i], SubtitleTypeSubRip, inputFormat, folder);
+      file.webVttOutputPath = outputPathFor(paths[i], SubtitleTypeWebVTT, inputFormat, folder);
       file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
     }
     bool isFolder = false;
@@ -266,8 +278,12 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         }
       }
       if (claim.self) claim.exists = true;
-      if (claim.self) (format == SubtitleTypeSAMI ? file.samiOutputIsInput : file.subRipOutputIsInput) = true;
-      if (!claim.exists) (format == SubtitleTypeSAMI ? file.samiOutputSeenFree : file.subRipOutputSeenFree) = true;
+      if (claim.self)
+        ofFormat(file, format, &PlannedFile::samiOutputIsInput, &PlannedFile::subRipOutputIsInput,
+                 &PlannedFile::webVttOutputIsInput) = true;
+      if (!claim.exists)
+        ofFormat(file, format, &PlannedFile::samiOutputSeenFree, &PlannedFile::subRipOutputSeenFree,
+                 &PlannedFile::webVttOutputSeenFree) = true;
       claims[i].push_back(std::move(claim));
     }
   }

@@ -26,7 +26,8 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   const icu::UnicodeString& text = *own;
   // Re-timing in the input's own format keeps the text as it was, as a file
   // job does.
-  const bool sameFormatAsked = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  const bool sameFormatAsked =
+      outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip || outputType_ == SubtitleTypeWebVTT;
   joinLineEnds(*own, input.text && sameFormatAsked);
   bool accepted = false;
   if (inputType == SubtitleTypeSAMI) {
@@ -35,8 +36,11 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   } else if (inputType == SubtitleTypeSubRip) {
     inputType_ = SubtitleTypeSubRip;
     accepted = readSubRip(text, own);
+  } else if (inputType == SubtitleTypeWebVTT) {
+    inputType_ = SubtitleTypeWebVTT;
+    accepted = readWebVtt(text, own);
   }
-  if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
+  if (!accepted && !readWebVtt(text, own) && !readSAMI(text, own)) readSubRip(text, own);
   if (inputType_ != outputType_) forgetOriginalText();
 }
 

@@ -45,7 +45,9 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   for (SamiLanguage& language : languages(false)) {
     if (!language.used) continue;
     const std::string tag = language.fileTag.empty() ? languageFileTag(language.code) : language.fileTag;
-    std::string path = deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + tag + ".srt";
+    const bool webVtt = outputFormat(outputType_) == SubtitleTypeWebVTT;
+    std::string path = deletingPathExtension(outputPath(webVtt ? SubtitleTypeWebVTT : SubtitleTypeSubRip)) + "." + tag +
+                       (webVtt ? ".vtt" : ".srt");
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
@@ -68,14 +70,17 @@ const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle
   return expanded;
 }
 
-SaveResult SubtitleConverter::saveSubRip() {
+SaveResult SubtitleConverter::saveSubRip(SubtitleType format) {
   std::vector<Subtitle> expanded;
   const std::vector<Subtitle>& cues = cuesToWrite(expanded);
-  if (chosenClasses_) return saveSubRipCues(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
-  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return saveSubRipCues(cues);
+  auto write = [&](const std::vector<Subtitle>& chosen) {
+    return format == SubtitleTypeWebVTT ? saveWebVttCues(chosen) : saveSubRipCues(chosen);
+  };
+  if (chosenClasses_) return write(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return write(cues);
   const std::vector<SamiLanguage> found = samiLanguages(*subtitles_, samiClasses_, false);
   // A file that names no language at all is in the one asked for.
-  if (found.empty()) return saveSubRipCues(cues);
+  if (found.empty()) return write(cues);
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](const SamiLanguage& language) { return languageMatches(language, language_); });
   if (chosen == found.end()) return languageAbsent(found);
@@ -98,17 +103,18 @@ SaveResult SubtitleConverter::saveSubRip() {
   }
   std::vector<Subtitle> kept = cuesOfClasses(cues, classes, keepStyling_);
   if (kept.empty()) return languageAbsent(found);
-  return saveSubRipCues(kept);
+  return write(kept);
 }
 
 SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : format == SubtitleTypeWebVTT ? ".vtt" : ".srt");
 }
 
 SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
+  const SubtitleType format = outputFormat(outputType_);
   const std::vector<LanguageOutput> outputs =
-      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None
+      (format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT) && readFailure_ == FailureReason::None
           ? languageOutputs()
           : std::vector<LanguageOutput>();
   if (outputs.empty()) return save();  // the batch plan has seen to the usual output
@@ -116,13 +122,14 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     for (const LanguageOutput& output : outputs)
       if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
   }
-  const std::string subRipPath = subRipOutputPath_;
+  std::string& languagePath = format == SubtitleTypeWebVTT ? webVttOutputPath_ : subRipOutputPath_;
+  const std::string subRipPath = languagePath;
   SaveResult result;
   SaveResult lastWritten;
   bool failed = false;
   std::vector<std::string> written;
   for (const LanguageOutput& output : outputs) {
-    subRipOutputPath_ = output.path;
+    languagePath = output.path;
     chosenClasses_ = &output.language.classes;
     SaveResult one = save();
     chosenClasses_ = nullptr;
@@ -137,7 +144,7 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     failed = true;
     break;
   }
-  subRipOutputPath_ = subRipPath;
+  languagePath = subRipPath;
   if (!failed && !written.empty()) {
     result = std::move(lastWritten);
     result.outputPath = written.front();

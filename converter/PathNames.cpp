@@ -38,6 +38,7 @@ SubtitleType formatOfExtension(const std::string& path) {
   const std::string extension = vq::asciiLowercase(pathExtension(path));
   if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
   if (extension == "srt") return SubtitleTypeSubRip;
+  if (extension == "vtt") return SubtitleTypeWebVTT;
   return SubtitleTypeNone;
 }
 

@@ -6,6 +6,7 @@
 #include "converter/PathNames.h"
 #include "converter/SamiRetiming.h"
 #include "converter/SubRipRetiming.h"
+#include "converter/webvtt/WebVttRetiming.h"
 #include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
@@ -83,7 +84,8 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   const SubtitleType expected = formatOfExtension(path);
   // With a fixed output type the content may turn out to be in it, whatever
   // the name says: the original is kept until a reader has spoken.
-  const bool fixedOutput = outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip;
+  const bool fixedOutput =
+      outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip || outputType_ == SubtitleTypeWebVTT;
   joinLineEnds(*own, text && expected != SubtitleTypeNone && fixedOutput);
   readFile(path, *own, own);
   if (inputType_ != outputType_) forgetOriginalText();
@@ -131,9 +133,13 @@ void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeStri
   const bool kept = originalIsDocument_;
   if (format != outputType_) originalIsDocument_ = false;
   inputType_ = format;
-  const bool accepted = format == SubtitleTypeSAMI ? readSAMI(text, own) : readSubRip(text, own);
+  const bool accepted = format == SubtitleTypeSAMI     ? readSAMI(text, own)
+                        : format == SubtitleTypeWebVTT ? readWebVtt(text, own)
+                                                       : readSubRip(text, own);
   originalIsDocument_ = kept;
-  if (!accepted && !readSAMI(text, own)) readSubRip(text, own);
+  // WebVTT first: its signature line decides at once, and its time lines
+  // would read as SubRip's.
+  if (!accepted && !readWebVtt(text, own) && !readSAMI(text, own)) readSubRip(text, own);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
@@ -145,7 +151,7 @@ std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
 }
 
 void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
-  if (!readSAMI(text, nullptr)) loadingWithSubRip(text);
+  if (!loadingWithWebVtt(text) && !readSAMI(text, nullptr)) loadingWithSubRip(text);
 }
 
 void SubtitleConverter::noteLateSyncPoint(std::u16string_view document, std::u16string_view head,
@@ -185,7 +191,7 @@ std::vector<ConversionWarning> SubtitleConverter::readingWarnings(SaveStatus sta
 }
 
 SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
-  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI) return type;
+  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI || type == SubtitleTypeWebVTT) return type;
   if (inputType_ == SubtitleTypeSubRip) return SubtitleTypeSAMI;
   if (inputType_ == SubtitleTypeSAMI) return SubtitleTypeSubRip;
   return SubtitleTypeNone;
@@ -267,6 +273,7 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     return result;
   }
   if (retimedInPlace_) return saveInOwnFormat(format);
+  if (format == SubtitleTypeWebVTT) return saveSubRip(SubtitleTypeWebVTT);
   return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
 }
 
@@ -292,10 +299,13 @@ std::string SubtitleConverter::sameFormatPath(SubtitleType format) const {
     // In place unless the batch named another path (an output folder); a
     // SAMI file goes where the writer's output would.
     if (format == SubtitleTypeSAMI) return outputPath(SubtitleTypeSAMI);
-    return subRipOutputPath_.empty() ? inputPath_ : subRipOutputPath_;
+    const std::string& own = format == SubtitleTypeWebVTT ? webVttOutputPath_ : subRipOutputPath_;
+    return own.empty() ? inputPath_ : own;
   }
   // A document under the other format's name stays under its own name.
-  const std::string& told = byName == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  const std::string& told = byName == SubtitleTypeSAMI     ? samiOutputPath_
+                            : byName == SubtitleTypeWebVTT ? webVttOutputPath_
+                                                           : subRipOutputPath_;
   return told.empty() ? inputPath_ : told;
 }
 
@@ -322,7 +332,10 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   }
   std::u16string pending;
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
-  if (format == SubtitleTypeSubRip) {
+  if (format == SubtitleTypeWebVTT) {
+    // Every time a WebVTT stamp holds: no time is out of range.
+    retimeWebVttDocument(text, sync_, put, &writeWarnings_);
+  } else if (format == SubtitleTypeSubRip) {
     // Written as it is re-timed; a time out of range leaves the file alone.
     if (!retimeSubRipDocument(text, sync_, put, &writeWarnings_)) {
       SaveResult result;
@@ -368,18 +381,26 @@ void SubtitleConverter::setOutputPath(SubtitleType format, std::string path, vq:
     subRipOutputPath_ = std::move(path);
     subRipOutputLook_ = look;
   }
+  if (format == SubtitleTypeWebVTT) {
+    webVttOutputPath_ = std::move(path);
+    webVttOutputLook_ = look;
+  }
 }
 
 vq::PriorLook SubtitleConverter::priorLookAt(const std::string& path) const {
   if (!path.empty() && path == samiOutputPath_) return samiOutputLook_;
   if (!path.empty() && path == subRipOutputPath_) return subRipOutputLook_;
+  if (!path.empty() && path == webVttOutputPath_) return webVttOutputLook_;
   return vq::PriorLook::None;
 }
 
 std::string SubtitleConverter::outputPath(SubtitleType format) const {
-  const std::string& told = format == SubtitleTypeSAMI ? samiOutputPath_ : subRipOutputPath_;
+  const std::string& told = format == SubtitleTypeSAMI     ? samiOutputPath_
+                            : format == SubtitleTypeWebVTT ? webVttOutputPath_
+                                                           : subRipOutputPath_;
   if (!told.empty()) return told;
-  return deletingPathExtension(inputPath_) + (format == SubtitleTypeSAMI ? ".smi" : ".srt");
+  const char* extension = format == SubtitleTypeSAMI ? ".smi" : format == SubtitleTypeWebVTT ? ".vtt" : ".srt";
+  return deletingPathExtension(inputPath_) + extension;
 }
 
 void SubtitleConverter::writeInputMark(DocumentOutput& output) const {
@@ -399,7 +420,9 @@ std::string SubtitleConverter::fileToWrite(const std::string& path) const {
 }
 
 SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
-  const SubtitleType format = std::string_view(extension) == ".smi" ? SubtitleTypeSAMI : SubtitleTypeSubRip;
+  const SubtitleType format = std::string_view(extension) == ".smi"   ? SubtitleTypeSAMI
+                              : std::string_view(extension) == ".vtt" ? SubtitleTypeWebVTT
+                                                                      : SubtitleTypeSubRip;
   const std::string path = outputPath(format);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
                         priorLookAt(path), renderTarget_);

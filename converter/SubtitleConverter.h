@@ -82,6 +82,7 @@ class SubtitleConverter {
   // Readers: true when the text was accepted (cues replaced, maybe none).
   bool loadingWithSAMI(const icu::UnicodeString& text);
   bool loadingWithSubRip(const icu::UnicodeString& text);
+  bool loadingWithWebVtt(const icu::UnicodeString& text);
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
@@ -118,8 +119,10 @@ class SubtitleConverter {
   // language, one line each, as the file shows them together.
   void setLanguage(std::string selector) { language_ = std::move(selector); }
   const std::string& language() const { return language_; }
-  // Keeps <i>, <b>, <u> and <font color> as SubRip tags.
-  void setKeepStyling(bool keep) { keepStyling_ = keep; }
+  // Keeps <i>, <b>, <u> and <font color> as SubRip tags (as WebVTT's, and a
+  // colour as a class span). A WebVTT input's cues are read again with
+  // their <i>, <b> and <u> or without.
+  void setKeepStyling(bool keep);
   bool keepStyling() const { return keepStyling_; }
   // The style sheet's classes of a SAMI input; empty for other inputs.
   const std::vector<SamiClass>& samiClasses() const { return samiClasses_; }
@@ -129,7 +132,7 @@ class SubtitleConverter {
 
   struct LanguageOutput {
     SamiLanguage language;
-    std::string path;  // NAME.LANG.srt beside the SubRip output path
+    std::string path;  // NAME.LANG.srt (or .vtt) beside the output path
   };
   // The files saveEachLanguage() writes: one per language some paragraph
   // names, when there are two or more; empty otherwise.
@@ -178,6 +181,7 @@ class SubtitleConverter {
   // tells no line.
   void noteLateSyncPoint(std::u16string_view document, std::u16string_view head, std::u16string_view piece);
   bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  bool readWebVtt(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
   // intendedSave() without what the reader reports.
   SaveResult intendedOutcome() const;
   // The output format saveWithType(type) writes; None for no writer.
@@ -186,8 +190,11 @@ class SubtitleConverter {
   // Writers: each renders the cues (at least one) and writes them beside
   // the input.
   SaveResult saveSAMI();
-  SaveResult saveSubRip();
+  // The cues of the chosen language or classes, written as SubRip or as
+  // WebVTT (`format`).
+  SaveResult saveSubRip(SubtitleType format = SubtitleTypeSubRip);
   SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
+  SaveResult saveWebVttCues(const std::vector<Subtitle>& cues);
   // Where a document in the input's own format goes, and how it is written
   // there: in which encoding, with which mark and line ends.
   std::string sameFormatPath(SubtitleType format) const;
@@ -233,8 +240,10 @@ class SubtitleConverter {
   std::string inputPath_;
   std::string samiOutputPath_;
   std::string subRipOutputPath_;
+  std::string webVttOutputPath_;
   vq::PriorLook samiOutputLook_ = vq::PriorLook::None;
   vq::PriorLook subRipOutputLook_ = vq::PriorLook::None;
+  vq::PriorLook webVttOutputLook_ = vq::PriorLook::None;
   SubtitleType inputType_ = SubtitleTypeNone;
   bool inputByteOrderMark_ = false;  // the input began with its encoding's byte-order mark
   // The decoded input as it was, line ends included, for an output in the
