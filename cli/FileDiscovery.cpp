@@ -60,7 +60,7 @@ bool isSubtitleFileName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
   const std::string extension = vq::asciiLowercase(name.substr(dot + 1));
-  return extension == "smi" || extension == "sami" || extension == "srt";
+  return extension == "smi" || extension == "sami" || extension == "srt" || extension == "vtt";
 }
 
 DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool recursive) {

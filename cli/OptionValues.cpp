@@ -34,6 +34,7 @@ std::optional<SubtitleType> parseOutputType(std::string_view text) {
   std::string lower = vq::asciiLowercase(text);
   if (lower == "srt") return SubtitleTypeSubRip;
   if (lower == "smi") return SubtitleTypeSAMI;
+  if (lower == "vtt") return SubtitleTypeWebVTT;
   if (lower == "other") return SubtitleTypeNone;
   return std::nullopt;
 }
@@ -42,6 +43,7 @@ std::optional<SubtitleType> parseInputType(std::string_view text) {
   std::string lower = vq::asciiLowercase(text);
   if (lower == "srt") return SubtitleTypeSubRip;
   if (lower == "smi" || lower == "sami") return SubtitleTypeSAMI;
+  if (lower == "vtt") return SubtitleTypeWebVTT;
   return std::nullopt;
 }
 
