@@ -3,6 +3,7 @@
 
 #include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
+#include "converter/LanguageSelection.h"
 #include "converter/SubRipStyling.h"
 #include "converter/SubtitleConverter.h"
 #include "converter/webvtt/WebVttBlocks.h"
@@ -10,6 +11,8 @@
 #include "converter/webvtt/WebVttMarkup.h"
 #include "converter/webvtt/WebVttTime.h"
 #include "kit/StringExtended.h"
+
+#include <algorithm>
 
 namespace subconv {
 namespace {
@@ -30,6 +33,51 @@ void appendCueMarkup(std::u16string& out, const Subtitle& cue, bool keepStyling,
     return;
   }
   appendWebVttStyledText(out, cue.plainView(), keepStyling ? colours : nullptr);
+}
+
+std::size_t lineCount(std::u16string_view text) {
+  return text.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
+}
+
+// A bilingual SAMI cue as WebVTT markup, each language's lines in a span of
+// its language ("<lang ko>...</lang>"): the language is the text's, not
+// styling, so it is kept always. False, and nothing written, when the cue's
+// lines are not each of one language (a paragraph of no class belongs to
+// every language).
+bool appendLanguageSpans(std::u16string& out, const Subtitle& cue, const std::vector<SamiLanguage>& languages,
+                         bool keepStyling, std::vector<std::string>* colours) {
+  const std::vector<Subtitle> whole{cue};
+  std::u16string spans;
+  std::u16string part;
+  std::size_t lines = 0;
+  for (const SamiLanguage& language : languages) {
+    const std::vector<Subtitle> own = cuesOfClasses(whole, language.classes, keepStyling);
+    if (own.empty()) continue;
+    part.clear();
+    appendCueMarkup(part, own.front(), keepStyling, colours);
+    if (part.empty()) continue;
+    lines += lineCount(part);
+    if (!spans.empty()) spans.push_back(u'\n');
+    spans.append(u"<lang ");
+    for (char c : language.code) spans.push_back(static_cast<char16_t>(c));
+    spans.push_back(u'>');
+    spans.append(part);
+    spans.append(u"</lang>");
+  }
+  part.clear();
+  appendCueMarkup(part, cue, keepStyling, nullptr);
+  if (lines != lineCount(part)) return false;
+  out.append(spans);
+  return true;
+}
+
+// Whether a language code can stand in a <lang> tag: a BCP 47 tag's letters,
+// digits and "-".
+bool isLanguageTag(std::string_view code) {
+  if (code.empty()) return false;
+  for (char c : code)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
 }
 
 }  // namespace
@@ -86,6 +134,13 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
     }
     document.append(webVttStyleBlock(colours));
   }
+  // A combined output of a SAMI input's languages tells each line's.
+  std::vector<SamiLanguage> spoken;
+  if (inputType_ == SubtitleTypeSAMI && !chosenClasses_ && language_.empty()) {
+    for (SamiLanguage& language : languages(false))
+      if (language.used && isLanguageTag(language.code)) spoken.push_back(std::move(language));
+    if (spoken.size() < 2) spoken.clear();
+  }
   std::u16string text;
   std::size_t written = 0;
   std::size_t number = 0;
@@ -99,7 +154,9 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
     }
     if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
     text.clear();
-    appendCueMarkup(text, cue, keepStyling_, &colours);
+    if (spoken.empty() || cue.type != SubtitleTypeSAMI ||
+        !appendLanguageSpans(text, cue, spoken, keepStyling_, &colours))
+      appendCueMarkup(text, cue, keepStyling_, &colours);
     if (text.empty()) continue;  // nothing that shows
     ++written;
     appendWebVttTime(document, cue.start(sync_));

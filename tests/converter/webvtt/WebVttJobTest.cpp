@@ -113,6 +113,31 @@ TEST(WebVttJob, KeepsSamiStylingAsTagsAndColourClasses) {
   EXPECT_EQ(plain.document, "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n빨강 굵게\n\n");
 }
 
+TEST(WebVttJob, TellsEachLanguageOfABilingualSamiFile) {
+  const char* const bilingual =
+      "<SAMI><HEAD><STYLE TYPE=\"text/css\"><!--\n.KRCC { Name: Korean; lang: ko-KR; }\n"
+      ".ENCC { Name: English; lang: en-US; }\n--></STYLE></HEAD><BODY>\n"
+      "<SYNC Start=1000><P Class=KRCC>가<br>나\n<P Class=ENCC><i>A</i>\n"
+      "<SYNC Start=2000><P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n"
+      "<SYNC Start=3000><P>no class\n"
+      "<SYNC Start=4000><P>&nbsp;\n</BODY></SAMI>\n";
+  // Each language's lines in a span, styled or not; a line of no class
+  // belongs to every language and tells none.
+  const Rendered plain = render(bilingual, SubtitleTypeSAMI, SubtitleTypeWebVTT);
+  ASSERT_EQ(plain.result.status, SaveStatus::Written);
+  EXPECT_EQ(plain.document,
+            "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<lang ko>가\n나</lang>\n<lang en>A</lang>\n\n"
+            "00:00:03.000 --> 00:00:04.000\nno class\n\n");
+  const Rendered styled = render(bilingual, SubtitleTypeSAMI, SubtitleTypeWebVTT, true);
+  EXPECT_EQ(styled.document,
+            "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<lang ko>가\n나</lang>\n<lang en><i>A</i></lang>\n\n"
+            "00:00:03.000 --> 00:00:04.000\nno class\n\n");
+  // The spans are the text's language only: read back, the lines are the
+  // SubRip output's.
+  const Rendered subRip = render(bilingual, SubtitleTypeSAMI, SubtitleTypeSubRip);
+  EXPECT_EQ(cuesOf(plain.document, SubtitleTypeWebVTT), cuesOf(subRip.document, SubtitleTypeSubRip));
+}
+
 TEST(WebVttJob, RoundTripsKeepTheCues) {
   const char* const sami =
       "<SAMI><BODY>\n"
