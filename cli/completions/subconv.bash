@@ -40,8 +40,8 @@ _subconv_argument_values() {
       return ;;
   esac
   case $option:$argument in
-    --to:*) printf '%s\n' srt smi other ;;
-    --from:*) printf '%s\n' smi srt ;;
+    --to:*) printf '%s\n' srt smi vtt other ;;
+    --from:*) printf '%s\n' smi srt vtt ;;
     --line-ending:*) printf '%s\n' unix windows ;;
     --input-encoding:*ENC*) echo auto; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
     --output-encoding:*ENC*) echo same; "$program" --list-encodings 2>/dev/null | cut -f1 ;;
@@ -84,6 +84,6 @@ _subconv() {
     return
   fi
   # Subtitle files, and folders to reach them (or to convert, where folders are taken).
-  _filedir 'smi|sami|srt'
+  _filedir 'smi|sami|srt|vtt'
 }
 complete -F _subconv subconv
