@@ -141,7 +141,6 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
       if (language.used && isLanguageTag(language.code)) spoken.push_back(std::move(language));
     if (spoken.size() < 2) spoken.clear();
   }
-  std::u16string text;
   std::size_t written = 0;
   std::size_t number = 0;
   for (const Subtitle& cue : cues) {
@@ -153,20 +152,26 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
       continue;
     }
     if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
-    text.clear();
-    if (spoken.empty() || cue.type != SubtitleTypeSAMI ||
-        !appendLanguageSpans(text, cue, spoken, keepStyling_, &colours))
-      appendCueMarkup(text, cue, keepStyling_, &colours);
-    if (text.empty()) continue;  // nothing that shows
-    ++written;
+    // Written straight into the piece, the time line first; taken back
+    // when the cue shows nothing.
+    const std::size_t cueStart = document.size();
     appendWebVttTime(document, cue.start(sync_));
     document.append(u" --> "sv);
     appendWebVttTime(document, cue.end(sync_));
     document.push_back(u'\n');
-    output.add(document, text);
+    const std::size_t textStart = document.size();
+    if (spoken.empty() || cue.type != SubtitleTypeSAMI ||
+        !appendLanguageSpans(document, cue, spoken, keepStyling_, &colours))
+      appendCueMarkup(document, cue, keepStyling_, &colours);
+    if (document.size() == textStart) {
+      document.resize(cueStart);
+      continue;
+    }
+    ++written;
     // A blank line after every cue, the last one too, as the SubRip writer
     // ends its blocks.
     document.append(u"\n\n"sv);
+    if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
   }
   // Never replace a file with an empty document.
   if (written == 0) {

@@ -82,8 +82,34 @@ std::optional<std::string> fontColour(std::u16string_view attributes) {
 }  // namespace
 
 void appendWebVttText(std::u16string& out, std::u16string_view text) {
-  EscapedText escaped(out);
-  escaped.add(text);
+  // Runs of ordinary characters go out whole: this runs for every cue of a
+  // film.
+  bool wroteSomething = false;
+  bool pendingLineEnd = false;
+  std::size_t run = 0;
+  auto flushRun = [&](std::size_t end) {
+    if (end == run) return;
+    if (pendingLineEnd) out.push_back(u'\n');
+    pendingLineEnd = false;
+    out.append(text.substr(run, end - run));
+    wroteSomething = true;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c != u'&' && c != u'<' && c != u'>' && c != u'\n' && c != u'\r') continue;
+    flushRun(i);
+    run = i + 1;
+    if (c == u'\n') {
+      pendingLineEnd = wroteSomething;
+      continue;
+    }
+    if (c == u'\r') continue;
+    if (pendingLineEnd) out.push_back(u'\n');
+    pendingLineEnd = false;
+    out.append(c == u'&' ? u"&amp;"sv : c == u'<' ? u"&lt;"sv : u"&gt;"sv);
+    wroteSomething = true;
+  }
+  flushRun(text.size());
 }
 
 void appendWebVttStyledText(std::u16string& out, std::u16string_view text, std::vector<std::string>* colours) {
