@@ -4,10 +4,10 @@
 // to the conversion job of each of its files.
 
 #include "app/FilePaths.h"
-#include "converter/BatchPlan.h"
-#include "converter/PlannedConversion.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
+#include "converter/batch/BatchPlan.h"
+#include "converter/batch/PlannedConversion.h"
 
 #include <functional>
 #include <string>

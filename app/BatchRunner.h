@@ -6,7 +6,7 @@
 // window repaints and takes input (Cancel above all) while files convert.
 
 #include "app/BatchArguments.h"
-#include "converter/PlannedConversion.h"
+#include "converter/batch/PlannedConversion.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,6 +1,6 @@
 #include "app/BatchArguments.h"
 
-#include "converter/PlannedConversion.h"
+#include "converter/batch/PlannedConversion.h"
 
 namespace subconv::app {
 namespace {

@@ -3,6 +3,7 @@
 #include "app/AppDelegateTexts.h"
 #include "app/OverwriteQuestion.h"
 #include "converter/PathNames.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/RegexExtended.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,13 @@ FileIntake::FileIntake() = default;
 FileIntake::~FileIntake() = default;
 
 void FileIntake::prepare() {
-  _extensions = vq::compileFixedPattern(icu::UnicodeString(u"^(sa?mi|srt|vtt)$"), UREGEX_CASE_INSENSITIVE);
+  // Every format's extensions, as the engine lists them ("^(smi|sami|srt)$").
+  std::string alternatives;
+  for (const SubtitleFormat* format : subtitleFormats())
+    for (std::string_view extension : format->extensions())
+      alternatives.append(alternatives.empty() ? "" : "|").append(extension);
+  _extensions =
+      vq::compileFixedPattern(icu::UnicodeString::fromUTF8("^(" + alternatives + ")$"), UREGEX_CASE_INSENSITIVE);
 }
 
 bool FileIntake::admits(const FilePath& path) const {

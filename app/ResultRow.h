@@ -6,8 +6,8 @@
 #include "app/EncodingCatalogue.h"
 #include "app/FilePaths.h"
 #include "app/LanguagePopUp.h"
-#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
+#include "converter/batch/BatchPlan.h"
 
 #include <QIcon>
 #include <QList>

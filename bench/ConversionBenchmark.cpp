@@ -7,9 +7,9 @@
 
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
-#include "converter/BatchPlan.h"
-#include "converter/PlannedConversion.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/batch/BatchPlan.h"
+#include "converter/batch/PlannedConversion.h"
 
 #include "kit/AllocatorSettings.h"
 #include "kit/TextEncoding.h"

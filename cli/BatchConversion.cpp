@@ -1,7 +1,7 @@
 #include "cli/BatchConversion.h"
 
-#include "converter/PlannedConversion.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/batch/PlannedConversion.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,9 +3,9 @@
 // Runs one conversion job per file on a pool of threads and hands the
 // outcomes back on the calling thread, in the order the files were given.
 
-#include "converter/BatchPlan.h"
 #include "converter/SaveResult.h"
 #include "converter/SubtitleTypes.h"
+#include "converter/batch/BatchPlan.h"
 
 #include <cstddef>
 #include <cstdint>

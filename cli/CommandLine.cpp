@@ -13,7 +13,7 @@
 #include "cli/PlanReport.h"
 #include "cli/StandardStreams.h"
 #include "cli/StatusOutput.h"
-#include "converter/SubRipTime.h"
+#include "converter/subrip/SubRipTime.h"
 #include "kit/ApplicationIdentity.h"
 #include "kit/Log.h"
 #include "kit/TextEncoding.h"

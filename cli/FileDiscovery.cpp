@@ -1,6 +1,6 @@
 #include "cli/FileDiscovery.h"
 
-#include "kit/AsciiCase.h"
+#include "converter/SubtitleFormats.h"
 
 #include <sys/stat.h>
 
@@ -59,8 +59,7 @@ struct FolderWalk {
 bool isSubtitleFileName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string extension = vq::asciiLowercase(name.substr(dot + 1));
-  return extension == "smi" || extension == "sami" || extension == "srt" || extension == "vtt";
+  return formatOfExtensionName(name.substr(dot + 1)) != SubtitleTypeNone;
 }
 
 DiscoveredInputs discoverInputs(const std::vector<std::string>& arguments, bool recursive) {

@@ -3,7 +3,7 @@
 // folder gives the subtitle files in it (and, when recursive, in its
 // sub-folders), anything else is taken as given.
 
-#include "converter/BatchPlan.h"
+#include "converter/batch/BatchPlan.h"
 
 #include <cstddef>
 #include <optional>

@@ -22,7 +22,7 @@
 
 #include "cli/BatchConversion.h"
 #include "cli/FileDiscovery.h"
-#include "converter/LanguageSelection.h"
+#include "converter/sami/LanguageSelection.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 
 #include "cli/JsonReport.h"
 #include "cli/PlanReport.h"
-#include "converter/SamiMerging.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/sami/SamiMerging.h"
 #include "kit/AsciiCase.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 #include "cli/OptionValues.h"
 #include "converter/OffsetText.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/AsciiCase.h"
 
 #include <string>
@@ -31,19 +32,16 @@ std::optional<StringEncoding> parseOutputEncoding(std::string_view text) {
 }
 
 std::optional<SubtitleType> parseOutputType(std::string_view text) {
-  std::string lower = vq::asciiLowercase(text);
-  if (lower == "srt") return SubtitleTypeSubRip;
-  if (lower == "smi") return SubtitleTypeSAMI;
-  if (lower == "vtt") return SubtitleTypeWebVTT;
-  if (lower == "other") return SubtitleTypeNone;
+  if (const SubtitleFormat* format = subtitleFormatNamed(text)) return format->type();
+  if (vq::asciiLowercase(text) == "other") return SubtitleTypeNone;
   return std::nullopt;
 }
 
 std::optional<SubtitleType> parseInputType(std::string_view text) {
-  std::string lower = vq::asciiLowercase(text);
-  if (lower == "srt") return SubtitleTypeSubRip;
-  if (lower == "smi" || lower == "sami") return SubtitleTypeSAMI;
-  if (lower == "vtt") return SubtitleTypeWebVTT;
+  // A format's name or any of its extensions ("sami").
+  const SubtitleType type = formatOfExtensionName(text);
+  if (type != SubtitleTypeNone) return type;
+  if (const SubtitleFormat* format = subtitleFormatNamed(text)) return format->type();
   return std::nullopt;
 }
 

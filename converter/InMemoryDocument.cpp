@@ -4,6 +4,7 @@
 #include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/SubtitleFormats.h"
 
 namespace subconv {
 
@@ -26,21 +27,11 @@ SubtitleConverter::SubtitleConverter(std::string_view bytes, SubtitleType inputT
   const icu::UnicodeString& text = *own;
   // Re-timing in the input's own format keeps the text as it was, as a file
   // job does.
-  const bool sameFormatAsked =
-      outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip || outputType_ == SubtitleTypeWebVTT;
+  const bool sameFormatAsked = subtitleFormat(outputType_) != nullptr;
   joinLineEnds(*own, input.text && sameFormatAsked);
-  bool accepted = false;
-  if (inputType == SubtitleTypeSAMI) {
-    inputType_ = SubtitleTypeSAMI;
-    accepted = readSAMI(text, own);
-  } else if (inputType == SubtitleTypeSubRip) {
-    inputType_ = SubtitleTypeSubRip;
-    accepted = readSubRip(text, own);
-  } else if (inputType == SubtitleTypeWebVTT) {
-    inputType_ = SubtitleTypeWebVTT;
-    accepted = readWebVtt(text, own);
-  }
-  if (!accepted && !readWebVtt(text, own) && !readSAMI(text, own)) readSubRip(text, own);
+  const SubtitleFormat* named = subtitleFormat(inputType);
+  if (named) inputType_ = named->type();
+  if (!named || !readWith(*named, text, own)) readWithOthers(named, text, own);
   if (inputType_ != outputType_) forgetOriginalText();
 }
 

@@ -4,6 +4,7 @@
 
 #include "converter/PathNames.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/AsciiCase.h"
 
 #include <algorithm>
@@ -45,9 +46,9 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   for (SamiLanguage& language : languages(false)) {
     if (!language.used) continue;
     const std::string tag = language.fileTag.empty() ? languageFileTag(language.code) : language.fileTag;
-    const bool webVtt = outputFormat(outputType_) == SubtitleTypeWebVTT;
-    std::string path = deletingPathExtension(outputPath(webVtt ? SubtitleTypeWebVTT : SubtitleTypeSubRip)) + "." + tag +
-                       (webVtt ? ".vtt" : ".srt");
+    const SubtitleType format =
+        outputFormat(outputType_) == SubtitleTypeWebVTT ? SubtitleTypeWebVTT : SubtitleTypeSubRip;
+    std::string path = deletingPathExtension(outputPath(format)) + "." + tag + outputExtension(format);
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
@@ -71,16 +72,14 @@ const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle
 }
 
 SaveResult SubtitleConverter::saveSubRip(SubtitleType format) {
+  const SubtitleFormat& subRip = *subtitleFormat(format);
   std::vector<Subtitle> expanded;
   const std::vector<Subtitle>& cues = cuesToWrite(expanded);
-  auto write = [&](const std::vector<Subtitle>& chosen) {
-    return format == SubtitleTypeWebVTT ? saveWebVttCues(chosen) : saveSubRipCues(chosen);
-  };
-  if (chosenClasses_) return write(cuesOfClasses(cues, *chosenClasses_, keepStyling_));
-  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return write(cues);
+  if (chosenClasses_) return writeCues(subRip, cuesOfClasses(cues, *chosenClasses_, keepStyling_));
+  if (language_.empty() || inputType_ != SubtitleTypeSAMI) return writeCues(subRip, cues);
   const std::vector<SamiLanguage> found = samiLanguages(*subtitles_, samiClasses_, false);
   // A file that names no language at all is in the one asked for.
-  if (found.empty()) return write(cues);
+  if (found.empty()) return writeCues(subRip, cues);
   auto chosen = std::find_if(found.begin(), found.end(),
                              [&](const SamiLanguage& language) { return languageMatches(language, language_); });
   if (chosen == found.end()) return languageAbsent(found);
@@ -103,12 +102,12 @@ SaveResult SubtitleConverter::saveSubRip(SubtitleType format) {
   }
   std::vector<Subtitle> kept = cuesOfClasses(cues, classes, keepStyling_);
   if (kept.empty()) return languageAbsent(found);
-  return write(kept);
+  return writeCues(subRip, kept);
 }
 
 SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_view document) {
   if (lineDelimiterType_ == LineDelimiterType::Default) lineDelimiterType_ = LineDelimiterTypeWindows;
-  return writeDocument(document, format == SubtitleTypeSAMI ? ".smi" : format == SubtitleTypeWebVTT ? ".vtt" : ".srt");
+  return writeDocument(document, format);
 }
 
 SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {

@@ -1,6 +1,6 @@
 #include "converter/PathNames.h"
 
-#include "kit/AsciiCase.h"
+#include "converter/SubtitleFormats.h"
 
 namespace subconv {
 namespace {
@@ -34,12 +34,6 @@ std::string deletingPathExtension(const std::string& path) {
   return dot == std::string::npos ? trimmed : trimmed.substr(0, dot);
 }
 
-SubtitleType formatOfExtension(const std::string& path) {
-  const std::string extension = vq::asciiLowercase(pathExtension(path));
-  if (extension == "smi" || extension == "sami") return SubtitleTypeSAMI;
-  if (extension == "srt") return SubtitleTypeSubRip;
-  if (extension == "vtt") return SubtitleTypeWebVTT;
-  return SubtitleTypeNone;
-}
+SubtitleType formatOfExtension(const std::string& path) { return formatOfExtensionName(pathExtension(path)); }
 
 }  // namespace subconv

@@ -16,8 +16,8 @@ std::string pathExtension(const std::string& path);
 // The path without its last extension (and without trailing slashes).
 std::string deletingPathExtension(const std::string& path);
 
-// The format a file's extension promises: SAMI for smi and sami, SubRip for
-// srt (any letter case), else None.
+// The format a file's extension promises (SubtitleFormats.h): SAMI for smi
+// and sami, SubRip for srt (any letter case), else None.
 SubtitleType formatOfExtension(const std::string& path);
 
 }  // namespace subconv

@@ -1,8 +1,8 @@
 #include "converter/Subtitle.h"
 
-#include "converter/LinearScans.h"
-#include "converter/PlainLines.h"
-#include "converter/SamiParagraph.h"
+#include "converter/sami/SamiParagraph.h"
+#include "converter/text/LinearScans.h"
+#include "converter/text/PlainLines.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -267,6 +267,7 @@ icu::UnicodeString Subtitle::sami() const {
 }
 
 std::u16string_view Subtitle::plainView() const {
+  if (type == SubtitleTypeWebVTT) return webVttPlainView();
   if (type != SubtitleTypeSAMI) return textView();
   if (plainKnown_) return {plain_, plainLength_};
   if (textLength_ > kLargePlainUnits) {
@@ -295,6 +296,36 @@ std::u16string_view Subtitle::plainView() const {
     ownsPlain_ = plain_ != nullptr;
   }
   plainLength_ = static_cast<std::uint32_t>(plain.size());
+  plainKnown_ = true;
+  return {plain_, plainLength_};
+}
+
+std::u16string_view Subtitle::webVttPlainView() const {
+  if (plainKnown_) return {plain_, plainLength_};
+  // The reader keeps only these six tags, spelled so; most cues hold none,
+  // and their plain text is their text.
+  static constexpr std::u16string_view kTags[] = {u"<i>", u"</i>", u"<b>", u"</b>", u"<u>", u"</u>"};
+  const std::u16string_view text = textView();
+  std::u16string plain;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(u'<'); at != std::u16string_view::npos; at = text.find(u'<', at + 1)) {
+    for (std::u16string_view tag : kTags) {
+      if (text.substr(at, tag.size()) != tag) continue;
+      plain.append(text.substr(copied, at - copied));
+      copied = at + tag.size();
+      break;
+    }
+  }
+  if (copied == 0) {
+    plain_ = text_;
+    plainLength_ = textLength_;
+  } else {
+    plain.append(text.substr(copied));
+    const std::u16string_view trimmed = vq::trimmedView(plain);
+    plain_ = ownedCopy(trimmed);
+    ownsPlain_ = plain_ != nullptr;
+    plainLength_ = static_cast<std::uint32_t>(trimmed.size());
+  }
   plainKnown_ = true;
   return {plain_, plainLength_};
 }

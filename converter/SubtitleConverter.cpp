@@ -4,9 +4,8 @@
 #include "converter/DocumentOutput.h"
 #include "converter/InputDecoding.h"
 #include "converter/PathNames.h"
-#include "converter/SamiRetiming.h"
-#include "converter/SubRipRetiming.h"
-#include "converter/webvtt/WebVttRetiming.h"
+#include "converter/SubtitleFormat.h"
+#include "converter/SubtitleFormats.h"
 #include "kit/AsciiCase.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"
@@ -84,8 +83,7 @@ void SubtitleConverter::openWithFile(const std::string& path, vq::PriorLook look
   const SubtitleType expected = formatOfExtension(path);
   // With a fixed output type the content may turn out to be in it, whatever
   // the name says: the original is kept until a reader has spoken.
-  const bool fixedOutput =
-      outputType_ == SubtitleTypeSAMI || outputType_ == SubtitleTypeSubRip || outputType_ == SubtitleTypeWebVTT;
+  const bool fixedOutput = subtitleFormat(outputType_) != nullptr;
   joinLineEnds(*own, text && expected != SubtitleTypeNone && fixedOutput);
   readFile(path, *own, own);
   if (inputType_ != outputType_) forgetOriginalText();
@@ -126,20 +124,46 @@ void SubtitleConverter::loadingWithFile(const std::string& path, const icu::Unic
 void SubtitleConverter::readFile(const std::string& path, const icu::UnicodeString& text,
                                  const std::shared_ptr<icu::UnicodeString>& own) {
   inputPath_ = path;
-  const SubtitleType format = formatOfExtension(path);
-  if (format == SubtitleTypeNone) return;
+  const SubtitleFormat* format = subtitleFormat(formatOfExtension(path));
+  if (!format) return;
   // The reader the name picks may write in a kept original that its own
   // output will not need: that text is then converted, not written back.
   const bool kept = originalIsDocument_;
-  if (format != outputType_) originalIsDocument_ = false;
-  inputType_ = format;
-  const bool accepted = format == SubtitleTypeSAMI     ? readSAMI(text, own)
-                        : format == SubtitleTypeWebVTT ? readWebVtt(text, own)
-                                                       : readSubRip(text, own);
+  if (format->type() != outputType_) originalIsDocument_ = false;
+  inputType_ = format->type();
+  const bool accepted = readWith(*format, text, own);
   originalIsDocument_ = kept;
-  // WebVTT first: its signature line decides at once, and its time lines
-  // would read as SubRip's.
-  if (!accepted && !readWebVtt(text, own) && !readSAMI(text, own)) readSubRip(text, own);
+  if (!accepted) readWithOthers(format, text, own);
+}
+
+bool SubtitleConverter::readWith(const SubtitleFormat& format, const icu::UnicodeString& text,
+                                 const std::shared_ptr<icu::UnicodeString>& own) {
+  // Only the text the job decoded itself is written where it lies, and not
+  // while it is kept as the original.
+  icu::UnicodeString* writable = own.get() == &text && !originalIsDocument_ ? own.get() : nullptr;
+  std::optional<ReadDocument> read = format.read(text, writable);
+  if (!read) return false;
+  inputType_ = format.type();
+  subtitles_ = std::move(read->cues);
+  styledSteps_ = std::move(read->styledSteps);
+  samiClasses_ = std::move(read->classes);
+  readWarnings_ = std::move(read->warnings);
+  document_ = documentFor(text, own);
+  return true;
+}
+
+void SubtitleConverter::readWithOthers(const SubtitleFormat* tried, const icu::UnicodeString& text,
+                                       const std::shared_ptr<icu::UnicodeString>& own) {
+  for (const SubtitleFormat* format : subtitleFormats())
+    if (format != tried && readWith(*format, text, own)) return;
+}
+
+bool SubtitleConverter::loadingWithSAMI(const icu::UnicodeString& text) {
+  return readWith(*subtitleFormat(SubtitleTypeSAMI), text, nullptr);
+}
+
+bool SubtitleConverter::loadingWithSubRip(const icu::UnicodeString& text) {
+  return readWith(*subtitleFormat(SubtitleTypeSubRip), text, nullptr);
 }
 
 std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
@@ -150,25 +174,7 @@ std::shared_ptr<const icu::UnicodeString> SubtitleConverter::documentFor(
   return std::make_shared<const icu::UnicodeString>(text);
 }
 
-void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) {
-  if (!loadingWithWebVtt(text) && !readSAMI(text, nullptr)) loadingWithSubRip(text);
-}
-
-void SubtitleConverter::noteLateSyncPoint(std::u16string_view document, std::u16string_view head,
-                                          std::u16string_view piece) {
-  size_t line = 0;
-  const bool first = std::none_of(readWarnings_.begin(), readWarnings_.end(),
-                                  [](const ConversionWarning& w) { return w.kind == WarningKind::LateSyncPoints; });
-  // The comment-free head has lost the comments' lines: no line there.
-  const std::u16string_view within = document;
-  if (first && !within.empty() && !isPartOf(piece, head) && isPartOf(piece, within)) {
-    line = 1;
-    const std::u16string_view before = within.substr(0, static_cast<size_t>(piece.data() - within.data()));
-    for (size_t i = 0; i < before.size(); ++i)
-      if (before[i] == u'\n' || (before[i] == u'\r' && (i + 1 >= before.size() || before[i + 1] != u'\n'))) ++line;
-  }
-  addWarning(readWarnings_, WarningKind::LateSyncPoints, line);
-}
+void SubtitleConverter::loadingWithSubtitle(const icu::UnicodeString& text) { readWithOthers(nullptr, text, nullptr); }
 
 SaveResult SubtitleConverter::save() {
   SaveResult result = saveWithType(outputType_);
@@ -190,12 +196,7 @@ std::vector<ConversionWarning> SubtitleConverter::readingWarnings(SaveStatus sta
   return warnings;
 }
 
-SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const {
-  if (type == SubtitleTypeSubRip || type == SubtitleTypeSAMI || type == SubtitleTypeWebVTT) return type;
-  if (inputType_ == SubtitleTypeSubRip) return SubtitleTypeSAMI;
-  if (inputType_ == SubtitleTypeSAMI) return SubtitleTypeSubRip;
-  return SubtitleTypeNone;
-}
+SubtitleType SubtitleConverter::outputFormat(SubtitleType type) const { return outputFormatFor(type, inputType_); }
 
 SaveResult SubtitleConverter::intendedSave() const {
   SaveResult result = intendedOutcome();
@@ -272,9 +273,10 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
         "instead";
     return result;
   }
-  if (retimedInPlace_) return saveInOwnFormat(format);
-  if (format == SubtitleTypeWebVTT) return saveSubRip(SubtitleTypeWebVTT);
-  return format == SubtitleTypeSubRip ? saveSubRip() : saveSAMI();
+  if (retimedInPlace_) return saveInOwnFormat(*subtitleFormat(format));
+  // Only a SubRip or WebVTT output takes one language of a SAMI input.
+  if (format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT) return saveSubRip(format);
+  return writeCues(*subtitleFormat(format), *subtitles_);
 }
 
 bool SubtitleConverter::changesBesidesTimes() const {
@@ -309,8 +311,8 @@ std::string SubtitleConverter::sameFormatPath(SubtitleType format) const {
   return told.empty() ? inputPath_ : told;
 }
 
-SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
-  const std::string path = sameFormatPath(format);
+SaveResult SubtitleConverter::saveInOwnFormat(const SubtitleFormat& format) {
+  const std::string path = sameFormatPath(format.type());
   const StringEncoding encoding = sameFormatEncoding();
   const bool keepsMark = encoding == inputEncoding_;
   std::u16string_view text = originalText();
@@ -332,31 +334,11 @@ SaveResult SubtitleConverter::saveInOwnFormat(SubtitleType format) {
   }
   std::u16string pending;
   auto put = [&](std::u16string_view part) { output.add(pending, part); };
-  if (format == SubtitleTypeWebVTT) {
-    // Every time a WebVTT stamp holds: no time is out of range.
-    retimeWebVttDocument(text, sync_, put, &writeWarnings_);
-  } else if (format == SubtitleTypeSubRip) {
-    // Written as it is re-timed; a time out of range leaves the file alone.
-    if (!retimeSubRipDocument(text, sync_, put, &writeWarnings_)) {
-      SaveResult result;
-      result.reason = FailureReason::TimeOutOfRange;
-      return result;
-    }
-  } else {
-    if (!retimeSAMIDocument(text, sync_, put)) {
-      SaveResult result;
-      result.reason = FailureReason::TimeOutOfRange;
-      return result;
-    }
-    // A sync point moved below 0 is written at 0, where the next one there
-    // replaces it: the cues read say what that did to them.
-    std::size_t number = 0;
-    for (const Subtitle& cue : *subtitles_) {
-      ++number;
-      const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
-      if (shift == CueShift::BeforeZero) addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
-      if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
-    }
+  // Written as it is re-timed; a time out of range leaves the file alone.
+  if (!format.retime(text, sync_, *subtitles_, put, writeWarnings_)) {
+    SaveResult result;
+    result.reason = FailureReason::TimeOutOfRange;
+    return result;
   }
   // Never replace a file with one whose every cue the offset moved away.
   const ConversionWarning* gone = nullptr;
@@ -399,8 +381,7 @@ std::string SubtitleConverter::outputPath(SubtitleType format) const {
                             : format == SubtitleTypeWebVTT ? webVttOutputPath_
                                                            : subRipOutputPath_;
   if (!told.empty()) return told;
-  const char* extension = format == SubtitleTypeSAMI ? ".smi" : format == SubtitleTypeWebVTT ? ".vtt" : ".srt";
-  return deletingPathExtension(inputPath_) + extension;
+  return deletingPathExtension(inputPath_) + outputExtension(format);
 }
 
 void SubtitleConverter::writeInputMark(DocumentOutput& output) const {
@@ -419,15 +400,34 @@ std::string SubtitleConverter::fileToWrite(const std::string& path) const {
   return inputPath_.empty() ? std::string() : path;
 }
 
-SaveResult SubtitleConverter::writeDocument(std::u16string_view document, const char* extension) {
-  const SubtitleType format = std::string_view(extension) == ".smi"   ? SubtitleTypeSAMI
-                              : std::string_view(extension) == ".vtt" ? SubtitleTypeWebVTT
-                                                                      : SubtitleTypeSubRip;
+SaveResult SubtitleConverter::writeDocument(std::u16string_view document, SubtitleType format) {
   const std::string path = outputPath(format);
   DocumentOutput output(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
                         priorLookAt(path), renderTarget_);
   output.write(document);
   return finishOutput(output, path);
+}
+
+SaveResult SubtitleConverter::writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues) {
+  const std::string path = outputPath(format.type());
+  const StringEncoding encoding = format.requiredEncoding() != 0 ? format.requiredEncoding() : outputEncoding_;
+  std::optional<DocumentOutput> output;
+  const OpenOutput open = [&]() -> DocumentOutput& {
+    if (!output)
+      output.emplace(encoding, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+                     priorLookAt(path), renderTarget_);
+    return *output;
+  };
+  WriteSettings settings{sync_, keepStyling_, inputEncoding_};
+  // A SAMI input's languages written together, for a format that tells them.
+  if (inputType_ == SubtitleTypeSAMI && !chosenClasses_ && language_.empty()) settings.languageClasses = &samiClasses_;
+  const FailureReason failure = format.write(cues, settings, open, writeWarnings_);
+  if (failure != FailureReason::None) {
+    SaveResult result;
+    result.reason = failure;
+    return result;
+  }
+  return finishOutput(open(), path);
 }
 
 SaveResult SubtitleConverter::finishOutput(DocumentOutput& output, const std::string& path) {

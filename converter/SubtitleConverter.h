@@ -5,13 +5,13 @@
 // document held in memory and hand its output back as bytes (render()), for
 // standard input and output.
 
-#include "converter/ClassTimelines.h"
 #include "converter/InputDecoding.h"
-#include "converter/LanguageSelection.h"
-#include "converter/SamiLanguages.h"
 #include "converter/SaveResult.h"
 #include "converter/Subtitle.h"
 #include "converter/SubtitleTypes.h"
+#include "converter/sami/ClassTimelines.h"
+#include "converter/sami/LanguageSelection.h"
+#include "converter/sami/SamiLanguages.h"
 #include "kit/FileIO.h"
 
 #include <unicode/unistr.h>
@@ -28,6 +28,7 @@ namespace subconv {
 
 class DocumentOutput;
 struct MemoryTarget;
+class SubtitleFormat;
 
 class SubtitleConverter {
  public:
@@ -40,7 +41,7 @@ class SubtitleConverter {
                     vq::PriorLook inputLook = vq::PriorLook::None);
   // Reads and decodes `bytes`, a document without a path. inputType SAMI or
   // SubRip picks the first reader as an extension would; SubtitleTypeNone
-  // lets the content decide (SAMI first). The other arguments are those above.
+  // lets the content decide (WebVTT, SAMI, then SubRip). The other arguments are those above.
   // Such a job has no path: save() writes nothing and fails with CannotWrite.
   SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
                     StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
@@ -82,7 +83,6 @@ class SubtitleConverter {
   // Readers: true when the text was accepted (cues replaced, maybe none).
   bool loadingWithSAMI(const icu::UnicodeString& text);
   bool loadingWithSubRip(const icu::UnicodeString& text);
-  bool loadingWithWebVtt(const icu::UnicodeString& text);
   void loadingWithFile(const std::string& path, const icu::UnicodeString& text);
   void loadingWithSubtitle(const icu::UnicodeString& text);
 
@@ -119,10 +119,9 @@ class SubtitleConverter {
   // language, one line each, as the file shows them together.
   void setLanguage(std::string selector) { language_ = std::move(selector); }
   const std::string& language() const { return language_; }
-  // Keeps <i>, <b>, <u> and <font color> as SubRip tags (as WebVTT's, and a
-  // colour as a class span). A WebVTT input's cues are read again with
-  // their <i>, <b> and <u> or without.
-  void setKeepStyling(bool keep);
+  // Keeps <i>, <b>, <u> and <font color> as SubRip tags (as WebVTT's, a
+  // colour as a class span).
+  void setKeepStyling(bool keep) { keepStyling_ = keep; }
   bool keepStyling() const { return keepStyling_; }
   // The style sheet's classes of a SAMI input; empty for other inputs.
   const std::vector<SamiClass>& samiClasses() const { return samiClasses_; }
@@ -175,26 +174,25 @@ class SubtitleConverter {
   // the SubRip reader cleans its cues' texts where they lie.
   void readFile(const std::string& path, const icu::UnicodeString& text,
                 const std::shared_ptr<icu::UnicodeString>& own);
-  bool readSAMI(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
-  // Counts a sync point too late to read, at `piece` of `document` or of
-  // its comment-free `head`; an empty `document` (moved about while read)
-  // tells no line.
-  void noteLateSyncPoint(std::u16string_view document, std::u16string_view head, std::u16string_view piece);
-  bool readSubRip(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
-  bool readWebVtt(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own);
+  // One format's reader: true when it took the text, whose cues, report
+  // and document are then the job's.
+  bool readWith(const SubtitleFormat& format, const icu::UnicodeString& text,
+                const std::shared_ptr<icu::UnicodeString>& own);
+  // The readers of every format but `tried`, in the registry's order, until
+  // one takes the text.
+  void readWithOthers(const SubtitleFormat* tried, const icu::UnicodeString& text,
+                      const std::shared_ptr<icu::UnicodeString>& own);
   // intendedSave() without what the reader reports.
   SaveResult intendedOutcome() const;
   // The output format saveWithType(type) writes; None for no writer.
   SubtitleType outputFormat(SubtitleType type) const;
 
-  // Writers: each renders the cues (at least one) and writes them beside
-  // the input.
-  SaveResult saveSAMI();
-  // The cues of the chosen language or classes, written as SubRip or as
-  // WebVTT (`format`).
+  // Renders `cues` (at least one) in `format` and writes them beside the
+  // input.
+  SaveResult writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues);
+  // The SubRip (or WebVTT: `format`) output of the language chosen
+  // (setLanguage) or being written (saveEachLanguage).
   SaveResult saveSubRip(SubtitleType format = SubtitleTypeSubRip);
-  SaveResult saveSubRipCues(const std::vector<Subtitle>& cues);
-  SaveResult saveWebVttCues(const std::vector<Subtitle>& cues);
   // Where a document in the input's own format goes, and how it is written
   // there: in which encoding, with which mark and line ends.
   std::string sameFormatPath(SubtitleType format) const;
@@ -205,7 +203,7 @@ class SubtitleConverter {
   bool changesBesidesTimes() const;
   // Writes the original text back in its format, re-timed by the offset
   // (when it is not 0) and with the same-format changes.
-  SaveResult saveInOwnFormat(SubtitleType format);
+  SaveResult saveInOwnFormat(const SubtitleFormat& format);
 
   // Where a writer's output goes: `path`, or no file for a job read from
   // memory. The writers stream into a DocumentOutput and end with
@@ -216,7 +214,7 @@ class SubtitleConverter {
   void writeInputMark(DocumentOutput& output) const;
   SaveResult finishOutput(DocumentOutput& output, const std::string& path);
   // A document made whole elsewhere, written as the writers write theirs.
-  SaveResult writeDocument(std::u16string_view document, const char* extension);
+  SaveResult writeDocument(std::u16string_view document, SubtitleType format);
 
   double sync_;
   StringEncoding inputEncoding_;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "converter/SamiTime.h"
-#include "converter/SubRipTime.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/sami/SamiTime.h"
+#include "converter/subrip/SubRipTime.h"
 #include "fuzz/FuzzCheck.h"
 #include "kit/FileIO.h"
 #include "kit/Log.h"

@@ -3,9 +3,9 @@
 // that show something, in start order (a class's own never overlapping), as
 // many as the count says; and styled text is the plain text with style tags.
 
-#include "converter/LanguageSelection.h"
-#include "converter/SubRipStyling.h"
 #include "converter/SubtitleConverter.h"
+#include "converter/sami/LanguageSelection.h"
+#include "converter/subrip/SubRipStyling.h"
 #include "fuzz/FuzzCheck.h"
 #include "kit/Log.h"
 #include "kit/StringExtended.h"

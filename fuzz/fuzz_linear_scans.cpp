@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "converter/LinearScans.h"
-#include "converter/PatternSet.h"
-#include "converter/PlainLines.h"
+#include "converter/text/LinearScans.h"
+#include "converter/text/PatternSet.h"
+#include "converter/text/PlainLines.h"
 #include "fuzz/FuzzCheck.h"
 #include "kit/StringExtended.h"
 #include "tests/support/ReferencePatterns.h"

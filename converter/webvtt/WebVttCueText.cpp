@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/webvtt/WebVttCueText.h"
 
-#include "converter/HTMLEntities.h"
+#include "converter/text/HTMLEntities.h"
 
 #include <vector>
 

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebVTT reader and writer of the conversion job.
+// The WebVTT reader, writer and re-timing.
 
+#include "converter/webvtt/WebVttFormat.h"
 #include "converter/CueShift.h"
 #include "converter/DocumentOutput.h"
-#include "converter/LanguageSelection.h"
-#include "converter/SubRipStyling.h"
-#include "converter/SubtitleConverter.h"
+#include "converter/sami/LanguageSelection.h"
+#include "converter/subrip/SubRipStyling.h"
 #include "converter/webvtt/WebVttBlocks.h"
 #include "converter/webvtt/WebVttCueText.h"
 #include "converter/webvtt/WebVttMarkup.h"
+#include "converter/webvtt/WebVttRetiming.h"
 #include "converter/webvtt/WebVttTime.h"
 #include "kit/StringExtended.h"
 
@@ -32,7 +33,8 @@ void appendCueMarkup(std::u16string& out, const Subtitle& cue, bool keepStyling,
     }
     return;
   }
-  appendWebVttStyledText(out, cue.plainView(), keepStyling ? colours : nullptr);
+  // A WebVTT cue's text holds its style tags, its plain view none.
+  appendWebVttStyledText(out, keepStyling ? cue.textView() : cue.plainView(), keepStyling ? colours : nullptr);
 }
 
 std::size_t lineCount(std::u16string_view text) {
@@ -82,51 +84,46 @@ bool isLanguageTag(std::string_view code) {
 
 }  // namespace
 
-bool SubtitleConverter::loadingWithWebVtt(const icu::UnicodeString& text) { return readWebVtt(text, nullptr); }
-
-void SubtitleConverter::setKeepStyling(bool keep) {
-  const bool changed = keep != keepStyling_;
-  keepStyling_ = keep;
-  // The cues were read for the styling asked before; the document is still
-  // the one read.
-  if (changed && inputType_ == SubtitleTypeWebVTT && document_) {
-    const std::shared_ptr<const icu::UnicodeString> document = document_;
-    readWebVtt(*document, nullptr);
-  }
+std::span<const std::string_view> WebVttFormat::extensions() const {
+  static constexpr std::string_view kExtensions[] = {"vtt"};
+  return kExtensions;
 }
 
-bool SubtitleConverter::readWebVtt(const icu::UnicodeString& text, const std::shared_ptr<icu::UnicodeString>& own) {
+StringEncoding WebVttFormat::requiredEncoding() const { return vq::kEncodingUTF8; }
+
+std::optional<ReadDocument> WebVttFormat::read(const icu::UnicodeString& text, icu::UnicodeString* /*writable*/) const {
   const std::u16string_view document = vq::view(text);
   WebVttBlocks read(document);
-  if (!read.isWebVtt()) return false;
-  inputType_ = SubtitleTypeWebVTT;
-  const CueStyling styling = keepStyling_ ? CueStyling::Basic : CueStyling::Plain;
-  // Each cue's text is made anew (its tags read, its references decoded)
-  // and held as SubRip text, which every writer takes.
-  std::vector<Subtitle> cues;
+  if (!read.isWebVtt()) return std::nullopt;
+  // Each cue's text is made anew (its tags read, its references decoded),
+  // so none refers into the document.
+  ReadDocument result;
   for (WebVttBlock block; read.next(block);) {
-    const std::u16string cueText = webVttCueText(webVttRawCueText(block.text), styling);
-    cues.push_back(Subtitle::owning(SubtitleTypeSubRip, block.start, block.end, vq::trimmedView(cueText)));
+    const std::u16string cueText = webVttCueText(webVttRawCueText(block.text), CueStyling::Basic);
+    result.cues.push_back(Subtitle::owning(SubtitleTypeWebVTT, block.start, block.end, vq::trimmedView(cueText)));
   }
-  subtitles_ = std::move(cues);
-  document_ = documentFor(text, own);
-  readWarnings_.clear();
-  addWarning(readWarnings_, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
+  addWarning(result.warnings, WarningKind::UnreadableBlocks, read.firstSkippedLine(), read.skipped());
+  return result;
+}
+
+bool WebVttFormat::retime(std::u16string_view document, double offset, const std::vector<Subtitle>& /*cues*/,
+                          const PutText& put, std::vector<ConversionWarning>& warnings) const {
+  retimeWebVttDocument(document, offset, put, &warnings);
   return true;
 }
 
-SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) {
-  const std::string path = outputPath(SubtitleTypeWebVTT);
-  // The format knows no other encoding than UTF-8, written without a mark.
-  DocumentOutput output(vq::kEncodingUTF8, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
-                        priorLookAt(path), renderTarget_);
+FailureReason WebVttFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
+                                  const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
+  const double sync = settings.offset;
+  const bool keepStyling = settings.keepStyling;
+  DocumentOutput& output = open();
   std::u16string document;
   document.reserve(DocumentOutput::kPieceUnits * 2);
   document.append(u"WEBVTT\n\n"sv);
   // The colours kept are defined before the first cue, as the format asks:
   // found in a pass of their own, only when styling is kept.
   std::vector<std::string> colours;
-  if (keepStyling_) {
+  if (keepStyling) {
     std::u16string scratch;
     for (const Subtitle& cue : cues) {
       scratch.clear();
@@ -136,8 +133,8 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
   }
   // A combined output of a SAMI input's languages tells each line's.
   std::vector<SamiLanguage> spoken;
-  if (inputType_ == SubtitleTypeSAMI && !chosenClasses_ && language_.empty()) {
-    for (SamiLanguage& language : languages(false))
+  if (settings.languageClasses) {
+    for (SamiLanguage& language : samiLanguages(cues, *settings.languageClasses, false, true))
       if (language.used && isLanguageTag(language.code)) spoken.push_back(std::move(language));
     if (spoken.size() < 2) spoken.clear();
   }
@@ -146,23 +143,23 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
   for (const Subtitle& cue : cues) {
     ++number;
     if (cue.plainView().empty()) continue;
-    const CueShift shift = cueShift(cue.storedStart + sync_, cue.storedEnd + sync_);
+    const CueShift shift = cueShift(cue.storedStart + sync, cue.storedEnd + sync);
     if (shift == CueShift::BeforeZero) {
-      addWarning(writeWarnings_, WarningKind::CuesBeforeZero, number);
+      addWarning(warnings, WarningKind::CuesBeforeZero, number);
       continue;
     }
-    if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
+    if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, number);
     // Written straight into the piece, the time line first; taken back
     // when the cue shows nothing.
     const std::size_t cueStart = document.size();
-    appendWebVttTime(document, cue.start(sync_));
+    appendWebVttTime(document, cue.start(sync));
     document.append(u" --> "sv);
-    appendWebVttTime(document, cue.end(sync_));
+    appendWebVttTime(document, cue.end(sync));
     document.push_back(u'\n');
     const std::size_t textStart = document.size();
     if (spoken.empty() || cue.type != SubtitleTypeSAMI ||
-        !appendLanguageSpans(document, cue, spoken, keepStyling_, &colours))
-      appendCueMarkup(document, cue, keepStyling_, &colours);
+        !appendLanguageSpans(document, cue, spoken, keepStyling, &colours))
+      appendCueMarkup(document, cue, keepStyling, &colours);
     if (document.size() == textStart) {
       document.resize(cueStart);
       continue;
@@ -174,13 +171,9 @@ SaveResult SubtitleConverter::saveWebVttCues(const std::vector<Subtitle>& cues) 
     if (document.size() >= DocumentOutput::kPieceUnits) output.take(document);
   }
   // Never replace a file with an empty document.
-  if (written == 0) {
-    SaveResult result;
-    result.reason = FailureReason::NoSubtitles;
-    return result;
-  }
+  if (written == 0) return FailureReason::NoSubtitles;
   output.take(document);
-  return finishOutput(output, path);
+  return FailureReason::None;
 }
 
 }  // namespace subconv

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/webvtt/WebVttMarkup.h"
 
-#include "converter/SubRipStyling.h"
+#include "converter/subrip/SubRipStyling.h"
 
 #include <algorithm>
 #include <optional>

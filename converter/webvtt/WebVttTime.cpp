@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "converter/webvtt/WebVttTime.h"
 
-#include "converter/SubRipTime.h"
+#include "converter/subrip/SubRipTime.h"
 
 namespace subconv {
 namespace {

@@ -1,7 +1,7 @@
-#include "converter/HTMLEntities.h"
-#include "converter/PlainLines.h"
-#include "converter/SamiParagraph.h"
 #include "converter/Subtitle.h"
+#include "converter/sami/SamiParagraph.h"
+#include "converter/text/HTMLEntities.h"
+#include "converter/text/PlainLines.h"
 #include "kit/StringExtended.h"
 
 #include <gtest/gtest.h>

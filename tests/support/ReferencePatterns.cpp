@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "converter/LinearScans.h"
-#include "converter/PatternSet.h"
+#include "converter/text/LinearScans.h"
+#include "converter/text/PatternSet.h"
 #include "kit/RegexExtended.h"
 #include "kit/StringExtended.h"
 

@@ -40,16 +40,15 @@ struct Cue {
   bool operator==(const Cue&) const = default;
 };
 
-// A WebVTT document's cues are read with their style tags, which a SubRip
-// cue's text holds as they are.
+// A WebVTT cue is taken with its style tags (its text, not its plain
+// text), which a SubRip cue's text holds as they are.
 std::vector<Cue> cuesOf(std::string_view input, SubtitleType from) {
   SubtitleConverter job(input, from, SubtitleTypeSubRip, 0, vq::kEncodingUTF8, LineDelimiterTypeUnix, 0);
-  job.setKeepStyling(from == SubtitleTypeWebVTT);
   std::vector<Cue> cues;
   if (!job.subtitles()) return cues;
   for (const Subtitle& cue : *job.subtitles()) {
     std::string text;
-    cue.plain().toUTF8String(text);
+    (cue.type == SubtitleTypeWebVTT ? cue.text() : cue.plain()).toUTF8String(text);
     if (text.empty()) continue;
     cues.push_back({std::llround(cue.storedStart * 1000), std::llround(cue.storedEnd * 1000), text});
   }
