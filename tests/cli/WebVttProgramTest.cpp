@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,119 @@ TEST(WebVttProgram, SplitsListsAndMergesLanguagesWithWebVttFiles) {
   ProgramRun merge = subconv(folder, {"--to", "smi", "--merge", "film.ko.vtt", "film.en.vtt"});
   ASSERT_EQ(merge.exit, 0) << merge.err;
   EXPECT_THAT(folder.read("film.smi"), HasSubstr("<SYNC Start=1000><P Class=KRCC>가\n<P Class=ENCC>A\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// ffmpeg as a peer: the comparisons skip where it is not installed.
+const char* const kFfmpeg = "/usr/bin/ffmpeg";
+
+struct SrtCue {
+  std::string start;
+  std::string end;
+  std::string text;
+  bool operator==(const SrtCue&) const = default;
+  friend void PrintTo(const SrtCue& cue, std::ostream* out) {
+    *out << cue.start << " --> " << cue.end << " " << cue.text;
+  }
+};
+
+// The cues of a SubRip document as ffmpeg and we write it: blocks apart by
+// blank lines, a number, a time line, the text.
+std::vector<SrtCue> srtCues(const std::string& document) {
+  std::vector<SrtCue> cues;
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t at = 0; at <= document.size(); ++at) {
+    if (at < document.size() && document[at] != '\n') {
+      if (document[at] != '\r') line += document[at];
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t arrow = lines[i].find(" --> ");
+    if (arrow == std::string::npos) continue;
+    SrtCue cue{lines[i].substr(0, arrow), lines[i].substr(arrow + 5), ""};
+    for (++i; i < lines.size() && !lines[i].empty(); ++i) cue.text += (cue.text.empty() ? "" : "\n") + lines[i];
+    cues.push_back(cue);
+  }
+  return cues;
+}
+
+// ffmpeg's SubRip of `file` in `folder`.
+ProgramRun ffmpegSubRip(const TemporaryFolder& folder, const std::string& file) {
+  const std::string out = folder.path().parent_path() / (folder.path().filename().string() + ".ffmpeg.out");
+  const std::string err = out + ".err";
+  return testsupport::finishProcess(
+      testsupport::startProcess(kFfmpeg,
+                                {"-nostdin", "-hide_banner", "-loglevel", "error", "-i", file, "-f", "srt", "-"},
+                                "/dev/null", out, err, folder.path().string()),
+      out, err);
+}
+
+TEST(WebVttPeers, FfmpegReadsOurWebVttAsOurSubRip) {
+  if (!std::filesystem::exists(kFfmpeg)) GTEST_SKIP() << "ffmpeg is not installed";
+  TemporaryFolder folder;
+  folder.write(
+      "film.smi",
+      "<SAMI>\n<HEAD>\n<STYLE TYPE=\"text/css\"><!--\n.KRCC { Name: Korean; lang: ko-KR; }\n--></STYLE>\n"
+      "</HEAD>\n<BODY>\n<SYNC Start=1000><P Class=KRCC>첫 줄<br>둘째 줄\n<SYNC Start=2500><P Class=KRCC>&nbsp;\n"
+      "<SYNC Start=3000><P Class=KRCC>Tom &amp; Jerry, 5 &gt; 3\n<SYNC Start=4000><P Class=KRCC>&nbsp;\n"
+      "<SYNC Start=3600000><P Class=KRCC>an hour in\n<SYNC Start=3601500><P Class=KRCC>&nbsp;\n"
+      "</BODY>\n</SAMI>\n");
+  // No "<" that starts no tag: ffmpeg's SubRip reader takes "<3 -->" for one.
+  folder.write("film2.srt",
+               "1\n00:00:01,000 --> 00:00:02,000\n<i>styled</i> & plain\n\n"
+               "2\n00:00:02,500 --> 00:00:03,250\none\ntwo\n\n");
+  for (const char* name : {"film", "film2"}) {
+    SCOPED_TRACE(name);
+    const std::string input = std::string(name) + (std::string(name) == "film" ? ".smi" : ".srt");
+    ASSERT_EQ(subconv(folder, {"--to", "vtt", input}).exit, 0);
+    if (std::string(name) == "film") {
+      ASSERT_EQ(subconv(folder, {"--to", "srt", input}).exit, 0);
+    }
+    const ProgramRun fromWebVtt = ffmpegSubRip(folder, std::string(name) + ".vtt");
+    const ProgramRun fromSubRip = ffmpegSubRip(folder, std::string(name) + ".srt");
+    ASSERT_EQ(fromWebVtt.exit, 0) << fromWebVtt.err;
+    ASSERT_EQ(fromSubRip.exit, 0) << fromSubRip.err;
+    EXPECT_FALSE(srtCues(fromSubRip.out).empty());
+    EXPECT_EQ(srtCues(fromWebVtt.out), srtCues(fromSubRip.out));
+  }
+}
+
+TEST(WebVttPeers, OurReaderGivesFfmpegsCuesOnFilesWeDidNotWrite) {
+  if (!std::filesystem::exists(kFfmpeg)) GTEST_SKIP() << "ffmpeg is not installed";
+  TemporaryFolder folder;
+  // Made by hand as people and tools write them. No STYLE block: ffmpeg 5.1
+  // gives no cue at all after one (the reader's own tests have them).
+  const char* const files[] = {
+      "WEBVTT - made by hand\nKind: captions\nLanguage: ko\n\nNOTE a comment\nover two lines\n\n"
+      "one\n00:01.000 --> 00:02.500 align:start line:90%\n<v A>Tom &amp; Jerry\n\n"
+      "two\n00:03.000 --> 00:04.000 position:10%\n<v.loud B>B &lt;3\nsecond line\n\n"
+      "00:05.250 --> 00:06.000\n<c.k>classed</c> <lang ko>한국어</lang>\n",
+      "WEBVTT\r\n\r\n1\r\n00:00:01.000 --> 00:00:02.000\r\n<i>Hello</i>\r\n\r\n2\r\n00:00:02.000 --> 00:00:03.500\r\n"
+      "<b>world</b>\r\n\r\nNOTE between cues\r\n\r\n3\r\n01:00:00.000 --> 01:00:01.500 size:50%\r\n"
+      "<ruby>漢<rt>kan</rt></ruby> at <01:00:00.500>an hour\r\n",
+      "\xEF\xBB\xBFWEBVTT\n\n00:00.000 --> 00:01.000\n- Who?\n- <v Mary>Me.</v>\n\n"
+      "00:59.999 --> 01:00.000\nshort\n",
+  };
+  int n = 0;
+  for (const char* bytes : files) {
+    const std::string name = "hand" + std::to_string(++n) + ".vtt";
+    SCOPED_TRACE(name);
+    folder.write(name, bytes);
+    // ffmpeg keeps <i>, <b> and <u> as SubRip tags; --keep-styling keeps them here.
+    const ProgramRun ours = subconv(folder, {"--stdout", "--keep-styling", name});
+    const ProgramRun theirs = ffmpegSubRip(folder, name);
+    ASSERT_EQ(ours.exit, 0) << ours.err;
+    ASSERT_EQ(theirs.exit, 0) << theirs.err;
+    EXPECT_FALSE(srtCues(ours.out).empty());
+    EXPECT_EQ(srtCues(ours.out), srtCues(theirs.out));
+  }
 }
 
 }  // namespace
