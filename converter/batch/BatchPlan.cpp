@@ -167,11 +167,14 @@ std::optional<SaveResult> lostFormatRefusal(const std::string& path, const std::
   return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, given);
 }
 
-// Whether `path` is named as a language file: NAME.LANG.srt, LANG not
-// empty, the last extension ".srt" as the writer spells it.
-bool isLanguageFileName(const std::string& path) {
-  const std::string withoutSrt = deletingPathExtension(path);
-  return path.size() > 4 && path.compare(path.size() - 4, 4, ".srt") == 0 && !pathExtension(withoutSrt).empty();
+// Whether `path` is named as a language file of `format`: NAME.LANG.srt
+// (or .vtt), LANG not empty, the last extension as the writer spells it.
+bool isLanguageFileName(const std::string& path, SubtitleType format) {
+  const std::string extension = outputExtension(format);
+  const std::string withoutExtension = deletingPathExtension(path);
+  return !extension.empty() && path.size() > extension.size() &&
+         path.compare(path.size() - extension.size(), extension.size(), extension) == 0 &&
+         !pathExtension(withoutExtension).empty();
 }
 
 SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath) {
@@ -290,21 +293,25 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
   // SubRip input named like one of them beside that input's SubRip output
   // is taken as one (a run before this one wrote it), not converted itself.
   if (settings.splitLanguages) {
-    std::map<std::string, std::size_t> splitBases;  // name key of NAME (of NAME.srt), and its input
+    // The name key of NAME (of NAME.srt or NAME.vtt), and its input; the
+    // language files are of that input's output format.
+    std::map<std::string, std::size_t> splitBases;
     for (std::size_t i = 0; i < count; ++i) {
       const PlannedFile& file = files_[i];
       if (file.refusal || !inputs[i] || formatOfExtension(paths[i]) != SubtitleTypeSAMI ||
-          file.expectedFormat != SubtitleTypeSubRip)
+          (file.expectedFormat != SubtitleTypeSubRip && file.expectedFormat != SubtitleTypeWebVTT))
         continue;
-      if (std::optional<std::string> base = keys.nameKey(deletingPathExtension(file.subRipOutputPath)))
+      if (std::optional<std::string> base = keys.nameKey(deletingPathExtension(outputPath(file, file.expectedFormat))))
         splitBases.try_emplace(*base, i);
     }
     for (std::size_t j = 0; j < count && !splitBases.empty(); ++j) {
-      if (files_[j].refusal || !inputs[j] || !isLanguageFileName(paths[j])) continue;
+      if (files_[j].refusal || !inputs[j]) continue;
       std::optional<std::string> base = keys.nameKey(deletingPathExtension(deletingPathExtension(paths[j])));
       if (!base) continue;
       auto owner = splitBases.find(*base);
-      if (owner == splitBases.end() || files_[owner->second].refusal || !writtenAfter(paths[j], paths[owner->second]))
+      if (owner == splitBases.end() || files_[owner->second].refusal ||
+          !isLanguageFileName(paths[j], files_[owner->second].expectedFormat) ||
+          !writtenAfter(paths[j], paths[owner->second]))
         continue;
       files_[j].refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[owner->second]);
       files_[j].otherIndex = owner->second;

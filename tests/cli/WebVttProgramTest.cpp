@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -141,6 +142,18 @@ TEST(WebVttProgram, SplitsListsAndMergesLanguagesWithWebVttFiles) {
   EXPECT_EQ(folder.read("film.ko.vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n가\n\n");
   EXPECT_EQ(folder.read("film.en.vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n\n");
   EXPECT_FALSE(folder.exists("film.vtt"));
+
+  // A second run over the folder's files takes the language files for
+  // film.smi's outputs, replaced by it, not re-timed themselves as well.
+  std::filesystem::last_write_time(
+      folder.file("film.smi"), std::filesystem::last_write_time(folder.file("film.ko.vtt")) - std::chrono::hours(1));
+  ProgramRun again = subconv(
+      folder, {"-v", "--to", "vtt", "--split-languages", "--offset", "1", "film.smi", "film.ko.vtt", "film.en.vtt"});
+  ASSERT_EQ(again.exit, 0) << again.err;
+  EXPECT_THAT(again.err, HasSubstr("film.ko.vtt skipped: it is the output of another input of this batch"));
+  EXPECT_EQ(folder.read("film.ko.vtt"), "WEBVTT\n\n00:00:02.000 --> 00:00:03.000\n가\n\n");
+  EXPECT_EQ(folder.read("film.en.vtt"), "WEBVTT\n\n00:00:02.000 --> 00:00:03.000\nA\n\n");
+  subconv(folder, {"--to", "vtt", "--split-languages", "film.smi"});
 
   ProgramRun list = subconv(folder, {"--list-languages", "film.ko.vtt"});
   EXPECT_EQ(list.exit, 0) << list.err;
