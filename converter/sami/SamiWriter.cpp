@@ -108,8 +108,21 @@ bool overlapsByClass(const std::vector<Span>& spans, const std::vector<Subtitle>
 
 }  // namespace
 
-FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
+FailureReason SamiFormat::write(const std::vector<Subtitle>& given, const WriteSettings& settings,
                                 const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
+  // A WebVTT cue's <i>, <b> and <u> are shown only when styling is kept:
+  // otherwise its plain text is written, as SubRip text.
+  std::vector<Subtitle> plainWebVtt;
+  if (!settings.keepStyling &&
+      std::any_of(given.begin(), given.end(), [](const Subtitle& cue) { return cue.type == SubtitleTypeWebVTT; })) {
+    plainWebVtt.reserve(given.size());
+    for (const Subtitle& cue : given) {
+      plainWebVtt.push_back(cue.type == SubtitleTypeWebVTT ? Subtitle::referring(SubtitleTypeSubRip, cue.storedStart,
+                                                                                 cue.storedEnd, cue.plainView())
+                                                           : cue);
+    }
+  }
+  const std::vector<Subtitle>& cues = plainWebVtt.empty() ? given : plainWebVtt;
   const double sync = settings.offset;
   // A cue without text shows nothing and is not written. One that ends
   // before it starts, or lasts no whole millisecond (a SubRip cue typed

@@ -97,6 +97,16 @@ TEST(WebVttJob, ReadsWebVttIntoSubRip) {
             "1\n00:00:01,000 --> 00:00:02,000\n첫 줄\n\n2\n00:00:03,000 --> 00:00:04,000\n<i>a</i> & b\n\n");
 }
 
+TEST(WebVttJob, KeepsItsStyleTagsInSamiOnlyWhenAsked) {
+  const char* const webVtt = "WEBVTT\n\n00:01.000 --> 00:02.000\n<i>a</i> &lt;3 <v X>c\n";
+  const Rendered plain = render(webVtt, SubtitleTypeWebVTT, SubtitleTypeSAMI);
+  ASSERT_EQ(plain.result.status, SaveStatus::Written);
+  EXPECT_NE(plain.document.find("<P>a &lt;3 c"), std::string::npos) << plain.document;
+  EXPECT_EQ(plain.document.find("<i>"), std::string::npos) << plain.document;
+  const Rendered styled = render(webVtt, SubtitleTypeWebVTT, SubtitleTypeSAMI, true);
+  EXPECT_NE(styled.document.find("<P><i>a</i> &lt;3 c"), std::string::npos) << styled.document;
+}
+
 TEST(WebVttJob, KeepsSamiStylingAsTagsAndColourClasses) {
   const char* const sami =
       "<SAMI><BODY>\n"
