@@ -514,7 +514,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       ->type_name("CODE")
       ->group(languages);
   app.add_flag("--split-languages", splitLanguages,
-               helpText(tr("Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")))
+               helpText(tr("Write a file per language: NAME.ko.srt, NAME.en.srt (.vtt with --to vtt)")))
       ->group(languages);
   app.add_flag("--list-languages", wantLanguages, helpText(tr("List each file's languages, classes and cue counts")))
       ->group(languages);
