@@ -62,8 +62,9 @@ class Subtitle {
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
   // SubRip writer again. The views stay valid as long as the cue (and the
   // document it refers to); the strings are read-only aliases of them.
-  // A WebVTT cue's plain text is its text without the <i>, <b> and <u> its
-  // reader kept, which only an output that keeps styling shows.
+  // A WebVTT cue's text is markup as its reader makes it (<i>, <b>, <u>,
+  // and "&amp;", "&lt;", "&gt;" for the text's own characters); its plain
+  // text has neither tags nor escapes.
   std::u16string_view plainView() const;
   icu::UnicodeString plain() const { return alias(plainView()); }
   // The stored text itself.

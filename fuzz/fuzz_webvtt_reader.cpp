@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(raw.find(u'\r') == std::u16string::npos);
     const std::u16string plain = subconv::webVttCueText(raw, subconv::CueStyling::Plain);
     const std::u16string styled = subconv::webVttCueText(raw, subconv::CueStyling::Basic);
-    // Text can spell a tag through a reference, which taking the tags away
-    // would take too.
-    if (raw.find(u'&') == std::u16string::npos) FUZZ_CHECK(withoutBasicTags(styled) == plain);
+    // The text's own characters are escaped where tags are kept: no
+    // reference it spells becomes a tag.
+    FUZZ_CHECK(subconv::webVttUnescaped(withoutBasicTags(styled)) == plain);
   }
   FUZZ_CHECK(blocks.firstSkippedLine() <= lines);
   FUZZ_CHECK((blocks.skipped() == 0) == (blocks.firstSkippedLine() == 0));

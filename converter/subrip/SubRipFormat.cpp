@@ -12,6 +12,7 @@
 #include "converter/subrip/SubRipStyling.h"
 #include "converter/subrip/SubRipTime.h"
 #include "converter/text/LinearScans.h"
+#include "converter/webvtt/WebVttCueText.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -145,7 +146,9 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
     // A WebVTT cue keeps its <i>, <b> and <u> in its text, not its plain text.
     const bool tagged = settings.keepStyling && cue.type == SubtitleTypeWebVTT;
-    const icu::UnicodeString& text = styled ? styledText : tagged ? cue.text() : plain;
+    const std::u16string unescaped = tagged ? webVttUnescaped(cue.textView()) : std::u16string();
+    const icu::UnicodeString taggedText(unescaped.data(), static_cast<int32_t>(unescaped.size()));
+    const icu::UnicodeString& text = styled ? styledText : tagged ? taggedText : plain;
     const double start = cue.start(sync);
     const double end = cue.end(sync);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) return FailureReason::TimeOutOfRange;

@@ -21,14 +21,28 @@ std::u16string_view startTagName(std::u16string_view content) {
 
 bool isBasicStyle(std::u16string_view name) { return name == u"i" || name == u"b" || name == u"u"; }
 
-void appendDecoded(std::u16string& out, std::u16string_view text) {
-  if (text.find(u'&') == std::u16string_view::npos) {
+void appendDecoded(std::u16string& out, std::u16string_view text, bool escaped) {
+  std::u16string decoded;
+  if (text.find(u'&') != std::u16string_view::npos) {
+    decoded.assign(text);
+    decodeCharacterReferences(decoded);
+    text = decoded;
+  }
+  if (!escaped) {
     out.append(text);
     return;
   }
-  std::u16string decoded(text);
-  decodeCharacterReferences(decoded);
-  out.append(decoded);
+  for (char16_t c : text) {
+    if (c == u'&') {
+      out.append(u"&amp;");
+    } else if (c == u'<') {
+      out.append(u"&lt;");
+    } else if (c == u'>') {
+      out.append(u"&gt;");
+    } else {
+      out.push_back(c);
+    }
+  }
 }
 
 }  // namespace
@@ -42,7 +56,8 @@ std::u16string webVttCueText(std::u16string_view raw, CueStyling styling) {
   std::size_t at = 0;
   while (at < raw.size()) {
     const std::size_t tag = raw.find(u'<', at);
-    appendDecoded(out, raw.substr(at, tag == std::u16string_view::npos ? std::u16string_view::npos : tag - at));
+    appendDecoded(out, raw.substr(at, tag == std::u16string_view::npos ? std::u16string_view::npos : tag - at),
+                  styling == CueStyling::Basic);
     if (tag == std::u16string_view::npos) break;
     // A tag runs to the next ">" or the end of the cue.
     const std::size_t close = raw.find(u'>', tag + 1);
@@ -77,6 +92,45 @@ std::u16string webVttCueText(std::u16string_view raw, CueStyling styling) {
       out.append(*name);
       out.push_back(u'>');
     }
+  }
+  return out;
+}
+
+std::u16string webVttWithoutStyleTags(std::u16string_view basic) {
+  static constexpr std::u16string_view kTags[] = {u"<i>", u"</i>", u"<b>", u"</b>", u"<u>", u"</u>"};
+  std::u16string out;
+  out.reserve(basic.size());
+  std::size_t copied = 0;
+  for (std::size_t at = basic.find(u'<'); at != std::u16string_view::npos; at = basic.find(u'<', at + 1)) {
+    for (std::u16string_view tag : kTags) {
+      if (basic.substr(at, tag.size()) != tag) continue;
+      out.append(basic.substr(copied, at - copied));
+      copied = at + tag.size();
+      break;
+    }
+  }
+  out.append(basic.substr(copied));
+  return out;
+}
+
+std::u16string webVttUnescaped(std::u16string_view basic) {
+  std::u16string out;
+  out.reserve(basic.size());
+  for (std::size_t at = 0; at < basic.size(); ++at) {
+    if (basic[at] == u'&') {
+      const std::u16string_view rest = basic.substr(at);
+      if (rest.starts_with(u"&amp;")) {
+        out.push_back(u'&');
+        at += 4;
+        continue;
+      }
+      if (rest.starts_with(u"&lt;") || rest.starts_with(u"&gt;")) {
+        out.push_back(rest[1] == u'l' ? u'<' : u'>');
+        at += 3;
+        continue;
+      }
+    }
+    out.push_back(basic[at]);
   }
   return out;
 }

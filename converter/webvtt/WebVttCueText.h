@@ -12,13 +12,21 @@ namespace subconv {
 
 // What of the markup the text keeps.
 enum class CueStyling {
-  Plain,  // no tag at all
-  Basic,  // <i>, <b> and <u>, as SubRip writes them, each closed
+  Plain,  // no tag at all; a "<" or "&" the text spells is that character
+  Basic,  // <i>, <b> and <u>, each closed, and the text's own "&", "<" and
+          // ">" escaped ("&amp;", "&lt;", "&gt;"), so that no character of
+          // the text reads as a tag
 };
 
 // The text of `raw` (a cue's text as webVttRawCueText() gives it, "\n"
-// between lines). A "<" or "&" that the text itself spells stays in it as
-// the character.
+// between lines).
 std::u16string webVttCueText(std::u16string_view raw, CueStyling styling);
+
+// A Basic text without its tags, its escapes kept.
+std::u16string webVttWithoutStyleTags(std::u16string_view basic);
+
+// A Basic text with its escapes undone: SubRip text, whose tags are those
+// it kept.
+std::u16string webVttUnescaped(std::u16string_view basic);
 
 }  // namespace subconv

@@ -33,8 +33,16 @@ void appendCueMarkup(std::u16string& out, const Subtitle& cue, bool keepStyling,
     }
     return;
   }
-  // A WebVTT cue's text holds its style tags, its plain view none.
-  appendWebVttStyledText(out, keepStyling ? cue.textView() : cue.plainView(), keepStyling ? colours : nullptr);
+  // A WebVTT cue's text is WebVTT markup already; its plain view has no tag.
+  if (cue.type == SubtitleTypeWebVTT) {
+    if (keepStyling) {
+      appendWebVttMarkup(out, cue.textView());
+    } else {
+      appendWebVttText(out, cue.plainView());
+    }
+    return;
+  }
+  appendWebVttStyledText(out, cue.plainView(), keepStyling ? colours : nullptr);
 }
 
 std::size_t lineCount(std::u16string_view text) {

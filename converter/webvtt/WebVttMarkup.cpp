@@ -159,6 +159,24 @@ void appendWebVttStyledText(std::u16string& out, std::u16string_view text, std::
   }
 }
 
+void appendWebVttMarkup(std::u16string& out, std::u16string_view markup) {
+  bool wroteSomething = false;
+  bool pendingLineEnd = false;
+  for (std::size_t at = 0; at < markup.size();) {
+    std::size_t end = markup.find(u'\n', at);
+    if (end == std::u16string_view::npos) end = markup.size();
+    const std::u16string_view line = markup.substr(at, end - at);
+    if (!line.empty()) {
+      if (pendingLineEnd) out.push_back(u'\n');
+      out.append(line);
+      wroteSomething = true;
+      pendingLineEnd = false;
+    }
+    if (end < markup.size()) pendingLineEnd = wroteSomething;
+    at = end + 1;
+  }
+}
+
 std::u16string webVttColourClass(std::string_view colour) {
   std::u16string name = u"colour-";
   for (char c : colour.substr(colour.starts_with('#') ? 1 : 0)) name.push_back(static_cast<char16_t>(c));

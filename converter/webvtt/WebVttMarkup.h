@@ -23,6 +23,10 @@ void appendWebVttText(std::u16string& out, std::u16string_view text);
 // escapes.
 void appendWebVttStyledText(std::u16string& out, std::u16string_view text, std::vector<std::string>* colours);
 
+// Appends `markup`, WebVTT cue markup already (a WebVTT cue's text), with
+// no blank line in it and no line end at either edge.
+void appendWebVttMarkup(std::u16string& out, std::u16string_view markup);
+
 // The class a colour ("#rrggbb") is written with: "colour-rrggbb".
 std::u16string webVttColourClass(std::string_view colour);
 

@@ -25,7 +25,9 @@ TEST(WebVttCueText, TagsGoTheirTextStays) {
       {u"<i.loud>classed</i>", u"classed", u"<i>classed</i>"},
       {u"<b>never closed", u"never closed", u"<b>never closed</b>"},
       {u"<i>wrong</b> end</i>", u"wrong end", u"<i>wrong end</i>"},  // an end tag not innermost is ignored
-      {u"Tom &amp; Jerry &lt;3 &gt; &#xAC00;", u"Tom & Jerry <3 > 가", u"Tom & Jerry <3 > 가"},
+      // The text's own "<" stays text: escaped where tags are kept.
+      {u"Tom &amp; Jerry &lt;3 &gt; &#xAC00;", u"Tom & Jerry <3 > 가", u"Tom &amp; Jerry &lt;3 &gt; 가"},
+      {u"&lt;b&gt;not bold&lt;/b&gt;", u"<b>not bold</b>", u"&lt;b&gt;not bold&lt;/b&gt;"},
       {u"unclosed <b", u"unclosed ", u"unclosed <b></b>"},
       {u"a < b", u"a ", u"a "},  // a browser reads a tag there too
   };
@@ -33,6 +35,7 @@ TEST(WebVttCueText, TagsGoTheirTextStays) {
     EXPECT_EQ(webVttCueText(c.raw, CueStyling::Plain), c.plain);
     EXPECT_EQ(webVttCueText(c.raw, CueStyling::Basic), c.basic);
   }
+  EXPECT_EQ(webVttUnescaped(u"<i>&lt;b&gt; &amp;amp; &amp</i>"), u"<i><b> &amp; &amp</i>");
 }
 
 }  // namespace

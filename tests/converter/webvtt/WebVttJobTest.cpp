@@ -3,6 +3,7 @@
 // out, byte for byte, and the cues they carry across formats.
 
 #include "converter/SubtitleConverter.h"
+#include "converter/webvtt/WebVttCueText.h"
 #include "kit/StringExtended.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -48,7 +49,10 @@ std::vector<Cue> cuesOf(std::string_view input, SubtitleType from) {
   if (!job.subtitles()) return cues;
   for (const Subtitle& cue : *job.subtitles()) {
     std::string text;
-    (cue.type == SubtitleTypeWebVTT ? cue.text() : cue.plain()).toUTF8String(text);
+    const std::u16string unescaped = webVttUnescaped(cue.textView());
+    (cue.type == SubtitleTypeWebVTT ? icu::UnicodeString(unescaped.data(), static_cast<int32_t>(unescaped.size()))
+                                    : cue.plain())
+        .toUTF8String(text);
     if (text.empty()) continue;
     cues.push_back({std::llround(cue.storedStart * 1000), std::llround(cue.storedEnd * 1000), text});
   }
@@ -98,13 +102,13 @@ TEST(WebVttJob, ReadsWebVttIntoSubRip) {
 }
 
 TEST(WebVttJob, KeepsItsStyleTagsInSamiOnlyWhenAsked) {
-  const char* const webVtt = "WEBVTT\n\n00:01.000 --> 00:02.000\n<i>a</i> &lt;3 <v X>c\n";
+  const char* const webVtt = "WEBVTT\n\n00:01.000 --> 00:02.000\n<i>a</i> &lt;3 &lt;b&gt; <v X>c\n";
   const Rendered plain = render(webVtt, SubtitleTypeWebVTT, SubtitleTypeSAMI);
   ASSERT_EQ(plain.result.status, SaveStatus::Written);
-  EXPECT_NE(plain.document.find("<P>a &lt;3 c"), std::string::npos) << plain.document;
+  EXPECT_NE(plain.document.find("<P>a &lt;3 &lt;b&gt; c"), std::string::npos) << plain.document;
   EXPECT_EQ(plain.document.find("<i>"), std::string::npos) << plain.document;
   const Rendered styled = render(webVtt, SubtitleTypeWebVTT, SubtitleTypeSAMI, true);
-  EXPECT_NE(styled.document.find("<P><i>a</i> &lt;3 c"), std::string::npos) << styled.document;
+  EXPECT_NE(styled.document.find("<P><i>a</i> &lt;3 &lt;b&gt; c"), std::string::npos) << styled.document;
 }
 
 TEST(WebVttJob, KeepsSamiStylingAsTagsAndColourClasses) {
