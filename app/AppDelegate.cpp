@@ -30,13 +30,13 @@ namespace {
 
 constexpr const char* kOpenPanelTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open Subtitle Files");
 constexpr const char* kOpenFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Open a Folder of Subtitle Files");
-constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt)");
+constexpr const char* kOpenPanelFilter = QT_TRANSLATE_NOOP("AppDelegate", "Subtitle files (*.smi *.sami *.srt *.vtt)");
 constexpr const char* kFolderTitle = QT_TRANSLATE_NOOP("AppDelegate", "Convert Every File?");
 constexpr const char* kFolderText =
     QT_TRANSLATE_NOOP("AppDelegate", "The folders hold more than %1 subtitle files. Convert all of them?");
 constexpr const char* kConvertAllButton = QT_TRANSLATE_NOOP("AppDelegate", "Convert &All");
 constexpr const char* kNoSubtitleFiles =
-    QT_TRANSLATE_NOOP("AppDelegate", "No subtitle files (.smi, .sami, .srt) in the folders");
+    QT_TRANSLATE_NOOP("AppDelegate", "No subtitle files (.smi, .sami, .srt, .vtt) in the folders");
 constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "Subtitle files found in the folders: %n");
 constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("AppDelegate", "About subconv");
 constexpr const char* kAboutText = QT_TRANSLATE_NOOP(

@@ -64,7 +64,8 @@ void AppDelegate::applicationDidFinishLaunching() {
   if (_keepStylingCheckBox) _keepStylingCheckBox->setText(localized(kKeepStylingTitle));
   fillLanguagePopUp(_languagesPopUpButton, localized(kAllTogetherTitle), localized(kEachToItsOwnFileTitle));
 
-  if (_outputTypePopUpButton) _outputTypePopUpButton->addItems({localized(kSAMITitle), localized(kSubRipTitle)});
+  if (_outputTypePopUpButton)
+    _outputTypePopUpButton->addItems({localized(kSAMITitle), localized(kSubRipTitle), localized(kWebVttTitle)});
   fillEncodingPopUp(_inputCharsetPopUpButton, localized(kAutomaticTitle));
   fillEncodingPopUp(_outputCharsetPopUpButton, localized(kSameAsInputTitle));
   if (_outputCharsetPopUpButton) {
@@ -135,7 +136,9 @@ QList<StoredChoice> AppDelegate::storedChoices() const {
       {_outputTypePopUpButton,
        kOutputTypeKey,
        kLegacyOutputTypeKey,
-       {{QStringLiteral("smi"), localized(kSAMITitle)}, {QStringLiteral("srt"), localized(kSubRipTitle)}},
+       {{QStringLiteral("smi"), localized(kSAMITitle)},
+        {QStringLiteral("srt"), localized(kSubRipTitle)},
+        {QStringLiteral("vtt"), localized(kWebVttTitle)}},
        localized(kSubRipTitle),
        {}},
       {_inputCharsetPopUpButton,

@@ -47,6 +47,8 @@ BatchArguments AppDelegate::batchArguments() const {
       arguments.outputType = SubtitleTypeSAMI;
     } else if (*title == localized(kSubRipTitle)) {
       arguments.outputType = SubtitleTypeSubRip;
+    } else if (*title == localized(kWebVttTitle)) {
+      arguments.outputType = SubtitleTypeWebVTT;
     }
   }
   if (auto title = selectedTitle(_inputCharsetPopUpButton)) {

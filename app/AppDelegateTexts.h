@@ -16,6 +16,7 @@ namespace subconv::app::appdelegate {
 
 inline constexpr const char* kSAMITitle = QT_TRANSLATE_NOOP("AppDelegate", "SAMI (smi)");
 inline constexpr const char* kSubRipTitle = QT_TRANSLATE_NOOP("AppDelegate", "SubRip (srt)");
+inline constexpr const char* kWebVttTitle = QT_TRANSLATE_NOOP("AppDelegate", "WebVTT (vtt)");
 inline constexpr const char* kUnixTitle = QT_TRANSLATE_NOOP("AppDelegate", "Unix (LF)");
 inline constexpr const char* kWindowsTitle = QT_TRANSLATE_NOOP("AppDelegate", "Windows (CRLF)");
 inline constexpr const char* kSecondsUnit = QT_TRANSLATE_NOOP("AppDelegate", "sec");

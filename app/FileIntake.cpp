@@ -19,7 +19,7 @@ constexpr const char* kRefusedBusy =
 constexpr const char* kRefusedNotLocal = QT_TRANSLATE_NOOP("AppDelegate", "Only files on this computer can be dropped");
 constexpr const char* kRefusedNoCopy = QT_TRANSLATE_NOOP("AppDelegate", "These files cannot be copied from there");
 constexpr const char* kRefusedType = QT_TRANSLATE_NOOP(
-    "AppDelegate", "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1");
+    "AppDelegate", "Only SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) files and folders can be dropped, not %1");
 
 using appdelegate::localized;
 

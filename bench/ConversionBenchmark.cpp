@@ -63,7 +63,9 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
                        subconv::SubtitleType outputType,
                        subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix, bool replaceOutput = false,
                        const subconv::TimeMap& timeMap = {}) {
-  const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
+  const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI     ? ".smi"
+                                                           : outputType == subconv::SubtitleTypeWebVTT ? ".vtt"
+                                                                                                       : ".srt");
   subconv::BatchSettings settings;
   settings.outputType = outputType;
   settings.outputEncoding = vq::kEncodingUTF8;
@@ -96,6 +98,11 @@ std::size_t filmBytes() { return static_cast<std::size_t>(fs::file_size(filmPath
 
 void filmToSubRip(benchmark::State& state) {
   convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeSubRip);
+}
+
+// The same film written as WebVTT: its writer against the SubRip one.
+void filmToWebVtt(benchmark::State& state) {
+  convertRepeatedly(state, filmPath(), filmBytes(), subconv::SubtitleTypeWebVTT);
 }
 
 void filmToSubRipReplacing(benchmark::State& state) {
@@ -178,6 +185,7 @@ void registerAdversarial() {
 }  // namespace
 
 BENCHMARK(filmToSubRip)->Name("Film/SamiToSubRip")->Unit(benchmark::kMillisecond);
+BENCHMARK(filmToWebVtt)->Name("Film/SamiToWebVTT")->Unit(benchmark::kMillisecond);
 BENCHMARK(filmToSubRipReplacing)->Name("Film/SamiToSubRipReplacing")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(filmToSubRipWithOffset)->Name("Film/SamiToSubRipOffset")->Unit(benchmark::kMillisecond);
 BENCHMARK(filmToSubRipWithFrameRate)->Name("Film/SamiToSubRipFrameRate")->Unit(benchmark::kMillisecond);

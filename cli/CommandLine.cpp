@@ -211,6 +211,8 @@ const char* formatName(SubtitleType type) {
       return "SAMI";
     case SubtitleTypeSubRip:
       return "SubRip";
+    case SubtitleTypeWebVTT:
+      return "WebVTT";
     default:
       return tr("in the output format");
   }
@@ -251,9 +253,9 @@ std::string folderLine(const FolderReport& folder) {
                : trFormat("subconv: {1}: cannot read the folder ({2})", {folder.folder, folder.detail});
   }
   return trFormat(folder.hasSubFolders
-                      ? N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt); -r converts those in "
+                      ? N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt, .vtt); -r converts those in "
                            "its sub-folders")
-                      : N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt)"),
+                      : N_("subconv: note: {1} holds no subtitle files (.smi, .sami, .srt, .vtt)"),
                   {folder.folder});
 }
 
@@ -268,6 +270,21 @@ const char* streamUsageError(bool fromStandardInput, std::size_t fileCount, bool
   if (json && (fromStandardInput || toStandardOutput)) {
     return tr("--json reports on standard output, which - and --stdout use for the subtitles");
   }
+  return nullptr;
+}
+
+// Why the output options do not fit WebVTT, or null when they do: the format
+// is written in UTF-8 alone, and a WebVTT input has no one "other" format.
+const char* webVttUsageError(const std::vector<std::string>& files, const std::string& from, SubtitleType outputType,
+                             StringEncoding outputEncoding) {
+  if (outputType == SubtitleTypeWebVTT && outputEncoding != 0 && outputEncoding != vq::kEncodingUTF8)
+    return tr("--to vtt writes UTF-8, the only encoding WebVTT has: leave out --output-encoding");
+  const bool webVttInput = (!from.empty() && parseInputType(from) == SubtitleTypeWebVTT) ||
+                           std::any_of(files.begin(), files.end(), [](const std::string& file) {
+                             return formatOfExtension(file) == SubtitleTypeWebVTT;
+                           });
+  if (outputType == SubtitleTypeNone && webVttInput)
+    return tr("--to other has two meanings for WebVTT (.vtt) inputs: choose --to srt or --to smi");
   return nullptr;
 }
 
@@ -475,9 +492,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   bool merge = false;
   bool keepStyling = false;
 
-  app.add_option("--to", outputType, helpText(tr("srt (default), smi, or other: the format the input is not in")))
+  app.add_option("--to", outputType, helpText(tr("srt (default), smi, vtt, or other: the format the input is not in")))
       ->type_name("FORMAT")
-      ->check(acceptedBy(parseOutputType, tr("is not an output format (srt, smi or other)")));
+      ->check(acceptedBy(parseOutputType, tr("is not an output format (srt, smi, vtt or other)")));
   app.add_option("--input-encoding", inputEncoding, helpText(tr("Encoding of the inputs; default auto: detect it")))
       ->type_name("ENC")
       ->check(acceptedBy(parseInputEncoding, tr("is not a known encoding (see --list-encodings)")));
@@ -537,9 +554,9 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
   const std::string scripting = tr("Folders, pipes and scripts");
   app.add_flag("-r,--recursive", recursive, helpText(tr("Also convert the subtitle files in sub-folders of FOLDER")))
       ->group(scripting);
-  app.add_option("--from", from, helpText(tr("Format of standard input: smi or srt; default: by its content")))
+  app.add_option("--from", from, helpText(tr("Format of standard input: smi, srt or vtt; default: by its content")))
       ->type_name("FORMAT")
-      ->check(acceptedBy(parseInputType, tr("is not an input format (smi or srt)")))
+      ->check(acceptedBy(parseInputType, tr("is not an input format (smi, srt or vtt)")))
       ->group(scripting);
   app.add_flag("--stdout", toStandardOutput, helpText(tr("Write the result of the one FILE to standard output")))
       ->group(scripting);
@@ -551,7 +568,7 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
       ->type_name("CODE")
       ->group(languages);
   app.add_flag("--split-languages", splitLanguages,
-               helpText(tr("Write a SubRip file per language: NAME.ko.srt, NAME.en.srt")))
+               helpText(tr("Write a file per language: NAME.ko.srt, NAME.en.srt (.vtt with --to vtt)")))
       ->group(languages);
   app.add_flag("--list-languages", wantLanguages, helpText(tr("List each file's languages, classes and cue counts")))
       ->group(languages);
@@ -604,6 +621,12 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
 
+  if (const char* refusal =
+          webVttUsageError(files, from, *parseOutputType(outputType), *parseOutputEncoding(outputEncoding))) {
+    err << "subconv: " << refusal << '\n' << usageHint();
+    return kExitUsage;
+  }
+
   ConversionSettings settings;
   settings.outputType = *parseOutputType(outputType);
   settings.inputEncoding = *parseInputEncoding(inputEncoding);
@@ -642,10 +665,11 @@ int runSubconv(std::vector<std::string> args, std::istream& in, std::ostream& ou
 
   if (merge) {
     const bool allSubRip = files.size() >= 2 && std::all_of(files.begin(), files.end(), [](const std::string& file) {
-                             return formatOfExtension(file) == SubtitleTypeSubRip;
+                             const SubtitleType format = formatOfExtension(file);
+                             return format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT;
                            });
     if (!allSubRip) {
-      err << tr("subconv: --merge joins two or more SubRip files (.srt)") << '\n' << usageHint();
+      err << tr("subconv: --merge joins two or more SubRip or WebVTT files (.srt, .vtt)") << '\n' << usageHint();
       return kExitUsage;
     }
     const MergeLanguages codes =

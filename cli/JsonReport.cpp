@@ -14,6 +14,8 @@ const char* formatName(SubtitleType type) {
       return "SAMI";
     case SubtitleTypeSubRip:
       return "SubRip";
+    case SubtitleTypeWebVTT:
+      return "WebVTT";
     default:
       return "in the output format";
   }

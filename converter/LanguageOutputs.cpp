@@ -46,8 +46,9 @@ std::vector<SubtitleConverter::LanguageOutput> SubtitleConverter::languageOutput
   for (SamiLanguage& language : languages(false)) {
     if (!language.used) continue;
     const std::string tag = language.fileTag.empty() ? languageFileTag(language.code) : language.fileTag;
-    std::string path =
-        deletingPathExtension(outputPath(SubtitleTypeSubRip)) + "." + tag + outputExtension(SubtitleTypeSubRip);
+    const SubtitleType format =
+        outputFormat(outputType_) == SubtitleTypeWebVTT ? SubtitleTypeWebVTT : SubtitleTypeSubRip;
+    std::string path = deletingPathExtension(outputPath(format)) + "." + tag + outputExtension(format);
     outputs.push_back({std::move(language), std::move(path)});
   }
   if (outputs.size() < 2) outputs.clear();
@@ -70,8 +71,8 @@ const std::vector<Subtitle>& SubtitleConverter::cuesToWrite(std::vector<Subtitle
   return expanded;
 }
 
-SaveResult SubtitleConverter::saveSubRip() {
-  const SubtitleFormat& subRip = *subtitleFormat(SubtitleTypeSubRip);
+SaveResult SubtitleConverter::saveSubRip(SubtitleType format) {
+  const SubtitleFormat& subRip = *subtitleFormat(format);
   std::vector<Subtitle> expanded;
   const std::vector<Subtitle>& cues = cuesToWrite(expanded);
   if (chosenClasses_) return writeCues(subRip, cuesOfClasses(cues, *chosenClasses_, keepStyling_));
@@ -110,8 +111,9 @@ SaveResult SubtitleConverter::saveDocument(SubtitleType format, std::u16string_v
 }
 
 SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
+  const SubtitleType format = outputFormat(outputType_);
   const std::vector<LanguageOutput> outputs =
-      outputFormat(outputType_) == SubtitleTypeSubRip && readFailure_ == FailureReason::None
+      (format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT) && readFailure_ == FailureReason::None
           ? languageOutputs()
           : std::vector<LanguageOutput>();
   if (outputs.empty()) return save();  // the batch plan has seen to the usual output
@@ -125,13 +127,13 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     for (const LanguageOutput& output : outputs)
       if (std::optional<SaveResult> refused = refusal(output.path)) return *refused;
   }
-  const OutputTarget subRipTarget = outputTargets_[SubtitleTypeSubRip];
+  const OutputTarget languageTarget = outputTargets_[format];
   SaveResult result;
   SaveResult lastWritten;
   bool failed = false;
   std::vector<std::string> written;
   for (const LanguageOutput& output : outputs) {
-    outputTargets_[SubtitleTypeSubRip].path = output.path;
+    outputTargets_[format].path = output.path;
     chosenClasses_ = &output.language.classes;
     SaveResult one = save();
     chosenClasses_ = nullptr;
@@ -146,7 +148,7 @@ SaveResult SubtitleConverter::saveEachLanguage(const OutputRefusal& refusal) {
     failed = true;
     break;
   }
-  outputTargets_[SubtitleTypeSubRip] = subRipTarget;
+  outputTargets_[format] = languageTarget;
   if (!failed && !written.empty()) {
     result = std::move(lastWritten);
     result.outputPath = written.front();

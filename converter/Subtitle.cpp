@@ -3,6 +3,7 @@
 #include "converter/sami/SamiParagraph.h"
 #include "converter/text/LinearScans.h"
 #include "converter/text/PlainLines.h"
+#include "converter/webvtt/WebVttCueText.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -229,6 +230,29 @@ void renderSubRipAsSami(std::u16string_view text, Put&& put) {
   put(text.substr(copied));
 }
 
+// A WebVTT cue's text is markup already: its only tags are style tags,
+// and its "&", "<" and ">" are escaped. Only its line breaks are SAMI's.
+template <typename Put>
+void renderWebVttAsSami(std::u16string_view text, Put&& put) {
+  size_t copied = 0;
+  for (size_t i = text.find(u'\n'); i != std::u16string_view::npos; i = text.find(u'\n', i + 1)) {
+    put(text.substr(copied, i - copied));
+    put(std::u16string_view(u"<br>\n", 5));
+    copied = i + 1;
+  }
+  put(text.substr(copied));
+}
+
+// The SAMI rendering of a cue of `type` that is not SAMI's.
+template <typename Put>
+void renderAsSami(SubtitleType type, std::u16string_view text, Put&& put) {
+  if (type == SubtitleTypeWebVTT) {
+    renderWebVttAsSami(text, put);
+  } else {
+    renderSubRipAsSami(text, put);
+  }
+}
+
 }  // namespace
 
 void Subtitle::appendSami(std::u16string& out) const {
@@ -236,7 +260,7 @@ void Subtitle::appendSami(std::u16string& out) const {
     out.append(textView());
     return;
   }
-  renderSubRipAsSami(textView(), [&](std::u16string_view part) { out.append(part); });
+  renderAsSami(type, textView(), [&](std::u16string_view part) { out.append(part); });
 }
 
 void Subtitle::forEachSamiPart(const std::function<void(std::u16string_view)>& put) const {
@@ -244,7 +268,7 @@ void Subtitle::forEachSamiPart(const std::function<void(std::u16string_view)>& p
     put(textView());
     return;
   }
-  renderSubRipAsSami(textView(), put);
+  renderAsSami(type, textView(), put);
 }
 
 icu::UnicodeString Subtitle::sami() const {
@@ -253,12 +277,12 @@ icu::UnicodeString Subtitle::sami() const {
   // may be most of a large file.
   const std::u16string_view text = textView();
   size_t length = 0;
-  renderSubRipAsSami(text, [&](std::u16string_view part) { length += part.size(); });
+  renderAsSami(type, text, [&](std::u16string_view part) { length += part.size(); });
   icu::UnicodeString out;
   char16_t* units = out.getBuffer(static_cast<int32_t>(length));
   if (!units) return out;
   size_t at = 0;
-  renderSubRipAsSami(text, [&](std::u16string_view part) {
+  renderAsSami(type, text, [&](std::u16string_view part) {
     std::char_traits<char16_t>::copy(units + at, part.data(), part.size());
     at += part.size();
   });
@@ -267,6 +291,7 @@ icu::UnicodeString Subtitle::sami() const {
 }
 
 std::u16string_view Subtitle::plainView() const {
+  if (type == SubtitleTypeWebVTT) return webVttPlainView();
   if (type != SubtitleTypeSAMI) return textView();
   if (plainKnown_) return {plain_, plainLength_};
   if (textLength_ > kLargePlainUnits) {
@@ -299,8 +324,28 @@ std::u16string_view Subtitle::plainView() const {
   return {plain_, plainLength_};
 }
 
+std::u16string_view Subtitle::webVttPlainView() const {
+  if (plainKnown_) return {plain_, plainLength_};
+  // The reader's markup holds only <i>, <b> and <u> and escapes the text's
+  // own "&", "<" and ">": most cues hold neither, and their plain text is
+  // their text.
+  const std::u16string_view text = textView();
+  if (text.find(u'<') == std::u16string_view::npos && text.find(u'&') == std::u16string_view::npos) {
+    plain_ = text_;
+    plainLength_ = textLength_;
+  } else {
+    const std::u16string plain = webVttUnescaped(webVttWithoutStyleTags(text));
+    const std::u16string_view trimmed = vq::trimmedView(plain);
+    plain_ = ownedCopy(trimmed);
+    ownsPlain_ = plain_ != nullptr;
+    plainLength_ = static_cast<std::uint32_t>(trimmed.size());
+  }
+  plainKnown_ = true;
+  return {plain_, plainLength_};
+}
+
 bool Subtitle::samiShowsNothing() const {
-  if (type == SubtitleTypeSAMI) return plainView().empty();
+  if (type == SubtitleTypeSAMI || type == SubtitleTypeWebVTT) return vq::trimmedView(plainView()).empty();
   // Every other "<" and every "&" is escaped, and reads back as itself;
   // everything else is text as it is.
   const std::u16string_view text = textView();

@@ -63,6 +63,9 @@ class Subtitle {
   // once per cue: the SAMI reader asks for it to tell blank blocks, and the
   // SubRip writer again. The views stay valid as long as the cue (and the
   // document it refers to); the strings are read-only aliases of them.
+  // A WebVTT cue's text is markup as its reader makes it (<i>, <b>, <u>,
+  // and "&amp;", "&lt;", "&gt;" for the text's own characters); its plain
+  // text has neither tags nor escapes.
   std::u16string_view plainView() const;
   icu::UnicodeString plain() const { return alias(plainView()); }
   // The stored text itself.
@@ -84,6 +87,7 @@ class Subtitle {
   // never held whole beside the document unless it is not in the markup.
   static constexpr std::size_t kLargePlainUnits = std::size_t{1} << 16;
   void findLargePlain() const;
+  std::u16string_view webVttPlainView() const;
 
   // A film holds hundreds of thousands of cues, so a cue is a pair of times
   // and two bare text references: the text, and the plain text, which is

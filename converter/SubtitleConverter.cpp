@@ -274,8 +274,9 @@ SaveResult SubtitleConverter::saveWithType(SubtitleType type) {
     return result;
   }
   if (retimedInPlace_) return saveInOwnFormat(*subtitleFormat(format));
-  // Only a SubRip output takes one language of a SAMI input.
-  return format == SubtitleTypeSubRip ? saveSubRip() : writeCues(*subtitleFormat(format), *subtitles_);
+  // Only a SubRip or WebVTT output takes one language of a SAMI input.
+  if (format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT) return saveSubRip(format);
+  return writeCues(*subtitleFormat(format), *subtitles_);
 }
 
 bool SubtitleConverter::changesBesidesTimes() const {
@@ -400,14 +401,17 @@ SaveResult SubtitleConverter::writeDocument(std::u16string_view document, Subtit
 
 SaveResult SubtitleConverter::writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues) {
   const std::string path = outputPath(format.type());
+  const StringEncoding encoding = format.requiredEncoding() != 0 ? format.requiredEncoding() : outputEncoding_;
   std::optional<DocumentOutput> output;
   const OpenOutput open = [&]() -> DocumentOutput& {
     if (!output)
-      output.emplace(outputEncoding_, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
+      output.emplace(encoding, true, lineDelimiterType_ == LineDelimiterTypeWindows, fileToWrite(path),
                      priorLookAt(path), renderTarget_);
     return *output;
   };
-  const WriteSettings settings{timeMap_, keepStyling_, inputEncoding_};
+  WriteSettings settings{timeMap_, keepStyling_, inputEncoding_};
+  // A SAMI input's languages written together, for a format that tells them.
+  if (inputType_ == SubtitleTypeSAMI && !chosenClasses_ && language_.empty()) settings.languageClasses = &samiClasses_;
   const FailureReason failure = format.write(cues, settings, open, writeWarnings_);
   if (failure != FailureReason::None) {
     SaveResult result;

@@ -42,7 +42,7 @@ class SubtitleConverter {
                     vq::PriorLook inputLook = vq::PriorLook::None);
   // Reads and decodes `bytes`, a document without a path. inputType SAMI or
   // SubRip picks the first reader as an extension would; SubtitleTypeNone
-  // lets the content decide (SAMI first). The other arguments are those above.
+  // lets the content decide (WebVTT, SAMI, then SubRip). The other arguments are those above.
   // Such a job has no path: save() writes nothing and fails with CannotWrite.
   SubtitleConverter(std::string_view bytes, SubtitleType inputType, SubtitleType outputType,
                     StringEncoding inputEncoding, StringEncoding outputEncoding, LineDelimiterType lineDelimiterType,
@@ -126,7 +126,8 @@ class SubtitleConverter {
   // language, one line each, as the file shows them together.
   void setLanguage(std::string selector) { language_ = std::move(selector); }
   const std::string& language() const { return language_; }
-  // Keeps <i>, <b>, <u> and <font color> as SubRip tags.
+  // Keeps <i>, <b>, <u> and <font color> as SubRip tags (as WebVTT's, a
+  // colour as a class span).
   void setKeepStyling(bool keep) { keepStyling_ = keep; }
   bool keepStyling() const { return keepStyling_; }
   // The style sheet's classes of a SAMI input; empty for other inputs.
@@ -137,7 +138,7 @@ class SubtitleConverter {
 
   struct LanguageOutput {
     SamiLanguage language;
-    std::string path;  // NAME.LANG.srt beside the SubRip output path
+    std::string path;  // NAME.LANG.srt (or .vtt) beside the output path
   };
   // The files saveEachLanguage() writes: one per language some paragraph
   // names, when there are two or more; empty otherwise.
@@ -196,9 +197,9 @@ class SubtitleConverter {
   // Renders `cues` (at least one) in `format` and writes them beside the
   // input.
   SaveResult writeCues(const SubtitleFormat& format, const std::vector<Subtitle>& cues);
-  // The SubRip output of the language chosen (setLanguage) or being
-  // written (saveEachLanguage).
-  SaveResult saveSubRip();
+  // The SubRip (or WebVTT: `format`) output of the language chosen
+  // (setLanguage) or being written (saveEachLanguage).
+  SaveResult saveSubRip(SubtitleType format = SubtitleTypeSubRip);
   // Where a document in the input's own format goes, and how it is written
   // there: in which encoding, with which mark and line ends.
   std::string sameFormatPath(SubtitleType format) const;

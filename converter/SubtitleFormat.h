@@ -52,6 +52,9 @@ struct WriteSettings {
   TimeMap timeMap;                   // what every time becomes
   bool keepStyling = false;          // styling the format can show is kept
   StringEncoding inputEncoding = 0;  // the input's, which some headers follow
+  // A SAMI input's style sheet classes when its languages are written
+  // together, for a format that tells each line's language; null otherwise.
+  const std::vector<SamiClass>* languageClasses = nullptr;
 };
 
 // Makes the output the writer writes into, once it knows it will write
@@ -74,6 +77,9 @@ class SubtitleFormat {
   // The format a request for "the format the input is not in" means for
   // an input of this one; None when that request means nothing here.
   virtual SubtitleType counterpart() const = 0;
+  // The one encoding the format may be written in, whatever the job's
+  // output encoding; 0 (the default) for any.
+  virtual StringEncoding requiredEncoding() const { return 0; }
 
   // Reads `text` (decoded; a job joins its "\r\n" line ends to "\n" first,
   // but a reader takes every kind). Nothing when the text is not in this

@@ -3,6 +3,7 @@
 
 #include "converter/sami/SamiFormat.h"
 #include "converter/subrip/SubRipFormat.h"
+#include "converter/webvtt/WebVttFormat.h"
 #include "kit/AsciiCase.h"
 
 #include <algorithm>
@@ -12,8 +13,10 @@ namespace subconv {
 std::span<const SubtitleFormat* const> subtitleFormats() {
   static const SamiFormat sami;
   static const SubRipFormat subRip;
-  // The content fallback's order.
-  static const SubtitleFormat* const formats[] = {&sami, &subRip};
+  static const WebVttFormat webVtt;
+  // The content fallback's order. WebVTT first: its signature line decides
+  // at once, and its time lines would read as SubRip's.
+  static const SubtitleFormat* const formats[] = {&webVtt, &sami, &subRip};
   return formats;
 }
 

@@ -13,8 +13,10 @@
 
 namespace subconv {
 
-// Every format, in the order content without a name is tried: SAMI first,
-// since a SubRip reader would take many a SAMI file's lines as text.
+// Every format, in the order content without a name is tried: WebVTT
+// first, whose signature line decides at once; then SAMI before SubRip,
+// since a SubRip reader would take many a SAMI file's (and a WebVTT file's)
+// lines as text.
 std::span<const SubtitleFormat* const> subtitleFormats();
 
 // The format of `type`; null for None or a type no format has.

@@ -42,6 +42,7 @@ Format publicFormat(SubtitleType type) {
       return Format::SAMI;
     case SubtitleType::SubRip:
       return Format::SubRip;
+    case SubtitleType::WebVTT:  // not among the library's formats: its callers never ask for it
     case SubtitleType::None:
       break;
   }

@@ -111,6 +111,10 @@
         <translation>SubRip (srt)</translation>
     </message>
     <message>
+        <source>WebVTT (vtt)</source>
+        <translation>WebVTT (vtt)</translation>
+    </message>
+    <message>
         <source>Auto (UTF-8 Or System Default)</source>
         <translation>자동 (UTF-8 또는 시스템 기본값)</translation>
     </message>
@@ -139,8 +143,8 @@
         <translation>자막 파일 열기</translation>
     </message>
     <message>
-        <source>Subtitle files (*.smi *.sami *.srt)</source>
-        <translation>자막 파일 (*.smi *.sami *.srt)</translation>
+        <source>Subtitle files (*.smi *.sami *.srt *.vtt)</source>
+        <translation>자막 파일 (*.smi *.sami *.srt *.vtt)</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
@@ -267,8 +271,8 @@
         <translation>모두 변환(&amp;A)</translation>
     </message>
     <message>
-        <source>No subtitle files (.smi, .sami, .srt) in the folders</source>
-        <translation>폴더에 자막 파일(.smi, .sami, .srt)이 없습니다</translation>
+        <source>No subtitle files (.smi, .sami, .srt, .vtt) in the folders</source>
+        <translation>폴더에 자막 파일(.smi, .sami, .srt, .vtt)이 없습니다</translation>
     </message>
     <message>
         <source>Quit While Converting?</source>
@@ -299,8 +303,8 @@
         <translation>그곳에서는 이 파일들을 복사할 수 없습니다</translation>
     </message>
     <message>
-        <source>Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not %1</source>
-        <translation>SAMI(.smi, .sami)와 SubRip(.srt) 파일, 폴더만 끌어다 놓을 수 있습니다. 받을 수 없는 항목: %1</translation>
+        <source>Only SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) files and folders can be dropped, not %1</source>
+        <translation>SAMI(.smi, .sami), SubRip(.srt), WebVTT(.vtt) 파일과 폴더만 끌어다 놓을 수 있습니다. 받을 수 없는 항목: %1</translation>
     </message>
     <message>
         <source>Sync: &quot;%1&quot; is not an offset; type seconds such as 1.5 or -2, or a time such as 1:30.5</source>

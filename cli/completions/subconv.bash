@@ -40,8 +40,8 @@ _subconv_argument_values() {
       return ;;
   esac
   case $option:$argument in
-    --to:*) printf '%s\n' srt smi other ;;
-    --from:*) printf '%s\n' smi srt ;;
+    --to:*) printf '%s\n' srt smi vtt other ;;
+    --from:*) printf '%s\n' smi srt vtt ;;
     --line-ending:*) printf '%s\n' unix windows ;;
     # The named rates both ways; a number such as 25:23.976 is typed.
     --frame-rate:*) printf '%s\n' pal:ntsc-film ntsc-film:pal pal:film film:pal ntsc-film:film film:ntsc-film ntsc:ntsc-film ntsc-film:ntsc ;;
@@ -88,6 +88,6 @@ _subconv() {
     return
   fi
   # Subtitle files, and folders to reach them (or to convert, where folders are taken).
-  _filedir 'smi|sami|srt'
+  _filedir 'smi|sami|srt|vtt'
 }
 complete -F _subconv subconv

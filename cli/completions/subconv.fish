@@ -16,7 +16,7 @@ function __subconv_subtitle_files --description 'Subtitle files and folders unde
     for path in $word*
         if test -d $path
             echo $path/
-        else if string match -qir '\.(smi|sami|srt)$' -- $path
+        else if string match -qir '\.(smi|sami|srt|vtt)$' -- $path
             echo $path
         end
     end
@@ -54,9 +54,9 @@ command -q subconv; and subconv --help 2>/dev/null | awk '
             case '*{*}*'
                 set -a option -x -a (string split ',' -- (string replace -r '.*\{(.*)\}.*' '$1' -- $argument) | string join ' ')
             case '--to:*'
-                set -a option -x -a 'srt smi other'
+                set -a option -x -a 'srt smi vtt other'
             case '--from:*'
-                set -a option -x -a 'smi srt'
+                set -a option -x -a 'smi srt vtt'
             case '--line-ending:*'
                 set -a option -x -a 'unix windows'
             case '--frame-rate:*'

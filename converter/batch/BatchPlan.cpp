@@ -75,6 +75,12 @@ SubtitleType opposite(SubtitleType format) { return outputFormatFor(SubtitleType
 
 bool isFixedFormat(SubtitleType type) { return subtitleFormat(type) != nullptr; }
 
+// The field of `file` that tells `format`'s output: one per format.
+template <typename File, typename Field>
+auto& ofFormat(File& file, SubtitleType format, Field sami, Field subRip, Field webVtt) {
+  return file.*(format == SubtitleTypeSAMI ? sami : format == SubtitleTypeWebVTT ? webVtt : subRip);
+}
+
 // The output folder, or its sub-folder `subFolder`.
 std::string outputFolderFor(const std::string& outputFolder, const std::string& subFolder) {
   if (outputFolder.empty() || subFolder.empty()) return outputFolder;
@@ -161,11 +167,14 @@ std::optional<SaveResult> lostFormatRefusal(const std::string& path, const std::
   return refused(SaveStatus::Failed, FailureReason::OutputIsAnInput, path, given);
 }
 
-// Whether `path` is named as a language file: NAME.LANG.srt, LANG not
-// empty, the last extension ".srt" as the writer spells it.
-bool isLanguageFileName(const std::string& path) {
-  const std::string withoutSrt = deletingPathExtension(path);
-  return path.size() > 4 && path.compare(path.size() - 4, 4, ".srt") == 0 && !pathExtension(withoutSrt).empty();
+// Whether `path` is named as a language file of `format`: NAME.LANG.srt
+// (or .vtt), LANG not empty, the last extension as the writer spells it.
+bool isLanguageFileName(const std::string& path, SubtitleType format) {
+  const std::string extension = outputExtension(format);
+  const std::string withoutExtension = deletingPathExtension(path);
+  return !extension.empty() && path.size() > extension.size() &&
+         path.compare(path.size() - extension.size(), extension.size(), extension) == 0 &&
+         !pathExtension(withoutExtension).empty();
 }
 
 SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPath, std::string otherPath) {
@@ -180,7 +189,8 @@ SaveResult refused(SaveStatus status, FailureReason reason, std::string outputPa
 }  // namespace
 
 const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType format) {
-  return format == SubtitleTypeSAMI ? file.samiOutputPath : file.subRipOutputPath;
+  return ofFormat(file, format, &PlannedFile::samiOutputPath, &PlannedFile::subRipOutputPath,
+                  &PlannedFile::webVttOutputPath);
 }
 
 BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
@@ -201,6 +211,7 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
       const std::string folder = outputFolderFor(settings.outputFolder, i < subFolders.size() ? subFolders[i] : "");
       file.samiOutputPath = outputPathFor(paths[i], SubtitleTypeSAMI, inputFormat, folder);
       file.subRipOutputPath = outputPathFor(paths[i], SubtitleTypeSubRip, inputFormat, folder);
+      file.webVttOutputPath = outputPathFor(paths[i], SubtitleTypeWebVTT, inputFormat, folder);
       file.expectedFormat = isFixedFormat(settings.outputType) ? settings.outputType : opposite(inputFormat);
     }
     bool isFolder = false;
@@ -272,8 +283,12 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
         }
       }
       if (claim.self) claim.exists = true;
-      if (claim.self) (format == SubtitleTypeSAMI ? file.samiOutputIsInput : file.subRipOutputIsInput) = true;
-      if (!claim.exists) (format == SubtitleTypeSAMI ? file.samiOutputSeenFree : file.subRipOutputSeenFree) = true;
+      if (claim.self)
+        ofFormat(file, format, &PlannedFile::samiOutputIsInput, &PlannedFile::subRipOutputIsInput,
+                 &PlannedFile::webVttOutputIsInput) = true;
+      if (!claim.exists)
+        ofFormat(file, format, &PlannedFile::samiOutputSeenFree, &PlannedFile::subRipOutputSeenFree,
+                 &PlannedFile::webVttOutputSeenFree) = true;
       claims[i].push_back(std::move(claim));
     }
   }
@@ -282,21 +297,25 @@ BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings&
   // SubRip input named like one of them beside that input's SubRip output
   // is taken as one (a run before this one wrote it), not converted itself.
   if (settings.splitLanguages) {
-    std::map<std::string, std::size_t> splitBases;  // name key of NAME (of NAME.srt), and its input
+    // The name key of NAME (of NAME.srt or NAME.vtt), and its input; the
+    // language files are of that input's output format.
+    std::map<std::string, std::size_t> splitBases;
     for (std::size_t i = 0; i < count; ++i) {
       const PlannedFile& file = files_[i];
       if (file.refusal || !inputs[i] || formatOfExtension(paths[i]) != SubtitleTypeSAMI ||
-          file.expectedFormat != SubtitleTypeSubRip)
+          (file.expectedFormat != SubtitleTypeSubRip && file.expectedFormat != SubtitleTypeWebVTT))
         continue;
-      if (std::optional<std::string> base = keys.nameKey(deletingPathExtension(file.subRipOutputPath)))
+      if (std::optional<std::string> base = keys.nameKey(deletingPathExtension(outputPath(file, file.expectedFormat))))
         splitBases.try_emplace(*base, i);
     }
     for (std::size_t j = 0; j < count && !splitBases.empty(); ++j) {
-      if (files_[j].refusal || !inputs[j] || !isLanguageFileName(paths[j])) continue;
+      if (files_[j].refusal || !inputs[j]) continue;
       std::optional<std::string> base = keys.nameKey(deletingPathExtension(deletingPathExtension(paths[j])));
       if (!base) continue;
       auto owner = splitBases.find(*base);
-      if (owner == splitBases.end() || files_[owner->second].refusal || !writtenAfter(paths[j], paths[owner->second]))
+      if (owner == splitBases.end() || files_[owner->second].refusal ||
+          !isLanguageFileName(paths[j], files_[owner->second].expectedFormat) ||
+          !writtenAfter(paths[j], paths[owner->second]))
         continue;
       files_[j].refusal = refused(SaveStatus::Skipped, FailureReason::OutputOfAnotherInput, {}, paths[owner->second]);
       files_[j].otherIndex = owner->second;

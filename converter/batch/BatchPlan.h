@@ -80,6 +80,7 @@ struct PlannedFile {
   // such a job writes nothing.
   std::string samiOutputPath;
   std::string subRipOutputPath;
+  std::string webVttOutputPath;
   // The format the output is expected in, judged by the extension; with the
   // output type "other", the content can still choose the input's own format.
   SubtitleType expectedFormat = SubtitleTypeNone;
@@ -89,10 +90,12 @@ struct PlannedFile {
   std::uint64_t inputSize = 0;  // of a regular input, in bytes
   bool samiOutputSeenFree = false;
   bool subRipOutputSeenFree = false;
+  bool webVttOutputSeenFree = false;
   // The output path of a format is the input itself (by name, or as the
   // same file through an output folder).
   bool samiOutputIsInput = false;
   bool subRipOutputIsInput = false;
+  bool webVttOutputIsInput = false;
   // Another input of the batch is this one's output (its SubRip beside it
   // from an earlier run, or one of its language files): that input is
   // Skipped, and this job writes over it once laterOutputRefusal has found

@@ -57,6 +57,8 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     job.setOutputPath(SubtitleTypeSAMI, file.samiOutputPath, seen(file.samiOutputSeenFree));
   if (!file.subRipOutputPath.empty())
     job.setOutputPath(SubtitleTypeSubRip, file.subRipOutputPath, seen(file.subRipOutputSeenFree));
+  if (!file.webVttOutputPath.empty())
+    job.setOutputPath(SubtitleTypeWebVTT, file.webVttOutputPath, seen(file.webVttOutputSeenFree));
   job.setSameFormatChanges(settings.outputEncodingChosen, settings.lineDelimiterChosen);
   job.setLanguage(settings.language);
   job.setKeepStyling(settings.keepStyling);
@@ -70,7 +72,9 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   SaveResult intended = job.intendedSave();
   const SubtitleType format = job.savedFormat();
   if (intended.status == SaveStatus::Written && format != job.inputType() &&
-      (format == SubtitleTypeSAMI ? file.samiOutputIsInput : file.subRipOutputIsInput)) {
+      (format == SubtitleTypeSAMI     ? file.samiOutputIsInput
+       : format == SubtitleTypeWebVTT ? file.webVttOutputIsInput
+                                      : file.subRipOutputIsInput)) {
     // The same file through an output folder: still the input itself.
     intended.status = SaveStatus::Failed;
     intended.reason =
@@ -96,7 +100,8 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
     skipped.outputPath = path;
     return done(std::move(skipped));
   }
-  const bool split = settings.splitLanguages && format == SubtitleTypeSubRip && job.inputType() == SubtitleTypeSAMI;
+  const bool split = settings.splitLanguages && (format == SubtitleTypeSubRip || format == SubtitleTypeWebVTT) &&
+                     job.inputType() == SubtitleTypeSAMI;
   // The files of the languages are named only now; an existing one keeps
   // the input from being converted at all, as its usual output would.
   if (split && settings.noClobber) {

@@ -7,6 +7,7 @@
 #include "converter/sami/SamiLanguages.h"
 #include "converter/sami/SamiParagraph.h"
 #include "converter/sami/SamiTime.h"
+#include "converter/webvtt/WebVttCueText.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -108,8 +109,22 @@ bool overlapsByClass(const std::vector<Span>& spans, const std::vector<Subtitle>
 
 }  // namespace
 
-FailureReason SamiFormat::write(const std::vector<Subtitle>& cues, const WriteSettings& settings,
+FailureReason SamiFormat::write(const std::vector<Subtitle>& given, const WriteSettings& settings,
                                 const OpenOutput& open, std::vector<ConversionWarning>& warnings) const {
+  // A WebVTT cue's <i>, <b> and <u> are shown only when styling is kept:
+  // otherwise its markup goes without them, its escapes kept.
+  std::vector<Subtitle> plainWebVtt;
+  if (!settings.keepStyling &&
+      std::any_of(given.begin(), given.end(), [](const Subtitle& cue) { return cue.type == SubtitleTypeWebVTT; })) {
+    plainWebVtt.reserve(given.size());
+    for (const Subtitle& cue : given) {
+      plainWebVtt.push_back(cue.type == SubtitleTypeWebVTT
+                                ? Subtitle::owning(SubtitleTypeWebVTT, cue.storedStart, cue.storedEnd,
+                                                   vq::trimmedView(webVttWithoutStyleTags(cue.textView())))
+                                : cue);
+    }
+  }
+  const std::vector<Subtitle>& cues = plainWebVtt.empty() ? given : plainWebVtt;
   const TimeMap& map = settings.timeMap;
   // A cue without text shows nothing and is not written. One that ends
   // before it starts, or lasts no whole millisecond (a SubRip cue typed

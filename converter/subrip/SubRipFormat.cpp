@@ -12,6 +12,7 @@
 #include "converter/subrip/SubRipStyling.h"
 #include "converter/subrip/SubRipTime.h"
 #include "converter/text/LinearScans.h"
+#include "converter/webvtt/WebVttCueText.h"
 #include "kit/StringExtended.h"
 #include "kit/UnitSearch.h"
 
@@ -143,7 +144,11 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
     // The cue's plain text is written where it is, unless it is styled.
     const bool styled = settings.keepStyling && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
     const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
-    const icu::UnicodeString& text = styled ? styledText : plain;
+    // A WebVTT cue keeps its <i>, <b> and <u> in its text, not its plain text.
+    const bool tagged = settings.keepStyling && cue.type == SubtitleTypeWebVTT;
+    const std::u16string unescaped = tagged ? webVttUnescaped(cue.textView()) : std::u16string();
+    const icu::UnicodeString taggedText(unescaped.data(), static_cast<int32_t>(unescaped.size()));
+    const icu::UnicodeString& text = styled ? styledText : tagged ? taggedText : plain;
     const double start = cue.start(map);
     const double end = cue.end(map);
     if (!fitsSubRipTime(start) || !fitsSubRipTime(end)) return FailureReason::TimeOutOfRange;

@@ -126,6 +126,9 @@ class BatchConversionTest : public QObject {
                                   << picked(
                                          BatchArguments{SubtitleType::SubRip, 0, 4, LineDelimiterType::Unix, 0.00001})
                                   << "0.00001 sec";
+    QTest::newRow("WebVTT") << QStringList{"WebVTT (vtt)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"} << "0"
+                            << picked(BatchArguments{SubtitleType::WebVTT, 0, 4, LineDelimiterType::Unix, 0})
+                            << "0 sec";
     // Each file's own encoding and line ends: nothing picked.
     QTest::newRow("same as input") << kSameAsInput << "0"
                                    << BatchArguments{SubtitleType::SubRip, 0, 0, LineDelimiterType::Unix, 0} << "0 sec";
@@ -168,6 +171,15 @@ class BatchConversionTest : public QObject {
     const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,500\nHello\nworld\n\n";
     QTest::newRow("SAMI to SubRip") << "film.smi" << kSami << kDefaults << "0 sec"
                                     << "film.srt" << cue;
+    const QStringList webVtt = {"WebVTT (vtt)", "Automatic (detect)", "Unicode (UTF-8)", "Unix (LF)"};
+    QTest::newRow("SAMI to WebVTT") << "film.smi" << kSami << webVtt << "0"
+                                    << "film.vtt"
+                                    << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello\nworld\n\n");
+    QTest::newRow("WebVTT to SubRip") << "film.vtt"
+                                      << QByteArray(
+                                             "WEBVTT\n\n00:01.000 --> 00:02.500 align:start\n<v A>Hello\nworld\n")
+                                      << kDefaults << "0"
+                                      << "film.srt" << cue;
     QTest::newRow("Windows line ends") << "film.smi" << kSami
                                        << QStringList{"SubRip (srt)", "Automatic (detect)", "Unicode (UTF-8)",
                                                       "Windows (CRLF)"}

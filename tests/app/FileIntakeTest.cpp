@@ -108,6 +108,8 @@ class FileIntakeTest : public QObject {
     QTest::newRow("smi") << QStringList{"/m/a.smi"} << true;
     QTest::newRow("sami") << QStringList{"/m/a.sami"} << true;
     QTest::newRow("srt") << QStringList{"/m/a.srt"} << true;
+    QTest::newRow("vtt") << QStringList{"/m/a.vtt", "/m/b.VTT"} << true;
+    QTest::newRow("vt") << QStringList{"/m/a.vt"} << false;
     QTest::newRow("the last extension counts") << QStringList{"/m/film.en.srt"} << true;
     QTest::newRow("a folder named .srt") << QStringList{"/m/season.srt/"} << true;
     QTest::newRow("one text file spoils the lot") << QStringList{"/m/a.srt", "/m/notes.txt"} << false;
@@ -135,6 +137,7 @@ class FileIntakeTest : public QObject {
     QTest::addColumn<bool>("accepted");
     const auto files = [](QStringList paths) { return subconv::app::test::fileUrls(paths); };
     QTest::newRow("two subtitles to copy") << files({"/m/a.SRT", "/m/b.Smi"}) << int(Qt::CopyAction) << true;
+    QTest::newRow("WebVTT to copy") << files({"/m/a.vtt"}) << int(Qt::CopyAction) << true;
     QTest::newRow("copy among other actions") << files({"/m/a.srt"}) << int(Qt::CopyAction | Qt::MoveAction) << true;
     QTest::newRow("with a text file") << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction) << false;
     QTest::newRow("move only") << files({"/m/a.srt"}) << int(Qt::MoveAction) << false;
@@ -317,7 +320,7 @@ class FileIntakeTest : public QObject {
     QFileDialog* panel = openPanel();
     QVERIFY(panel);
     QCOMPARE(panel->fileMode(), QFileDialog::ExistingFiles);
-    QCOMPARE(panel->nameFilters(), QStringList{"Subtitle files (*.smi *.sami *.srt)"});
+    QCOMPARE(panel->nameFilters(), QStringList{"Subtitle files (*.smi *.sami *.srt *.vtt)"});
     panel->setDirectory(QFileInfo(a).absolutePath());
     panel->selectFile("\"a.smi\" \"b.smi\"");
     QCOMPARE(panel->selectedFiles(), (QStringList{a, b}));
@@ -380,7 +383,7 @@ class FileIntakeTest : public QObject {
     const auto files = [](QStringList paths) { return subconv::app::test::fileUrls(paths); };
     QTest::newRow("other files")
         << files({"/m/a.srt", "/m/notes.txt"}) << int(Qt::CopyAction)
-        << "Only SAMI (.smi, .sami) and SubRip (.srt) files and folders can be dropped, not notes.txt";
+        << "Only SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) files and folders can be dropped, not notes.txt";
     QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/a.srt")} << int(Qt::CopyAction)
                                  << "Only files on this computer can be dropped";
     QTest::newRow("no copying") << files({"/m/a.srt"}) << int(Qt::MoveAction)
@@ -434,7 +437,7 @@ class FileIntakeTest : public QObject {
     QCOMPARE(launched.delegate().batchFileCount(), 0);
     QVERIFY(!launched.delegate().run());
     QCOMPARE(launched.delegate().messageLabelTextField()->text(),
-             QString("No subtitle files (.smi, .sami, .srt) in the folders"));
+             QString("No subtitle files (.smi, .sami, .srt, .vtt) in the folders"));
   }
 
   void moreThanTheLimitInFoldersAsksFirst() {

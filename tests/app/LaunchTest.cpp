@@ -98,7 +98,7 @@ class LaunchTest : public QObject {
     QCOMPARE(delegate.lineDelimiterLabelTextField()->text(), QString("&Line Delimiter"));
     QCOMPARE(delegate.syncLabelTextField()->text(), QString("S&ync"));
     QCOMPARE(delegate.syncLabelTextField()->buddy(), delegate.syncTextField());
-    QCOMPARE(items(delegate.outputTypePopUpButton()), (QStringList{"SAMI (smi)", "SubRip (srt)"}));
+    QCOMPARE(items(delegate.outputTypePopUpButton()), (QStringList{"SAMI (smi)", "SubRip (srt)", "WebVTT (vtt)"}));
     // Each file's own line ends, or the two line ends, named by what they write.
     QCOMPARE(items(delegate.lineDelimiterPopUpButton()), (QStringList{"Same as input", "Unix (LF)", "Windows (CRLF)"}));
     QVERIFY(!delegate.progressIndicator()->accessibleName().isEmpty());

@@ -23,7 +23,7 @@ for file in \
 done
 [ -x "$root/usr/bin/subconv-gui" ] || { echo "install_test: subconv-gui is not executable" >&2; exit 1; }
 grep -qx 'Exec=subconv-gui %F' "$root/usr/share/applications/org.subconv.subconv.desktop"
-grep -qx 'MimeType=application/x-subrip;application/x-sami;' "$root/usr/share/applications/org.subconv.subconv.desktop"
+grep -qx 'MimeType=application/x-subrip;application/x-sami;text/vtt;' "$root/usr/share/applications/org.subconv.subconv.desktop"
 grep -qx 'Icon=org.subconv.subconv' "$root/usr/share/applications/org.subconv.subconv.desktop"
 # The manual pages come from the programs' --help: every option is in them.
 for option in --to --input-encoding --output-encoding --list-encodings; do

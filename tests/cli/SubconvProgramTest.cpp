@@ -410,8 +410,9 @@ TEST(SubconvProgram, AFolderWithoutSubtitleFilesIsNamedAndSkipped) {
   ProgramRun plain = runProgram(folder, {folder.file("photos")});
   EXPECT_EQ(plain.exit, 0);
   EXPECT_EQ(plain.out, "");
-  EXPECT_EQ(plain.err, "subconv: note: " + folder.file("photos") +
-                           " holds no subtitle files (.smi, .sami, .srt); -r converts those in its sub-folders\n");
+  EXPECT_EQ(plain.err,
+            "subconv: note: " + folder.file("photos") +
+                " holds no subtitle files (.smi, .sami, .srt, .vtt); -r converts those in its sub-folders\n");
 
   // In the report it stands where it was given.
   const std::string first = folder.write("first.smi", fixtures::koreanSAMI());

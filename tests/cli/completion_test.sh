@@ -45,7 +45,7 @@ else
 fi
 SCRIPT
 chmod +x "$work/grown/subconv"
-touch "$work/films/a.smi" "$work/films/b.SRT" "$work/films/c.sami" "$work/films/notes.txt"
+touch "$work/films/a.smi" "$work/films/b.SRT" "$work/films/c.sami" "$work/films/d.vtt" "$work/films/notes.txt"
 cd "$work/films"
 
 bash_complete() {  # bash_complete PATH WORD... : the completions of the last word
@@ -70,7 +70,7 @@ grown=$work/grown
 # bash
 expect "bash options" "$(bash_complete "$real" subconv --)" --to --input-encoding --output-encoding --line-ending \
   --offset --jobs --list-encodings --help
-expect "bash --to" "$(bash_complete "$real" subconv --to '')" srt smi other
+expect "bash --to" "$(bash_complete "$real" subconv --to '')" srt smi vtt other
 expect "bash --line-ending" "$(bash_complete "$real" subconv --line-ending w)" windows
 expect "bash --frame-rate" "$(bash_complete "$real" subconv --frame-rate '')" pal:ntsc-film ntsc-film:pal film:pal
 expect "bash timing options" "$(bash_complete "$real" subconv --)" --frame-rate --sync
@@ -81,7 +81,7 @@ expect "bash encoding names" "$cp" cp949 cp932 cp936 cp950
 refuse "bash encoding names" "$cp" 0x80000422 'Korean\ \(Windows\,\ DOS\)'
 expect "bash any encoding" "$(bash_complete "$real" subconv --output-encoding '')" same utf-8 windows-1252 shift_jis
 files=$(bash_complete "$real" subconv '')
-expect "bash files" "$files" a.smi b.SRT c.sami season
+expect "bash files" "$files" a.smi b.SRT c.sami d.vtt season
 refuse "bash files" "$files" notes.txt
 expect "bash new option" "$(bash_complete "$grown" subconv --o)" --output-dir --offset --output-encoding
 folders=$(bash_complete "$grown" subconv --output-dir '')
@@ -91,7 +91,7 @@ refuse "bash new option's folder" "$folders" a.smi
 # fish
 expect "fish options" "$(fish_complete "$real" 'subconv --')" --to --input-encoding --line-ending --jobs --list-encodings
 expect "fish short options" "$(fish_complete "$real" 'subconv -')" -h -j -v
-expect "fish --to" "$(fish_complete "$real" 'subconv --to ')" srt smi other
+expect "fish --to" "$(fish_complete "$real" 'subconv --to ')" srt smi vtt other
 expect "fish --frame-rate" "$(fish_complete "$real" 'subconv --frame-rate pal:')" pal:ntsc-film pal:film
 refuse "fish --frame-rate" "$(fish_complete "$real" 'subconv --frame-rate pal:')" ntsc-film:pal
 expect "fish --output-encoding" "$(fish_complete "$real" 'subconv --output-encoding ')" same utf-8 cp949 euc-kr
@@ -101,7 +101,7 @@ expect "fish encoding descriptions" \
   "$(PATH="$real:$PATH" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$scripts/subconv.fish" \
     'subconv --output-encoding cp9')" "$(printf 'cp949\tKorean (Windows, DOS)')"
 files=$(fish_complete "$real" 'subconv ')
-expect "fish files" "$files" a.smi b.SRT c.sami season/
+expect "fish files" "$files" a.smi b.SRT c.sami d.vtt season/
 refuse "fish files" "$files" notes.txt
 expect "fish new option" "$(fish_complete "$grown" 'subconv --out')" --output-dir --output-encoding
 folders=$(fish_complete "$grown" 'subconv --output-dir ')
@@ -112,12 +112,12 @@ refuse "fish new option's folder" "$folders" a.smi
 zsh -n "$scripts/_subconv"
 entries=$(zsh_entries "$real")
 expect "zsh entries" "$entries" \
-  '--to[srt (default), smi, or other: the format the input is not in]:format:(srt smi other)' \
+  '--to[srt (default), smi, vtt, or other: the format the input is not in]:format:(srt smi vtt other)' \
   "--input-encoding[Encoding of the inputs; default auto: detect it]:encoding:_subconv_input_encodings" \
   '(-j --jobs)-j[Convert N files at once; default: hardware threads (4 for small files)]:n: ' \
   '--list-encodings[List the encodings (name, number, description) and exit]' \
   '--frame-rate[Re-time for another frame rate: FROM:TO, such as pal:ntsc-film or 25:23.976]:rates:(pal\:ntsc-film ntsc-film\:pal pal\:film film\:pal ntsc-film\:film film\:ntsc-film ntsc\:ntsc-film ntsc-film\:ntsc)' \
-  '*:subtitle file:_files -g "*.(#i)(smi|sami|srt)(-.)"'
+  '*:subtitle file:_files -g "*.(#i)(smi|sami|srt|vtt)(-.)"'
 # The encodings an action offers: _arguments hands it compadd options, which
 # must reach _describe and never become encodings ("-J", "-default-").
 zsh_encodings() {  # zsh_encodings FUNCTION : the name:description pairs it describes
