@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 using icu::UnicodeString;
 using subconv::SubtitleFormat;
@@ -86,18 +87,20 @@ TEST(SubtitleFormats, AnOutputTypeOtherThanAFormatAsksForTheInputsCounterpart) {
   }
 }
 
-// A SubRip block whose text holds two SAMI sync points: both readers take
-// it, so only the registry's order decides, and SAMI comes first.
+// A SubRip block whose text holds two SAMI sync points: the SAMI and the
+// SubRip readers both take it, so only the registry's order decides, and
+// SAMI comes before SubRip (WebVTT, tried first, wants its signature line).
 TEST(SubtitleFormats, ContentBothReadersTakeIsReadByTheFirstInTheRegistry) {
   const UnicodeString text =
       UnicodeString::fromUTF8("1\n00:00:01,000 --> 00:00:02,000\n<SYNC Start=1000><P>one\n<SYNC Start=2000><P>two\n\n");
+  std::vector<subconv::SubtitleType> takers;
   for (const SubtitleFormat* format : subconv::subtitleFormats())
-    EXPECT_TRUE(format->read(text, nullptr).has_value()) << format->name();
+    if (format->read(text, nullptr).has_value()) takers.push_back(format->type());
+  EXPECT_EQ(takers, (std::vector<subconv::SubtitleType>{subconv::SubtitleTypeSAMI, subconv::SubtitleTypeSubRip}));
   subconv::SubtitleConverter job(std::string_view(), subconv::SubtitleTypeNone, subconv::SubtitleTypeSubRip, 0,
                                  vq::kEncodingUTF8, subconv::LineDelimiterTypeUnix, 0);
   job.loadingWithSubtitle(text);
-  EXPECT_EQ(job.inputType(), subconv::subtitleFormats().front()->type());
-  EXPECT_EQ(job.inputType(), subconv::SubtitleTypeSAMI);
+  EXPECT_EQ(job.inputType(), takers.front());
 }
 
 // A reader that does not take a text leaves it as it was, even when it was
