@@ -7,11 +7,12 @@ namespace {
 
 constexpr const char* kHelp =
     "subconv-gui opens the subconv window, which converts subtitle files between\n"
-    "SAMI (.smi, .sami) and SubRip (.srt) with the choices it shows: output type,\n"
-    "input and output encoding, line ends and a Sync offset in seconds, which are\n"
-    "remembered between runs. Each FILE is converted at once into a file beside\n"
-    "it; files dropped on the window or opened from its File menu are converted\n"
-    "the same way. When a window is already open, the files are handed to it.\n"
+    "SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) with the choices it shows:\n"
+    "output type, input and output encoding, line ends and a Sync offset in\n"
+    "seconds, which are remembered between runs. Each FILE is converted at once\n"
+    "into a file beside it; files dropped on the window or opened from its File\n"
+    "menu are converted the same way. When a window is already open, the files are\n"
+    "handed to it.\n"
     "\n"
     "Usage: subconv-gui [FILE...]\n"
     "\n"

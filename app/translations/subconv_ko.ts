@@ -331,8 +331,8 @@
         <translation>subconv 정보</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts SAMI (.smi, .sami) and SubRip (.srt) subtitle files into each other, in batches, with the text encoding, line ends and time offset of your choice.&lt;/p&gt;&lt;p&gt;The same engine runs as the command-line tool &lt;tt&gt;subconv&lt;/tt&gt;.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;SAMI(.smi, .sami)와 SubRip(.srt) 자막 파일을 서로 변환합니다. 여러 파일을 한 번에, 원하는 텍스트 인코딩과 줄바꿈, 싱크로 변환합니다.&lt;/p&gt;&lt;p&gt;같은 엔진을 명령줄 도구 &lt;tt&gt;subconv&lt;/tt&gt;로도 쓸 수 있습니다.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) subtitle files into each other, in batches, with the text encoding, line ends and time offset of your choice.&lt;/p&gt;&lt;p&gt;The same engine runs as the command-line tool &lt;tt&gt;subconv&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;subconv %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;SAMI(.smi, .sami), SubRip(.srt), WebVTT(.vtt) 자막 파일을 서로 변환합니다. 여러 파일을 한 번에, 원하는 텍스트 인코딩과 줄바꿈, 싱크로 변환합니다.&lt;/p&gt;&lt;p&gt;같은 엔진을 명령줄 도구 &lt;tt&gt;subconv&lt;/tt&gt;로도 쓸 수 있습니다.&lt;/p&gt;</translation>
     </message>
     <message numerus="yes">
         <source>blocks that could not be read: %n, the first at line %1</source>
@@ -823,8 +823,8 @@
         <translation>자막 파일이나 폴더를 여기에 끌어다 놓으세요</translation>
     </message>
     <message>
-        <source>SAMI (.smi, .sami) and SubRip (.srt) files are converted and saved beside the originals. Folders are searched for them.</source>
-        <translation>SAMI(.smi, .sami)와 SubRip(.srt) 파일을 변환해 원본 옆에 저장합니다. 폴더는 그 안의 자막 파일을 찾아 변환합니다.</translation>
+        <source>SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) files are converted and saved beside the originals. Folders are searched for them.</source>
+        <translation>SAMI(.smi, .sami), SubRip(.srt), WebVTT(.vtt) 파일을 변환해 원본 옆에 저장합니다. 폴더는 그 안의 자막 파일을 찾아 변환합니다.</translation>
     </message>
     <message>
         <source>Results</source>
