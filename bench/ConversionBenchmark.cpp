@@ -60,13 +60,14 @@ BenchFolder& folder() {
 // every write replaces a file, which the engine flushes to disk first.
 void convertRepeatedly(benchmark::State& state, const std::string& path, std::size_t bytes,
                        subconv::SubtitleType outputType,
-                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix,
-                       bool replaceOutput = false) {
+                       subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix, bool replaceOutput = false,
+                       bool keepStyling = false) {
   const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI ? ".smi" : ".srt");
   subconv::BatchSettings settings;
   settings.outputType = outputType;
   settings.outputEncoding = vq::kEncodingUTF8;
   settings.lineDelimiter = lineEnds;
+  settings.keepStyling = keepStyling;
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
@@ -154,8 +155,10 @@ void registerAdversarial() {
         })->Unit(benchmark::kMillisecond);
         continue;
       }
-      benchmark::RegisterBenchmark(benchmarkName.c_str(), [path, bytes, output, lineEnds](benchmark::State& state) {
-        convertRepeatedly(state, path, bytes, output, lineEnds);
+      const bool keepStyling = kind.keepStyling;
+      benchmark::RegisterBenchmark(benchmarkName.c_str(), [path, bytes, output, lineEnds,
+                                                           keepStyling](benchmark::State& state) {
+        convertRepeatedly(state, path, bytes, output, lineEnds, false, keepStyling);
       })->Unit(benchmark::kMillisecond);
     }
   }
