@@ -141,7 +141,10 @@ SaveResult SubtitleConverter::saveSubRipCues(const std::vector<Subtitle>& cues) 
     if (shift == CueShift::StartsAtZero) addWarning(writeWarnings_, WarningKind::CuesStartedAtZero, number);
     // The cue's plain text is written where it is, unless it is styled.
     const bool styled = keepStyling_ && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
-    const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
+    bool deepened = false;
+    const icu::UnicodeString styledText =
+        styled ? styledSubRipText(vq::view(cue.text()), &deepened) : icu::UnicodeString();
+    if (deepened) addWarning(writeWarnings_, WarningKind::DeepStyling, number);
     const icu::UnicodeString& text = styled ? styledText : plain;
     const double start = cue.start(sync_);
     const double end = cue.end(sync_);
