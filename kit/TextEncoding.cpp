@@ -555,6 +555,18 @@ struct TextEncoder::Converter {
 
 namespace {
 
+// The end of the run of ASCII units that starts at `at`, four at a time.
+size_t asciiRunEnd(std::u16string_view text, size_t at) {
+  while (at + 4 <= text.size()) {
+    std::uint64_t four;
+    std::memcpy(&four, text.data() + at, sizeof four);
+    if (four & 0xFF80FF80FF80FF80ull) break;
+    at += 4;
+  }
+  while (at < text.size() && text[at] < 0x80) ++at;
+  return at;
+}
+
 // Whether the converter of `name` is a code page of one and two bytes that
 // writes each ASCII character as that one byte, asked once a process.
 bool writesASCIIAsItself(const char* name) {
@@ -615,8 +627,7 @@ bool TextEncoder::encodeConverted(std::u16string_view piece, bool flush, std::st
       ++i;
       continue;
     }
-    size_t end = i + 1;
-    while (end < piece.size() && piece[end] < 0x80) ++end;
+    const size_t end = asciiRunEnd(piece, i + 1);
     if (end - i < kLongRun) {
       i = end;
       continue;
