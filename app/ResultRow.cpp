@@ -34,6 +34,8 @@ constexpr const char* kCuesBeforeZero =
     QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset moves before 00:00:00, left out: %n, the first is cue %1");
 constexpr const char* kCuesStartedAtZero =
     QT_TRANSLATE_N_NOOP("AppDelegate", "cues the offset starts at 00:00:00: %n, the first is cue %1");
+constexpr const char* kDeepStyling = QT_TRANSLATE_N_NOOP(
+    "AppDelegate", "cues with style tags nested more than 64 deep, those deeper left out: %n, the first is cue %1");
 constexpr const char* kWarningRow = QT_TRANSLATE_NOOP("AppDelegate", "%1; %2");
 constexpr const char* kUnchangedRow = QT_TRANSLATE_NOOP("AppDelegate", "unchanged (same format, no offset)");
 constexpr const char* kSkippedRow = QT_TRANSLATE_NOOP("AppDelegate", "skipped: %1 exists");
@@ -87,6 +89,8 @@ const char* warningText(WarningKind kind) {
       return kCuesBeforeZero;
     case WarningKind::CuesStartedAtZero:
       return kCuesStartedAtZero;
+    case WarningKind::DeepStyling:
+      return kDeepStyling;
   }
   return kSkippedBlocks;
 }

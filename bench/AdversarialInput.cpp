@@ -1,5 +1,6 @@
 #include "bench/AdversarialInput.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace subconv::bench {
@@ -31,8 +32,22 @@ const std::vector<AdversarialKind>& adversarialKinds() {
       {"huge-cue", "srt", false, "a single SubRip cue of many ordinary lines"},
       {"huge-cue-crlf", "srt", true, "the same with Windows line ends, in and out"},
       {"retimed-syncs", "smi", false, "a SAMI of many short sync points after a commented style sheet, re-timed", true},
+      {"open-fonts", "smi", false, "a SAMI cue of many \"<font color=red>\" never closed, styling kept", false, true},
+      {"open-italics", "smi", false, "a SAMI cue of many \"<i>\" never closed, styling kept", false, true},
+      {"comment-syncs", "smi", false, "many sync points inside comments"},
+      {"bare-entities", "smi", false, "a SAMI cue of many entities without their semicolons"},
+      {"many-documents", "smi", false, "many whole SAMI documents one after the other"},
+      {"long-attributes", "smi", false, "a font tag of endless attributes, styling kept", false, true},
   };
   return kinds;
+}
+
+std::string adversarialArguments(const AdversarialKind& kind) {
+  const bool subRip = std::string_view(kind.extension) == "srt";
+  if (kind.retimed) return subRip ? "--to srt --offset 1" : "--to smi --offset 1";
+  std::string arguments = subRip ? "--to smi" : "--to srt";
+  if (kind.keepStyling) arguments += " --keep-styling";
+  return arguments;
 }
 
 std::string adversarialInput(const std::string& kind, std::size_t bytes) {
@@ -42,11 +57,30 @@ std::string adversarialInput(const std::string& kind, std::size_t bytes) {
   if (kind == "open-comments") return sami(repeated("<!-- ", bytes));
   if (kind == "open-syncs")
     return std::string(kSamiHead) + "A\n" + repeated("<sync start=1", bytes) + std::string(kSamiTail);
+  if (kind == "open-fonts") return sami(repeated("<font color=red>x", bytes));
+  if (kind == "open-italics") return sami(repeated("<i>x", bytes));
+  if (kind == "bare-entities") return sami(repeated("&amp&lt&gt&nbsp&#65 ", bytes));
+  if (kind == "long-attributes") return sami("<font color=red" + repeated(" size=2", bytes) + ">x</font>");
+  if (kind == "comment-syncs") {
+    // The sync points a comment hides are not read, however many they are.
+    return std::string(kSamiHead) + "A\n" + repeated("<!-- <SYNC Start=1500><P>C -->\n", bytes) +
+           std::string(kSamiTail);
+  }
+  if (kind == "many-documents") {
+    std::string text;
+    for (long long start = 1000; text.size() < bytes; start += 1000) {
+      text += "<SAMI>\n<BODY>\n<SYNC Start=" + std::to_string(start) + "><P>A\n</BODY>\n</SAMI>\n";
+    }
+    return text;
+  }
   if (kind == "retimed-syncs") {
     // A comment before the sync points: re-timing that looked for comments
     // from each sync point to the end of the document was quadratic.
     std::string text = "<SAMI>\n<HEAD>\n<STYLE><!--\nP { text-align: center; }\n--></STYLE>\n</HEAD>\n<BODY>\n";
-    for (long long start = 1000; text.size() < bytes; start += 500) {
+    // Half a second apart, closer in files so large that the times would
+    // pass the latest one SAMI holds (a sync point is about 24 bytes).
+    const long long step = std::min(500LL, 359'000'000LL / static_cast<long long>(bytes / 24 + 1));
+    for (long long start = 1000; text.size() < bytes; start += step) {
       text += "<SYNC Start=" + std::to_string(start) + "><P>A\n";
     }
     return text + "</BODY>\n</SAMI>\n";

@@ -15,11 +15,16 @@ struct AdversarialKind {
   const char* extension;  // "smi" or "srt": decides the reader
   bool windowsLineEnds;   // the input has them, and the output is written with them
   const char* what;
-  bool retimed = false;  // re-timed in its own format, in memory, instead of converted
+  bool retimed = false;      // re-timed in its own format, in memory, instead of converted
+  bool keepStyling = false;  // converted with the styling tags kept
 };
 
 // Every kind, in a fixed order.
 const std::vector<AdversarialKind>& adversarialKinds();
+
+// The subconv arguments that run a kind's file as the benchmark does, the
+// file's name not included: to the other format, or re-timed in its own.
+std::string adversarialArguments(const AdversarialKind& kind);
 
 // A file of the kind, of about `bytes` bytes (ASCII, so any encoding reads
 // it the same). Unknown names give an empty text.

@@ -62,7 +62,7 @@ BenchFolder& folder() {
 void convertRepeatedly(benchmark::State& state, const std::string& path, std::size_t bytes,
                        subconv::SubtitleType outputType,
                        subconv::LineDelimiterType lineEnds = subconv::LineDelimiterTypeUnix, bool replaceOutput = false,
-                       const subconv::TimeMap& timeMap = {}) {
+                       const subconv::TimeMap& timeMap = {}, bool keepStyling = false) {
   const fs::path output = fs::path(path).replace_extension(outputType == subconv::SubtitleTypeSAMI     ? ".smi"
                                                            : outputType == subconv::SubtitleTypeWebVTT ? ".vtt"
                                                                                                        : ".srt");
@@ -71,6 +71,7 @@ void convertRepeatedly(benchmark::State& state, const std::string& path, std::si
   settings.outputEncoding = vq::kEncodingUTF8;
   settings.lineDelimiter = lineEnds;
   settings.timeMap = timeMap;
+  settings.keepStyling = keepStyling;
   for (auto _ : state) {
     if (!replaceOutput) {
       state.PauseTiming();
@@ -175,8 +176,10 @@ void registerAdversarial() {
         })->Unit(benchmark::kMillisecond);
         continue;
       }
-      benchmark::RegisterBenchmark(benchmarkName.c_str(), [path, bytes, output, lineEnds](benchmark::State& state) {
-        convertRepeatedly(state, path, bytes, output, lineEnds);
+      const bool keepStyling = kind.keepStyling;
+      benchmark::RegisterBenchmark(benchmarkName.c_str(), [path, bytes, output, lineEnds,
+                                                           keepStyling](benchmark::State& state) {
+        convertRepeatedly(state, path, bytes, output, lineEnds, false, {}, keepStyling);
       })->Unit(benchmark::kMillisecond);
     }
   }

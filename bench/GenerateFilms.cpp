@@ -7,6 +7,8 @@
 //   subconv-genfilm --timed-apart FOLDER  a Korean/English film, each language timed on its own
 //   subconv-genfilm --adversarial open-tags --megabytes 4 FOLDER
 //                                        writes FOLDER/open-tags-4MB.smi
+//   subconv-genfilm --list-adversarial   prints each kind, its extension and
+//                                        the subconv arguments that run it
 
 #include "bench/AdversarialInput.h"
 #include "bench/FilmGenerator.h"
@@ -39,8 +41,21 @@ int main(int argc, char** argv) {
   app.add_option("--megabytes", megabytes, "Size of the adversarial input (default 1)")->check(CLI::Range(1, 1024));
   app.add_flag("--bilingual", bilingual, "Korean and English paragraphs at every sync point");
   app.add_flag("--timed-apart", timedApart, "Korean and English, each language on sync points of its own");
-  app.add_option("FOLDER", folder, "Folder to write into; created when missing")->required();
+  bool listAdversarial = false;
+  app.add_flag("--list-adversarial", listAdversarial,
+               "Print each adversarial kind, its extension and the subconv arguments that run it, tab-separated");
+  app.add_option("FOLDER", folder, "Folder to write into; created when missing");
   CLI11_PARSE(app, argc, argv);
+  if (listAdversarial) {
+    for (const auto& kind : subconv::bench::adversarialKinds()) {
+      std::printf("%s\t%s\t%s\n", kind.name, kind.extension, subconv::bench::adversarialArguments(kind).c_str());
+    }
+    return 0;
+  }
+  if (folder.empty()) {
+    std::fprintf(stderr, "subconv-genfilm: FOLDER is required\n");
+    return 2;
+  }
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);

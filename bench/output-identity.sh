@@ -73,6 +73,7 @@ option_sets=(
   "--to srt --offset 1.5"
   "--to smi --offset -0.25"
   "--to other --input-encoding cp949"
+  "--to srt --keep-styling"
 )
 
 cases=0 differences=0

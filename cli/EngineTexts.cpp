@@ -30,6 +30,10 @@ const char* warningPattern(WarningKind kind, bool placeKnown) {
       return N_("{1} cues would lie wholly before 00:00:00 with the offset and were left out (the first is cue {2})");
     case WarningKind::CuesStartedAtZero:
       return N_("{1} cues would start before 00:00:00 with the offset and start at 00:00:00 (the first is cue {2})");
+    case WarningKind::DeepStyling:
+      return N_(
+          "{1} cues held style tags nested more than 64 deep, and those deeper were left out (the first is cue "
+          "{2})");
   }
   return nullptr;
 }

@@ -62,6 +62,9 @@ std::string describeWarning(const ConversionWarning& warning) {
     case WarningKind::CuesStartedAtZero:
       return counted(n, "cue", "cues") + " would start before 00:00:00 with the offset and " +
              (n == 1 ? "starts" : "start") + " at 00:00:00" + cue;
+    case WarningKind::DeepStyling:
+      return counted(n, "cue", "cues") + " held style tags nested more than 64 deep, and those deeper " + wasOrWere(2) +
+             " left out" + cue;
   }
   return {};
 }

@@ -21,6 +21,7 @@ enum class WarningKind {
   EmptyCuesLeftOut,   // such cues that the next cue leaves no time to show, left out (a cue)
   CuesBeforeZero,     // cues the offset moves wholly before 0:00, left out (a cue)
   CuesStartedAtZero,  // cues the offset moves partly before 0:00, started at 0:00 (a cue)
+  DeepStyling,        // cues whose style tags nest more than 64 deep, the deeper ones left out (a cue)
 };
 
 // One kind of warning for one file: how many times it happened and where

@@ -34,11 +34,14 @@ void DocumentOutput::write(std::u16string_view text) {
     text.remove_prefix(piece.size());
     std::u16string_view encoded = piece;
     if (windowsLineEnds_) {
+      // A line at a time, not a unit at a time.
       windows_.clear();
-      for (char16_t c : piece) {
-        if (c == u'\n') windows_.push_back(u'\r');
-        windows_.push_back(c);
+      std::size_t from = 0;
+      for (std::size_t feed = piece.find(u'\n'); feed != std::u16string_view::npos; feed = piece.find(u'\n', from)) {
+        windows_.append(piece.substr(from, feed - from)).append(u"\r\n");
+        from = feed + 1;
       }
+      windows_.append(piece.substr(from));
       encoded = windows_;
     }
     encodable_ = encoder_.encode(encoded, memory_ ? memory_->bytes : bytes_);

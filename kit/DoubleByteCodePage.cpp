@@ -123,7 +123,7 @@ std::optional<std::size_t> DoubleByteCodePage::decode(const unsigned char* bytes
     if (width == 1) {
       unit = single_[byte];
     } else if (j + 1 < count) {
-      unit = row(byte)[bytes[j + 1]];
+      if (const char16_t* units = row(byte)) unit = units[bytes[j + 1]];
     }
     if (unit != kAskConverter) {
       out[i++] = unit;

@@ -39,11 +39,15 @@ class DoubleByteCodePage {
 
  private:
   explicit DoubleByteCodePage(ConverterPtr converter);
-  // The units of the characters `lead` begins, by second byte: made once,
-  // then looked up without a lock or a call.
+  // The units of the characters `lead` begins, by second byte: made once
+  // the lead has come kRowAfter times (until then its characters go through
+  // the converter one by one, cheaper for a small file than a row of 256),
+  // then looked up without a lock or a call; null before that.
+  static constexpr unsigned kRowAfter = 16;
   const char16_t* row(unsigned lead) const {
-    const char16_t* known = rows_[lead].load(std::memory_order_acquire);
-    return known ? known : makeRow(lead);
+    if (const char16_t* known = rows_[lead].load(std::memory_order_acquire)) return known;
+    if (seen_[lead].fetch_add(1, std::memory_order_relaxed) < kRowAfter) return nullptr;
+    return makeRow(lead);
   }
   const char16_t* makeRow(unsigned lead) const;
   // One character through the converter: the rare one that is not a single
@@ -53,7 +57,8 @@ class DoubleByteCodePage {
   unsigned char width_[256];  // how many bytes the character a byte begins takes
   char16_t single_[256];      // a character of one byte: its unit
   mutable std::array<std::atomic<const char16_t*>, 256> rows_{};
-  mutable std::mutex asking_;  // the converter, and the rows as they are made
+  mutable std::array<std::atomic<unsigned>, 256> seen_{};  // characters of each lead before its row
+  mutable std::mutex asking_;                              // the converter, and the rows as they are made
   mutable std::vector<std::unique_ptr<char16_t[]>> made_;
   ConverterPtr converter_;
 };

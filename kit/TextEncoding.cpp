@@ -20,7 +20,9 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 namespace vq {
@@ -551,6 +553,46 @@ struct TextEncoder::Converter {
   ConverterPtr handle;
 };
 
+namespace {
+
+// The end of the run of ASCII units that starts at `at`, four at a time.
+size_t asciiRunEnd(std::u16string_view text, size_t at) {
+  while (at + 4 <= text.size()) {
+    std::uint64_t four;
+    std::memcpy(&four, text.data() + at, sizeof four);
+    if (four & 0xFF80FF80FF80FF80ull) break;
+    at += 4;
+  }
+  while (at < text.size() && text[at] < 0x80) ++at;
+  return at;
+}
+
+// Whether the converter of `name` is a code page of one and two bytes that
+// writes each ASCII character as that one byte, asked once a process.
+bool writesASCIIAsItself(const char* name) {
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  std::lock_guard lock(mutex);
+  auto [it, inserted] = known.try_emplace(name, false);
+  if (!inserted) return it->second;
+  if (!DoubleByteCodePage::named(name)) return false;
+  ConverterPtr converter = openStrict(name);
+  if (!converter) return false;
+  char16_t ascii[128];
+  for (char16_t c = 0; c < 128; ++c) ascii[c] = c;
+  char bytes[512];
+  char* target = bytes;
+  const UChar* source = ascii;
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_fromUnicode(converter.get(), &target, bytes + sizeof bytes, &source, ascii + 128, nullptr, true, &status);
+  bool itself = U_SUCCESS(status) && target - bytes == 128;
+  for (int c = 0; itself && c < 128; ++c) itself = bytes[c] == static_cast<char>(c);
+  it->second = itself;
+  return itself;
+}
+
+}  // namespace
+
 TextEncoder::TextEncoder(StringEncoding encoding, bool markMissing)
     : encoding_(encoding), markPending_(markMissing && isUnicodeWithMark(encoding)) {
   if (encoding == kEncodingUTF8) return;
@@ -562,6 +604,7 @@ TextEncoder::TextEncoder(StringEncoding encoding, bool markMissing)
     return;
   }
   converter_ = new Converter{std::move(handle)};
+  asciiItself_ = writesASCIIAsItself(name ? name : info->converterName);
 }
 
 TextEncoder::~TextEncoder() { delete converter_; }
@@ -572,6 +615,47 @@ bool TextEncoder::encodeUnicode(std::u16string_view piece, std::string& out) {
 }
 
 bool TextEncoder::encodeConverted(std::u16string_view piece, bool flush, std::string& out) {
+  if (!asciiItself_) return encodeThroughConverter(piece, flush, out);
+  // A call into the converter costs as much as a few dozen characters, so
+  // only long ASCII runs go past it; short ones (the spaces between words)
+  // go with the characters around them.
+  constexpr size_t kLongRun = 32;
+  size_t from = 0;  // the converter's part starts here
+  size_t i = 0;
+  while (i < piece.size()) {
+    if (piece[i] >= 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t end = asciiRunEnd(piece, i + 1);
+    if (end - i < kLongRun) {
+      i = end;
+      continue;
+    }
+    if (i > from) {
+      if (!encodeThroughConverter(piece.substr(from, i - from), false, out)) return false;
+      converterHoldsLead_ = U16_IS_LEAD(piece[i - 1]);
+    }
+    // A lead surrogate the converter holds meets this run, which must fail
+    // there as it would.
+    if (converterHoldsLead_) {
+      from = i;
+      i = end;
+      continue;
+    }
+    const size_t at = out.size();
+    out.resize(at + (end - i));
+    for (size_t k = i; k < end; ++k) out[at + k - i] = static_cast<char>(piece[k]);
+    from = i = end;
+  }
+  if (from < piece.size()) {
+    if (!encodeThroughConverter(piece.substr(from), false, out)) return false;
+    converterHoldsLead_ = U16_IS_LEAD(piece.back());
+  }
+  return !flush || encodeThroughConverter({}, true, out);
+}
+
+bool TextEncoder::encodeThroughConverter(std::u16string_view piece, bool flush, std::string& out) {
   const UChar* source = piece.data();
   const UChar* sourceEnd = source + piece.size();
   char buffer[1 << 14];

@@ -110,6 +110,7 @@ class TextEncoder {
 
  private:
   bool encodeConverted(std::u16string_view piece, bool flush, std::string& out);
+  bool encodeThroughConverter(std::u16string_view piece, bool flush, std::string& out);
   bool encodeUnicode(std::u16string_view piece, std::string& out);
 
   StringEncoding encoding_;
@@ -117,6 +118,11 @@ class TextEncoder {
   bool failed_ = false;
   bool started_ = false;
   char16_t heldLead_ = 0;  // UTF-8: a lead surrogate whose trail comes in the next piece
+  // A code page that writes every ASCII character as its own byte: runs of
+  // them go out as they are, past the converter, unless it holds a lead
+  // surrogate the next unit must complete.
+  bool asciiItself_ = false;
+  bool converterHoldsLead_ = false;
   struct Converter;
   Converter* converter_ = nullptr;
 };

@@ -147,6 +147,8 @@ Warning::Kind publicWarningKind(WarningKind kind) {
       return Warning::Kind::CuesBeforeZero;
     case WarningKind::CuesStartedAtZero:
       return Warning::Kind::CuesStartedAtZero;
+    case WarningKind::DeepStyling:
+      return Warning::Kind::DeepStyling;
   }
   return Warning::Kind::SkippedBlocks;
 }

@@ -383,6 +383,12 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>cues with style tags nested more than 64 deep, those deeper left out: %n, the first is cue %1</source>
+        <translation>
+            <numerusform>64단계보다 깊이 겹친 서식 태그를 뺀 자막: %n개, 첫 번째는 %1번 자막</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>cues the offset starts at 00:00:00: %n, the first is cue %1</source>
         <translation>
             <numerusform>오프셋으로 00:00:00에 시작하게 된 자막: %n개, 첫 번째는 %1번 자막</numerusform>

@@ -143,7 +143,10 @@ FailureReason SubRipFormat::write(const std::vector<Subtitle>& cues, const Write
     if (shift == CueShift::StartsAtZero) addWarning(warnings, WarningKind::CuesStartedAtZero, number);
     // The cue's plain text is written where it is, unless it is styled.
     const bool styled = settings.keepStyling && cue.type == SubtitleTypeSAMI && mayHoldStyling(vq::view(cue.text()));
-    const icu::UnicodeString styledText = styled ? styledSubRipText(vq::view(cue.text())) : icu::UnicodeString();
+    bool deepened = false;
+    const icu::UnicodeString styledText =
+        styled ? styledSubRipText(vq::view(cue.text()), &deepened) : icu::UnicodeString();
+    if (deepened) addWarning(warnings, WarningKind::DeepStyling, number);
     // A WebVTT cue keeps its <i>, <b> and <u> in its text, not its plain text.
     const bool tagged = settings.keepStyling && cue.type == SubtitleTypeWebVTT;
     const std::u16string unescaped = tagged ? webVttUnescaped(cue.textView()) : std::u16string();

@@ -10,6 +10,7 @@
 #include "converter/text/TagAttributes.h"
 #include "kit/StringExtended.h"
 
+#include <array>
 #include <vector>
 
 namespace subconv {
@@ -54,30 +55,56 @@ Kind kindOf(std::u16string_view name) {
   return equalsLower(name, u"font") ? Kind::Font : Kind::Other;
 }
 
-struct OpenTag {
+// Deeper than this, more style tags are ignored: a cue of endless open
+// tags costs a bounded state, not one entry a tag.
+constexpr size_t kDeepestStyling = 64;
+
+// What a style tag writes: "<i>", "<b>", "<u>", or a <font> with its colour
+// as "#rrggbb"; a <font> whose colour we cannot read writes nothing.
+struct Opener {
   Style style;
-  std::u16string opener;  // empty: a <font> whose colour we cannot read, which writes nothing
-  bool written = false;   // its opener is in the output
-  bool implied = false;   // the same tag is already open below it: written as nothing
+  bool writes = true;
+  char colour[8] = {};
+};
+
+struct OpenTag {
+  Opener opener;
+  bool written = false;  // its opener is in the output
+  bool implied = false;  // the same tag is already open below it: written as nothing
 };
 
 // Walks the markup once, writing text and the style tags in force.
 class StyledText {
  public:
-  void open(Style style, std::u16string opener) { stack_.push_back({style, std::move(opener)}); }
+  void open(const Opener& opener) {
+    if (depth_ == kDeepestStyling) {
+      ++ignored_[static_cast<size_t>(opener.style)];
+      deepened_ = true;
+      return;
+    }
+    stack_[depth_++] = {opener};
+  }
 
   // Closes the innermost open tag of the style; tags inside it stay in force.
+  // A tag ignored for its depth takes its end tag with it.
   void close(Style style) {
-    size_t at = stack_.size();
-    while (at > 0 && stack_[at - 1].style != style) --at;
+    size_t& ignored = ignored_[static_cast<size_t>(style)];
+    if (ignored > 0) {
+      --ignored;
+      return;
+    }
+    size_t at = depth_;
+    while (at > 0 && stack_[at - 1].opener.style != style) --at;
     if (at == 0) return;
     unwind(at - 1);
-    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(at - 1));
+    for (size_t i = at; i < depth_; ++i) stack_[i - 1] = stack_[i];
+    --depth_;
   }
 
   void closeAll() {
     unwind(0);
-    stack_.clear();
+    depth_ = 0;
+    ignored_ = {};
   }
 
   // White space at the edges of a text stays outside the tags around it:
@@ -104,37 +131,60 @@ class StyledText {
     return out_;
   }
 
+  // Whether a tag was ignored for its depth.
+  bool deepened() const { return deepened_; }
+
  private:
   // Writes the end tags of every written tag from `from` up, innermost first,
   // and marks them unwritten, to be opened again before more text.
   void unwind(size_t from) {
-    for (size_t i = stack_.size(); i > from; --i) {
+    for (size_t i = depth_; i > from; --i) {
       OpenTag& tag = stack_[i - 1];
-      if (tag.written && !tag.implied) out_.append(closer(tag));
+      if (tag.written && !tag.implied) out_.append(closer(tag.opener.style));
       tag.written = tag.implied = false;
     }
   }
 
   void writePending() {
     bool spaced = false;
-    for (size_t i = 0; i < stack_.size(); ++i) {
+    for (size_t i = 0; i < depth_; ++i) {
       OpenTag& tag = stack_[i];
-      if (tag.written || tag.opener.empty()) continue;
+      if (tag.written || !tag.opener.writes) continue;
+      const Style style = tag.opener.style;
       tag.implied = false;
-      for (size_t below = 0; below < i && tag.style != Style::Font; ++below)
-        tag.implied = tag.implied || (stack_[below].written && stack_[below].style == tag.style);
+      for (size_t below = 0; below < i && style != Style::Font; ++below)
+        tag.implied = tag.implied || (stack_[below].written && stack_[below].opener.style == style);
       if (!tag.implied) {
         if (!spaced) out_.append(held_);
         held_.clear();
         spaced = true;
-        out_.append(tag.opener);
+        writeOpener(tag.opener);
       }
       tag.written = true;
     }
   }
 
-  static std::u16string_view closer(const OpenTag& tag) {
-    switch (tag.style) {
+  void writeOpener(const Opener& opener) {
+    switch (opener.style) {
+      case Style::Italic:
+        out_.append(u"<i>");
+        return;
+      case Style::Bold:
+        out_.append(u"<b>");
+        return;
+      case Style::Underline:
+        out_.append(u"<u>");
+        return;
+      case Style::Font:
+        out_.append(u"<font color=\"");
+        for (const char* c = opener.colour; *c; ++c) out_.push_back(static_cast<char16_t>(*c));
+        out_.append(u"\">");
+        return;
+    }
+  }
+
+  static std::u16string_view closer(Style style) {
+    switch (style) {
       case Style::Italic:
         return u"</i>";
       case Style::Bold:
@@ -147,18 +197,22 @@ class StyledText {
     return u"";
   }
 
-  std::vector<OpenTag> stack_;
+  std::array<OpenTag, kDeepestStyling> stack_;
+  size_t depth_ = 0;
+  std::array<size_t, 4> ignored_ = {};  // per style, open tags ignored for their depth
+  bool deepened_ = false;
   std::u16string out_;
   std::u16string held_;  // white space not yet written
 };
 
-// The opener of a <font> tag, or "" when it has no colour we can read.
-std::u16string fontOpener(std::u16string_view tag) {
+// The opener of a <font> tag; one that writes nothing when it has no colour
+// we can read.
+Opener fontOpener(std::u16string_view tag) {
+  Opener opener{Style::Font};
   std::optional<std::string> colour = normalizedColour(tagAttribute(tag, u"color", false));
-  if (!colour) return {};
-  std::u16string opener = u"<font color=\"";
-  for (char c : *colour) opener.push_back(static_cast<char16_t>(c));
-  return opener.append(u"\">");
+  opener.writes = colour.has_value() && colour->size() < sizeof opener.colour;
+  if (opener.writes) colour->copy(opener.colour, colour->size());
+  return opener;
 }
 
 UChar32 codePointAt(std::u16string_view text, size_t at) {
@@ -199,7 +253,7 @@ bool mayHoldStyling(std::u16string_view markup) {
   return false;
 }
 
-icu::UnicodeString styledSubRipText(std::u16string_view source) {
+icu::UnicodeString styledSubRipText(std::u16string_view source, bool* deepened) {
   // The plain text's steps, in its order: line-break tags, then paragraph
   // tags, then every other tag; each step may take a ">" that a later one
   // would have ended a tag with.
@@ -254,18 +308,19 @@ icu::UnicodeString styledSubRipText(std::u16string_view source) {
       if (closing) {
         styled.close(style);
       } else if (!tag.ends_with(u"/>")) {
-        styled.open(style, std::u16string(kind == Kind::Italic ? u"<i>" : kind == Kind::Bold ? u"<b>" : u"<u>"));
+        styled.open({style});
       }
     } else if (kind == Kind::Font) {
       if (closing) {
         styled.close(Style::Font);
       } else if (!tag.ends_with(u"/>")) {
-        styled.open(Style::Font, fontOpener(tag));
+        styled.open(fontOpener(tag));
       }
     }
     open = close;
   }
   copyText(markup.size());
+  if (deepened) *deepened = styled.deepened();
   std::u16string& text = styled.finish();
   // As the plain text: references after tags, so "&lt;i&gt;" stays text.
   decodeCharacterReferences(text);

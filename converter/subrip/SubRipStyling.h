@@ -19,8 +19,9 @@ std::optional<std::string> normalizedColour(std::u16string_view value);
 // closed out of order closes the ones inside it and opens them again), each
 // closed by the end of its paragraph, none left empty, a tag already open not
 // opened again. A <font> without a colour we can read is dropped like any
-// other tag.
-icu::UnicodeString styledSubRipText(std::u16string_view markup);
+// other tag. Style tags opened inside 64 others are ignored, with their end
+// tags; `deepened`, when given, tells whether any was.
+icu::UnicodeString styledSubRipText(std::u16string_view markup, bool* deepened = nullptr);
 
 // Whether the markup may hold a style tag at all; without one the styled
 // text is the plain text.

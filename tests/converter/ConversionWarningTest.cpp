@@ -142,6 +142,31 @@ TEST_F(ConversionWarnings, AnOffsetThatMovesEveryCueAwayWritesNothing) {
   }
 }
 
+// Style tags nested past what SubRip players show cost a bounded state: the
+// deeper ones are left out, and the file says so once, whatever their count.
+TEST_F(ConversionWarnings, StyleTagsNestedTooDeepAreLeftOutWithOneWarning) {
+  std::string fonts;
+  for (int i = 0; i < 64; ++i) fonts += "<font color=red>";
+  std::string closed;
+  for (int i = 0; i < 64; ++i) closed += "</font>";
+  std::string opened;
+  for (int i = 0; i < 64; ++i) opened += "<font color=\"#ff0000\">";
+  const std::string document = "<SAMI><BODY>\n<SYNC Start=1000><P>A\n<SYNC Start=2000><P>" + fonts +
+                               "<i><b>deep</b></i> still red\n<SYNC Start=3000><P>" + fonts +
+                               "<u>x</u>\n"
+                               "<SYNC Start=4000><P>" +
+                               fonts.substr(16) + "<u>kept</u>\n</BODY></SAMI>\n";
+  JobOptions options;
+  options.keepStyling = true;
+  const subconv::SaveResult result = convert("deep.smi", document, options);
+  ASSERT_EQ(result.status, SaveStatus::Written) << subconv::describeFailure(result.reason);
+  EXPECT_EQ(result.warnings, (std::vector<ConversionWarning>{{WarningKind::DeepStyling, 2, 2}}));
+  EXPECT_EQ(folder.read("deep.srt"), "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:02,000 --> 00:00:03,000\n" +
+                                         opened + "deep still red" + closed + "\n\n3\n00:00:03,000 --> 00:00:04,000\n" +
+                                         opened + "x" + closed + "\n\n4\n00:00:04,000 --> 00:00:08,000\n" +
+                                         opened.substr(22) + "<u>kept</u>" + closed.substr(7) + "\n\n");
+}
+
 TEST(ConversionWarningText, SaysWhatHappenedWithTheCountAndThePlace) {
   const struct {
     ConversionWarning warning;
@@ -158,6 +183,8 @@ TEST(ConversionWarningText, SaysWhatHappenedWithTheCountAndThePlace) {
        "1 cue would start before 00:00:00 with the offset and starts at 00:00:00 (cue 2)"},
       {{WarningKind::ReplacedBytes, 3, 7},
        "3 byte sequences not valid in the input encoding were read as U+FFFD (the first on line 7)"},
+      {{WarningKind::DeepStyling, 1, 2},
+       "1 cue held style tags nested more than 64 deep, and those deeper were left out (cue 2)"},
   };
   for (const auto& c : cases) EXPECT_EQ(subconv::describeWarning(c.warning), c.text);
   std::vector<ConversionWarning> warnings;

@@ -16,6 +16,7 @@ struct JobOptions {
   subconv::StringEncoding outputEncoding = vq::kEncodingUTF8;
   subconv::LineDelimiterType lineDelimiter = subconv::LineDelimiterTypeUnix;
   double sync = 0;
+  bool keepStyling = false;
 };
 
 class JobTest : public ::testing::Test {
@@ -24,6 +25,7 @@ class JobTest : public ::testing::Test {
   subconv::SaveResult convert(const std::string& name, const std::string& bytes, JobOptions options = {}) {
     subconv::SubtitleConverter job(folder.write(name, bytes), options.outputType, options.inputEncoding,
                                    options.outputEncoding, options.lineDelimiter, options.sync);
+    job.setKeepStyling(options.keepStyling);
     return job.save();
   }
 

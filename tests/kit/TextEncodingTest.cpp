@@ -395,6 +395,9 @@ TEST(EncodingEncodeInPieces, GivesTheBytesOfTheWholeText) {
       {vq::kEncodingDOSKorean, UnicodeString::fromUTF8("\xEA\xB0\x80x")},
       {vq::kEncodingUTF8, lone + "x"},
       {vq::kEncodingUTF8, UnicodeString("x") + lone},
+      {vq::kEncodingDOSKorean, lone + "x"},
+      {vq::kEncodingDOSKorean, UnicodeString("x") + lone},
+      {vq::kEncodingDOSKorean, UnicodeString::fromUTF8("\xEA\xB0\x80") + lone + "xy"},
       {vq::kEncodingUTF16LE, UnicodeString()},
   };
   for (const Case& c : cases) {
@@ -409,6 +412,43 @@ TEST(EncodingEncodeInPieces, GivesTheBytesOfTheWholeText) {
       ASSERT_EQ(ok, whole.has_value()) << std::hex << c.encoding << " cut " << cut;
       if (ok) {
         EXPECT_EQ(bytes, *whole) << std::hex << c.encoding << " cut " << cut;
+      }
+    }
+  }
+}
+
+// Runs of ASCII between other characters, cut anywhere, in every encoding:
+// the code pages that write ASCII as itself take those runs past their
+// converter, and must still give the converter's bytes and failures.
+TEST(EncodingEncodeInPieces, MixedRunsCutAnywhereGiveTheWholeTextsBytes) {
+  const std::u16string others = u"가힣\u00E9\u3042\u4E00\uFF21\U0001F600";
+  std::mt19937 random(11);
+  for (const vq::EncodingInfo& entry : vq::availableEncodings()) {
+    for (int round = 0; round < 40; ++round) {
+      std::u16string text;
+      for (int piece = 0; piece < 10; ++piece) {
+        // Short runs, and runs long enough to go past the converter.
+        const int run = static_cast<int>(random() % 3 == 0 ? random() % 80 : random() % 6);
+        for (int i = 0; i < run; ++i) text.push_back(static_cast<char16_t>(0x20 + random() % 95));
+        if (random() % 2 == 0) text.push_back(others[random() % others.size()]);  // a lone surrogate now and then
+        if (random() % 3 == 0) text.push_back(u'\n');
+      }
+      const std::optional<std::string> whole =
+          vq::encodeText(UnicodeString(text.data(), static_cast<int32_t>(text.size())), entry.number);
+      for (int cuts = 0; cuts < 4; ++cuts) {
+        size_t first = random() % (text.size() + 1);
+        size_t second = random() % (text.size() + 1);
+        if (first > second) std::swap(first, second);
+        vq::TextEncoder encoder(entry.number);
+        std::string bytes;
+        const std::u16string_view units(text);
+        const bool ok = encoder.encode(units.substr(0, first), bytes) &&
+                        encoder.encode(units.substr(first, second - first), bytes) &&
+                        encoder.encode(units.substr(second), bytes) && encoder.finish(bytes);
+        ASSERT_EQ(ok, whole.has_value()) << entry.displayName << " round " << round;
+        if (ok) {
+          ASSERT_EQ(bytes, *whole) << entry.displayName << " round " << round;
+        }
       }
     }
   }

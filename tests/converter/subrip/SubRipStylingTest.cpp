@@ -55,6 +55,42 @@ TEST(SubRipStyling, KeepsItalicBoldUnderlineAndColoursProperlyNested) {
   for (const Case& c : cases) EXPECT_EQ(styled(c.markup), c.expected) << c.name;
 }
 
+// Past 64 open tags the state stops growing: the tags deeper than that are
+// left out with their end tags, and the markup says it lost some.
+TEST(SubRipStyling, TagsNestedDeeperThan64AreLeftOutWithTheirEndTags) {
+  auto repeated = [](const char* unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+  const std::string red = "<font color=\"#ff0000\">";
+  struct Case {
+    const char* name;
+    std::string markup;
+    std::string expected;
+    bool deepened;
+  } cases[] = {
+      {"64 open tags are all kept", repeated("<font color=red>", 63) + "<i>x</i>y",
+       repeated(red.c_str(), 63) + "<i>x</i>y" + repeated("</font>", 63), false},
+      {"the 65th is left out, and its end tag with it", repeated("<font color=red>", 64) + "<i>x</i>y",
+       repeated(red.c_str(), 64) + "xy" + repeated("</font>", 64), true},
+      {"a left-out end tag does not close an outer tag of its style",
+       "<i>" + repeated("<font color=red>", 63) + "<i>x</i>y</i>z",
+       "<i>" + repeated(red.c_str(), 63) + "xy" + repeated("</font>", 63) + "</i>" + repeated(red.c_str(), 63) + "z" +
+           repeated("</font>", 63),
+       true},
+      {"a new paragraph starts from nothing", repeated("<i>", 70) + "a\n<P>b<b>c</b>", "<i>a</i>\nb<b>c</b>", true},
+      {"endless open tags: the text stays, in the 64 outer ones", repeated("<font color=red>x", 200000),
+       repeated((red + "x").c_str(), 64) + repeated("x", 200000 - 64) + repeated("</font>", 64), true},
+  };
+  for (const Case& c : cases) {
+    bool deepened = !c.deepened;
+    const std::string text = vq::toUTF8(subconv::styledSubRipText(vq::view(vq::fromUTF8(c.markup)), &deepened));
+    EXPECT_EQ(text, c.expected) << c.name;
+    EXPECT_EQ(deepened, c.deepened) << c.name;
+  }
+}
+
 // With the style tags removed, the text is the plain text.
 TEST(SubRipStyling, WithoutItsTagsTheTextIsThePlainText) {
   const char* markups[] = {
