@@ -41,7 +41,8 @@ constexpr const char* kFoundInFolders = QT_TRANSLATE_N_NOOP("AppDelegate", "Subt
 constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("AppDelegate", "About subconv");
 constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
     "AppDelegate",
-    "<p><b>subconv %1</b></p><p>Converts SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) subtitle files into each other, in "
+    "<p><b>subconv %1</b></p><p>Converts SAMI (.smi, .sami), SubRip (.srt) and WebVTT (.vtt) subtitle files into each "
+    "other, in "
     "batches, with the text encoding, line ends and time offset of your choice.</p><p>The same engine runs as the "
     "command-line tool <tt>subconv</tt>.</p>");
 

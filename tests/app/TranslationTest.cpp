@@ -264,7 +264,7 @@ class TranslationTest : public QObject {
     QVERIFY(subconv::app::installTranslations(*qApp, QLocale(QLocale::Korean)));
     LaunchedWindow launched;
     const QRegularExpression english(
-        "\\b(?!SAMI|SubRip|smi|sami|srt|UTF|Unix|Windows|LF|CRLF|subconv|DOS|EUC)[A-Za-z]{3,}\\b");
+        "\\b(?!SAMI|SubRip|WebVTT|smi|sami|srt|vtt|UTF|Unix|Windows|LF|CRLF|subconv|DOS|EUC)[A-Za-z]{3,}\\b");
     QStringList found;
     for (QWidget* widget : launched.window().findChildren<QWidget*>()) {
       QString text;
