@@ -198,7 +198,7 @@ TEST(KoreanManualPage, GivesTheKoreanHelpAndEveryOption) {
       outPath, errPath);
   ASSERT_EQ(page.exit, 0) << page.err;
   EXPECT_EQ(page.err, "");  // no warning of man or groff
-  EXPECT_THAT(page.out, HasSubstr("subconv - SAMI와 SubRip 사이의 자막 변환"));
+  EXPECT_THAT(page.out, HasSubstr("subconv - SAMI, SubRip, WebVTT 사이의 자막 변환"));
   EXPECT_THAT(page.out, HasSubstr("이 도움말을 보여 주고 끝냄"));
   EXPECT_THAT(page.out, HasSubstr("종료 상태:"));
   for (const char* option : {"--to", "--offset", "--dry-run", "--json", "--split-languages", "--keep-styling"})
