@@ -63,6 +63,7 @@ constexpr const char* kPendingRow = QT_TRANSLATE_NOOP("AppDelegate", "waiting");
     QT_TRANSLATE_NOOP("FailureReason", "the language is not in the file"),
     QT_TRANSLATE_NOOP("FailureReason", "holds SAMI; its SubRip would replace it: rename it or use -o DIR"),
     QT_TRANSLATE_NOOP("FailureReason", "holds SubRip; its SAMI would replace it: rename it or use -o DIR"),
+    QT_TRANSLATE_NOOP("FailureReason", "holds WebVTT; its conversion would replace it: rename it or use -o DIR"),
     QT_TRANSLATE_NOOP("FailureReason", "it is the output of another input of this batch, which replaces it"),
     QT_TRANSLATE_NOOP("FailureReason", "a sync point names a SubRip cue number the file does not hold"),
     QT_TRANSLATE_NOOP("FailureReason", "the sync points give no scale from 0.5 to 2 for this file"),

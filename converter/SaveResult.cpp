@@ -54,6 +54,8 @@ const char* describeFailure(FailureReason reason) {
       return "holds SAMI; its SubRip would replace it: rename it or use -o DIR";
     case FailureReason::SubRipUnderOutputName:
       return "holds SubRip; its SAMI would replace it: rename it or use -o DIR";
+    case FailureReason::WebVTTUnderOutputName:
+      return "holds WebVTT; its conversion would replace it: rename it or use -o DIR";
     case FailureReason::OutputOfAnotherInput:
       return "it is the output of another input of this batch, which replaces it";
     case FailureReason::TooManyLanguages:
@@ -64,6 +66,17 @@ const char* describeFailure(FailureReason reason) {
       return "the sync points give no scale from 0.5 to 2 for this file";
   }
   return "";
+}
+
+FailureReason underOutputName(SubtitleType content) {
+  switch (content) {
+    case SubtitleTypeSAMI:
+      return FailureReason::SAMIUnderOutputName;
+    case SubtitleTypeWebVTT:
+      return FailureReason::WebVTTUnderOutputName;
+    default:
+      return FailureReason::SubRipUnderOutputName;
+  }
 }
 
 }  // namespace subconv

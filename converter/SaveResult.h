@@ -4,6 +4,7 @@
 // both report from.
 
 #include "converter/ConversionWarning.h"
+#include "converter/SubtitleTypes.h"
 #include "kit/TextEncoding.h"
 
 #include <cstddef>
@@ -39,9 +40,11 @@ enum class FailureReason {
   Unlockable,            // the input cannot be locked against another run re-timing it
   LanguageAbsent,        // the language asked for is not in the file (detail: the ones it has)
   // A document whose name promises the output's format holds the other one:
-  // its conversion would replace it under that very name.
+  // its conversion would replace it under that very name. underOutputName()
+  // gives the one for a format.
   SAMIUnderOutputName,
   SubRipUnderOutputName,
+  WebVTTUnderOutputName,
   // Skipped: the file is another input's output in this batch (otherPath),
   // which replaces it; it is not converted itself.
   OutputOfAnotherInput,
@@ -83,5 +86,9 @@ struct SaveResult {
 
 // Short English text for a reason, such as "no subtitles found".
 const char* describeFailure(FailureReason reason);
+
+// The reason a document of `content` fails when its conversion would
+// replace it under the name of the output's format.
+FailureReason underOutputName(SubtitleType content);
 
 }  // namespace subconv

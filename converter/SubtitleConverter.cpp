@@ -226,8 +226,7 @@ SaveResult SubtitleConverter::intendedOutcome() const {
   } else if (!inputPath_.empty() && !renderTarget_ && savedPath() == inputPath_) {
     // The name promised the output's format, the content is the other one:
     // converting it beside itself would put the one over the other.
-    result.reason =
-        inputType_ == SubtitleTypeSAMI ? FailureReason::SAMIUnderOutputName : FailureReason::SubRipUnderOutputName;
+    result.reason = underOutputName(inputType_);
     return result;
   }
   result.status = SaveStatus::Written;

@@ -110,6 +110,7 @@ Error publicError(FailureReason reason) {
       return Error::LanguageAbsent;
     case FailureReason::SAMIUnderOutputName:
     case FailureReason::SubRipUnderOutputName:
+    case FailureReason::WebVTTUnderOutputName:
       return Error::WouldReplaceInput;
     // A single call has no batch for these to arise in.
     case FailureReason::OutputIsAnInput:

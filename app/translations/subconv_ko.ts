@@ -715,6 +715,10 @@
         <translation>SAMI 문서라서 SubRip으로 바꾸면 이 파일을 덮어씁니다: 이름을 바꾸거나 다른 폴더에 쓰세요 (-o DIR)</translation>
     </message>
     <message>
+        <source>holds WebVTT; its conversion would replace it: rename it or use -o DIR</source>
+        <translation>WebVTT 문서라서 변환하면 이 파일을 덮어씁니다: 이름을 바꾸거나 다른 폴더에 쓰세요 (-o DIR)</translation>
+    </message>
+    <message>
         <source>holds SubRip; its SAMI would replace it: rename it or use -o DIR</source>
         <translation>SubRip 문서라서 SAMI로 바꾸면 이 파일을 덮어씁니다: 이름을 바꾸거나 다른 폴더에 쓰세요 (-o DIR)</translation>
     </message>

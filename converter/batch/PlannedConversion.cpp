@@ -77,8 +77,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
                                       : file.subRipOutputIsInput)) {
     // The same file through an output folder: still the input itself.
     intended.status = SaveStatus::Failed;
-    intended.reason =
-        job.inputType() == SubtitleTypeSAMI ? FailureReason::SAMIUnderOutputName : FailureReason::SubRipUnderOutputName;
+    intended.reason = underOutputName(job.inputType());
     intended.outputPath.clear();
   }
   if (intended.status != SaveStatus::Written) return done(std::move(intended));

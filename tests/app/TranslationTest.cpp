@@ -125,6 +125,7 @@ class TranslationTest : public QObject {
                                  FailureReason::LanguageAbsent,
                                  FailureReason::SAMIUnderOutputName,
                                  FailureReason::SubRipUnderOutputName,
+                                 FailureReason::WebVTTUnderOutputName,
                                  FailureReason::OutputOfAnotherInput,
                                  FailureReason::TooManyLanguages,
                                  FailureReason::SyncCueAbsent,
