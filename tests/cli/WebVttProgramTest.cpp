@@ -52,19 +52,19 @@ const std::string kHandMade =
     "one\n00:01.000 --> 00:02.500 align:start line:90%\n<v A>Tom &amp; <i>Jerry</i>\n\n"
     "two\n00:03.000 --> 00:04.000\n<v.loud B>B\n";
 
-// A WebVTT document named .smi or .srt converted to its name's format would
-// take its own name: refused in WebVTT's words, the file left as it was.
-TEST(WebVttProgram, AWebVttDocumentUnderAnotherFormatsNameIsNotReplaced) {
+// A WebVTT document named .smi converted to SAMI would take its own name:
+// refused in WebVTT's words, the file left as it was. (Under a .srt name
+// the SubRip reader, tried first for the name, takes its cues.)
+TEST(WebVttProgram, AWebVttDocumentUnderASamiNameIsNotReplaced) {
   TemporaryFolder folder;
-  for (const char* name : {"film.smi", "film.srt"}) {
-    folder.write(name, kWebVtt);
-    const std::string to = std::string(name).substr(5);
-    ProgramRun run = subconv(folder, {"--to", to, name});
-    EXPECT_EQ(run.exit, 1) << name;
-    EXPECT_THAT(run.err, HasSubstr(std::string(name) +
-                                   ": holds WebVTT; its conversion would replace it: rename it or use -o DIR"))
-        << name;
-    EXPECT_EQ(folder.read(name), kWebVtt) << name;
+  folder.write("film.smi", kWebVtt);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--to", "smi", "film.smi"}, {"--to", "smi", "--offset", "1", "film.smi"}}) {
+    ProgramRun run = subconv(folder, args);
+    EXPECT_EQ(run.exit, 1) << ::testing::PrintToString(args);
+    EXPECT_THAT(run.err, HasSubstr("film.smi: holds WebVTT; its conversion would replace it: rename it or use -o DIR"))
+        << ::testing::PrintToString(args);
+    EXPECT_EQ(folder.read("film.smi"), kWebVtt);
   }
 }
 
