@@ -5,6 +5,7 @@
 #include "converter/InputDecoding.h"
 #include "kit/FileIO.h"
 #include "kit/TextEncoding.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,8 @@ TEST(InputDecoding, ACodePage949ReadingWithoutKoreanGivesWayToTheDetector) {
       {"code page 949, a name and Hanja", subRip("김철수 씨, 大韓民國 만세!", "네.", vq::kEncodingDOSKorean),
        vq::kEncodingDOSKorean},
   };
-  const std::string path = testing::TempDir() + "/korean-or-not.srt";
+  const testsupport::TemporaryFolder folder;
+  const std::string path = folder.file("korean-or-not.srt");
   for (const Case& c : cases) {
     if (c.encoding != vq::kEncodingDOSKorean) {
       ASSERT_TRUE(vq::decodeBytes(c.bytes, vq::kEncodingDOSKorean)) << c.name;
@@ -240,7 +242,8 @@ TEST(InputDecoding, AFileDecodesAsItsBytes) {
     inputs.push_back(film + "\xB0");
     inputs.push_back(film + "\xC3");
   }
-  const std::string path = testing::TempDir() + "/input-decoding-file.srt";
+  const testsupport::TemporaryFolder folder;
+  const std::string path = folder.file("input-decoding-file.srt");
   for (const std::string& bytes : inputs) {
     for (vq::StringEncoding chosen : {vq::StringEncoding{0}, vq::kEncodingUTF8, vq::kEncodingDOSKorean,
                                       vq::kEncodingUTF16, kWindowsLatin1, kShiftJIS}) {
@@ -258,9 +261,9 @@ TEST(InputDecoding, AFileDecodesAsItsBytes) {
     }
   }
   vq::ReadProblem problem = vq::ReadProblem::None;
-  EXPECT_FALSE(subconv::decodeFile(testing::TempDir() + "/no-such-file.srt", 0, problem).text);
+  EXPECT_FALSE(subconv::decodeFile(folder.file("no-such-file.srt"), 0, problem).text);
   EXPECT_EQ(problem, vq::ReadProblem::Unreadable);
-  EXPECT_FALSE(subconv::decodeFile(testing::TempDir(), 0, problem).text);
+  EXPECT_FALSE(subconv::decodeFile(folder.path().string(), 0, problem).text);
   EXPECT_EQ(problem, vq::ReadProblem::NotRegularFile);
 }
 
