@@ -92,6 +92,7 @@ constexpr const char* kFooter =
        "                                       SAMI for players that want cp949\n"
        "  subconv --offset -1.5 movie.srt      show every cue 1.5 s earlier, in place\n"
        "  subconv --offset 1:02.5 movie.srt    show every cue 62.5 s later\n"
+       "  subconv --to vtt movie.smi           WebVTT for browsers and media servers\n"
        "  subconv --output-encoding utf-8 old.srt\n"
        "                                       re-encode a SubRip file in place\n"
        "  subconv --to other --output-encoding same *.smi *.srt\n"
