@@ -67,6 +67,12 @@ std::optional<StringEncoding> unmarkedUTF16(std::string_view bytes) {
   }
   // One byte order throughout, and enough of the formats' own characters.
   if (markup < 4) return std::nullopt;
+  // Markup, times and line ends make at least a quarter of a subtitle
+  // file's units, whatever its language: a few such pairs in text of another
+  // encoding are not a UTF-16 file, and a re-timing that moves them by a byte
+  // must not make one of it.
+  const size_t pairs = start.size() / 2;
+  if (std::max(little, big) * 4 < pairs) return std::nullopt;
   if (little >= 8 && big * 16 <= little) return vq::kEncodingUTF16LE;
   if (big >= 8 && little * 16 <= big) return vq::kEncodingUTF16BE;
   return std::nullopt;

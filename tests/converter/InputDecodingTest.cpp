@@ -207,6 +207,12 @@ TEST(InputDecoding, UnmarkedUTF16IsToldByItsZeroBytes) {
   }
   EXPECT_FALSE(subconv::unmarkedUTF16(subRip("Hello.", "Bye.", vq::kEncodingUTF8)));
   EXPECT_FALSE(subconv::unmarkedUTF16(std::string("\0\0\0\0<b>", 7)));  // zeros, but no pattern
+  // A few UTF-16 units at the head of text in another encoding: the text is
+  // what the file is, however long its times are once re-timed.
+  const std::string head16("<\0S\0A\0M\0I\0>\0<\0B\0>\0", 18);
+  const std::string body = sami("안녕하세요, 여러분.", "어디 가세요?", vq::kEncodingDOSKorean);
+  EXPECT_FALSE(subconv::unmarkedUTF16(head16 + body));
+  EXPECT_FALSE(subconv::unmarkedUTF16(head16 + "1" + body));  // a byte later: the other half of the pairs
   // UTF-16 below a head in one byte a character: the head is what the file is.
   for (vq::StringEncoding encoding : {vq::kEncodingUTF16LE, vq::kEncodingUTF16BE}) {
     const std::string below = sami("Hello", "Bye", encoding).substr(2);
