@@ -36,10 +36,7 @@ ProgramRun shell(const TemporaryFolder& folder, const std::string& script, const
 
 ProgramRun subconv(const TemporaryFolder& folder, const std::vector<std::string>& args,
                    const std::string& input = "/dev/null") {
-  const std::string out = folder.path().string() + ".out";
-  const std::string err = folder.path().string() + ".err";
-  return testsupport::finishProcess(
-      testsupport::startProcess(SUBCONV_PROGRAM, args, input, out, err, folder.path().string()), out, err);
+  return testsupport::runInFolder(SUBCONV_PROGRAM, folder, args, input);
 }
 
 // A UTF-8 SAMI film of `cues` cues, a second apart.

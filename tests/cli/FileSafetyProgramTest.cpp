@@ -25,9 +25,7 @@ using Outcome = testsupport::ProgramRun;
 
 // Runs `program` with `args`, what it prints caught in `folder`.
 Outcome run(const TemporaryFolder& folder, const std::string& program, const std::vector<std::string>& args) {
-  return testsupport::finishProcess(
-      testsupport::startProcess(program, args, "/dev/null", folder.file(".stdout"), folder.file(".stderr")),
-      folder.file(".stdout"), folder.file(".stderr"));
+  return testsupport::runCaughtIn(folder, program, args);
 }
 
 Outcome subconv(const TemporaryFolder& folder, const std::vector<std::string>& args) {

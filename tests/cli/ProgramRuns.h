@@ -70,13 +70,22 @@ inline ProgramRun finishProcess(pid_t pid, const std::string& outPath, const std
   return run;
 }
 
-// Runs `program` in `folder` (its working directory); what it prints is
-// caught beside the folder, which then holds only what the program wrote.
+// Runs `program` in `folder` (its working directory), reading `input`;
+// what it prints is caught beside the folder, which then holds only what
+// the program wrote.
 inline ProgramRun runInFolder(const std::string& program, const TemporaryFolder& folder,
-                              const std::vector<std::string>& args) {
+                              const std::vector<std::string>& args, const std::string& input = "/dev/null") {
   const std::filesystem::path outPath = folder.path().parent_path() / (folder.path().filename().string() + ".out");
   const std::filesystem::path errPath = folder.path().parent_path() / (folder.path().filename().string() + ".err");
-  return finishProcess(startProcess(program, args, "/dev/null", outPath, errPath, folder.path()), outPath, errPath);
+  return finishProcess(startProcess(program, args, input, outPath, errPath, folder.path()), outPath, errPath);
+}
+
+// Runs `program` from the current folder; what it prints is caught in
+// `folder` as .stdout and .stderr.
+inline ProgramRun runCaughtIn(const TemporaryFolder& folder, const std::string& program,
+                              const std::vector<std::string>& args) {
+  return finishProcess(startProcess(program, args, "/dev/null", folder.file(".stdout"), folder.file(".stderr")),
+                       folder.file(".stdout"), folder.file(".stderr"));
 }
 
 }  // namespace testsupport

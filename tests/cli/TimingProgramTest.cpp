@@ -20,10 +20,7 @@ namespace {
 
 ProgramRun subconv(const TemporaryFolder& folder, const std::vector<std::string>& args,
                    const std::string& input = "/dev/null") {
-  return testsupport::finishProcess(
-      testsupport::startProcess(SUBCONV_PROGRAM, args, input, (folder.path() / ".out").string(),
-                                (folder.path() / ".err").string(), folder.path()),
-      (folder.path() / ".out").string(), (folder.path() / ".err").string());
+  return testsupport::runInFolder(SUBCONV_PROGRAM, folder, args, input);
 }
 
 // PAL to NTSC film scales by 25 / (24000/1001) = 1.04270833...: 24 s

@@ -34,10 +34,7 @@ ProgramRun subconvReading(const TemporaryFolder& folder, const std::string& inpu
     std::fwrite(input.data(), 1, input.size(), file);
     std::fclose(file);
   }
-  const std::string out = in + ".out";
-  const std::string err = in + ".err";
-  ProgramRun run = testsupport::finishProcess(
-      testsupport::startProcess(SUBCONV_PROGRAM, args, in, out, err, folder.path().string()), out, err);
+  ProgramRun run = testsupport::runInFolder(SUBCONV_PROGRAM, folder, args, in);
   std::filesystem::remove(in);
   return run;
 }
