@@ -193,6 +193,11 @@ const std::string& BatchPlan::outputPath(const PlannedFile& file, SubtitleType f
                   &PlannedFile::webVttOutputPath);
 }
 
+bool BatchPlan::outputIsInput(const PlannedFile& file, SubtitleType format) {
+  return ofFormat(file, format, &PlannedFile::samiOutputIsInput, &PlannedFile::subRipOutputIsInput,
+                  &PlannedFile::webVttOutputIsInput);
+}
+
 BatchPlan::BatchPlan(const std::vector<std::string>& paths, const BatchSettings& settings,
                      const std::vector<std::string>& subFolders, const std::vector<std::optional<InputLook>>& looks)
     : settings_(settings) {

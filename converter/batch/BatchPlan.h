@@ -147,6 +147,8 @@ class BatchPlan {
 
   // Where the job of `file` writes when its output is in `format`.
   static const std::string& outputPath(const PlannedFile& file, SubtitleType format);
+  // Whether that output is one of the batch's inputs, reached by another path.
+  static bool outputIsInput(const PlannedFile& file, SubtitleType format);
 
  private:
   BatchSettings settings_;

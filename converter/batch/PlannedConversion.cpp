@@ -71,10 +71,7 @@ PlannedOutcome convertPlannedFile(const PlannedFile& file, const BatchSettings& 
   };
   SaveResult intended = job.intendedSave();
   const SubtitleType format = job.savedFormat();
-  if (intended.status == SaveStatus::Written && format != job.inputType() &&
-      (format == SubtitleTypeSAMI     ? file.samiOutputIsInput
-       : format == SubtitleTypeWebVTT ? file.webVttOutputIsInput
-                                      : file.subRipOutputIsInput)) {
+  if (intended.status == SaveStatus::Written && format != job.inputType() && BatchPlan::outputIsInput(file, format)) {
     // The same file through an output folder: still the input itself.
     intended.status = SaveStatus::Failed;
     intended.reason = underOutputName(job.inputType());
